@@ -1,0 +1,38 @@
+# The two commands of the README:
+#   make play   installs what is missing, builds and starts the game
+#   make test   installs what is missing, builds and runs every test,
+#               also under AddressSanitizer and UndefinedBehaviorSanitizer
+.PHONY: deps build play test test-release test-asan smoke fuzz bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j
+
+play: build
+	./build/release/kwirl
+
+test-release: build
+	ctest --preset release -j2
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j
+	ctest --preset asan -j2
+
+smoke: build
+	./tests/window/smoke.sh ./build/release/kwirl
+
+test: test-release test-asan smoke
+
+bench: build
+	./build/release/bench/kwirl_bench
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j
+
+clean:
+	rm -rf build

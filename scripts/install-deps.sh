@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs the Debian packages that building, playing and testing kwirl need,
+# skipping those already present.
+set -eu
+packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
+console-data libgtest-dev libgmock-dev libbenchmark-dev wamerican xvfb xauth xdotool help2man nodejs npm clang"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+$sudo apt-get install -y -q $missing

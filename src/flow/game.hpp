@@ -1,0 +1,127 @@
+#pragma once
+// The program: one Game lives for the whole run and holds every
+// program-wide variable. Its operations take no arguments: a caller sets
+// the variables an operation reads, then calls it. Each operation is
+// defined in the source file of its subsystem (flow, play, render, save).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flow/one_based.hpp"
+#include "platform/platform.hpp"
+#include "play/puzzle.hpp"
+#include "render/draw_string.hpp"
+
+namespace kwirl {
+
+// The progress file, in the program's directory.
+inline constexpr std::string_view progressFileName = "kwirl6.sav";
+
+class Game {
+public:
+    explicit Game(Platform& platform);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Runs the program from the title screen to its end; returns the exit status.
+    int run();
+
+    Platform& platform() { return platform_; }
+    Screen& screen() { return platform_.screen; }
+    const Screen& screen() const { return platform_.screen; }
+    int lastError() const { return platform_.errors.lastError(); }
+    // Why the save at quit failed, when it did.
+    const std::optional<std::string>& saveFailure() const { return saveFailure_; }
+    // The message of an error that ended the program, when one did.
+    const std::optional<std::string>& fatalError() const { return fatalError_; }
+
+    // --- Program flow (flow/) ---
+    void keyLoop();
+    void spaceKey();
+    void letterKey();
+    void toggleClues();
+    [[noreturn]] void quitSequence();
+    void drawExitScreen();
+    void setLockStateAtStart();
+    void restoreLockState();
+
+    // --- Cursor and cells (play/) ---
+    void setCursorPosition();
+    void drawCursor();
+    void eraseCursor();
+    void moveUp();
+    void moveDown();
+    void moveRight();
+    void moveLeft();
+    void clearCell();
+    void drawLetter();
+
+    // --- Clue panel, side panel, solution view (play/) ---
+    void updateAcrossNumber();
+    void updateDownNumber();
+    void showAcrossActive();
+    void showDownActive();
+    void nextClue();
+    void previousClue();
+    void showToggledClues();
+    void drawSidePanel();
+    void drawHelpAndClueBoxes();
+    void showSolution();
+
+    // --- Pictures (render/) ---
+    void fillLetterGlyphs();
+    void fillDigitGlyphs();
+    void drawTitleScreen();
+    void drawBoard();
+    void drawBanner();
+
+    // --- Saved progress (save/) ---
+    void saveProgress();
+    void restoreProgress();
+    void askContinueOrRenew();
+
+    // Draws a drawing string from the pen.
+    void draw(std::string_view commands);
+    // The reference to letterColour that a letter's "c=" takes.
+    std::string letterColourReference() const;
+
+    // --- Program-wide variables ---
+    std::string escKey;
+    std::string keyUp, keyDown, keyRight, keyLeft;
+    std::string pressedKey;
+    std::int16_t currentCell = 1;
+    std::int16_t cursorX = 69;
+    std::int16_t cursorY = 35;
+    std::int16_t acrossActive = 0;
+    std::int16_t downActive = 0;
+    std::int16_t acrossIndex = 1;
+    std::int16_t downIndex = 1;
+    std::int16_t acrossNumber = 0;
+    std::int16_t downNumber = 0;
+    OneBased<std::string, cellCount> cellLetters;
+    std::int16_t letterColour = 1;
+    std::string letterToDraw;
+    std::int16_t resumed = 0;
+    std::int16_t hasSavedLetters = 0;
+    std::int16_t savedCell = 0;
+    std::int16_t numLockWasOn = 0;
+    std::int16_t capsLockFlag = 0;
+
+    // --- Tables ---
+    OneBased<std::string, clueCount> acrossClues;
+    OneBased<std::string, clueCount> downClues;
+    OneBased<std::string, 26> letterGlyphs;
+    OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
+    std::optional<OneBased<std::string, gridSize>> solutionRows;
+
+private:
+    void runPhases();
+
+    Platform& platform_;
+    VariableRegistry variables_;
+    std::optional<std::string> saveFailure_;
+    std::optional<std::string> fatalError_;
+};
+
+}  // namespace kwirl

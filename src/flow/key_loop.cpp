@@ -1,0 +1,44 @@
+#include "flow/game.hpp"
+
+namespace kwirl {
+
+void Game::keyLoop() {
+    for (;;) {
+        pressedKey = upperCase(platform_.keyboard.readKeyNoWait());
+        if (pressedKey == "\\" || pressedKey == "/") {
+            showSolution();
+        } else if (pressedKey == "+") {
+            nextClue();
+        } else if (pressedKey == "-") {
+            previousClue();
+        } else if (pressedKey == "[" || pressedKey == "]") {
+            toggleClues();
+        } else if (pressedKey == keyUp) {
+            eraseCursor();
+            moveUp();
+        } else if (pressedKey == keyDown) {
+            eraseCursor();
+            moveDown();
+        } else if (pressedKey == keyRight) {
+            eraseCursor();
+            moveRight();
+        } else if (pressedKey == keyLeft) {
+            eraseCursor();
+            moveLeft();
+        } else if (pressedKey == escKey) {
+            return;
+        } else if (pressedKey == " ") {
+            spaceKey();
+        } else if (pressedKey >= "A" && pressedKey <= "Z") {
+            // Byte order: "" and the two-code keys sort before "A", codes above 90 after "Z".
+            letterKey();
+        }
+    }
+}
+
+void Game::toggleClues() {
+    std::swap(acrossActive, downActive);
+    showToggledClues();
+}
+
+}  // namespace kwirl

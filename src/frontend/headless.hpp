@@ -1,0 +1,51 @@
+#pragma once
+// The headless runner: the real game with keys from a script and the
+// screen kept in memory, for tests and screenshots.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "flow/game.hpp"
+#include "frontend/key_script.hpp"
+#include "platform/platform.hpp"
+
+namespace kwirl {
+
+struct RunResult {
+    bool ended = false;               // the program ended by itself
+    std::optional<int> exitStatus;    // its exit status, when it did
+};
+
+class HeadlessRun {
+public:
+    // Throws ScriptError for a bad script.
+    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0,
+                         std::filesystem::path directory = ".");
+    RunResult run();
+
+    Game& game() { return game_; }
+    Platform& platform() { return platform_; }
+    const Screen& screen() const { return platform_.screen; }
+
+private:
+    Platform platform_;
+    Game game_;
+    ScriptKeySource source_;
+};
+
+struct HeadlessOptions {
+    std::string script;
+    std::optional<std::string> shotPath;
+    std::optional<std::string> reportPath;
+    std::uint8_t keyboardFlags = 0;
+};
+
+// The `--headless` command: runs, writes the final screenshot and report,
+// and returns the exit status (2 for a bad script).
+int runHeadlessCommand(const HeadlessOptions& options);
+
+// Says on standard error why the save failed, when it did.
+void reportSaveFailure(const Game& game);
+
+}  // namespace kwirl

@@ -1,0 +1,31 @@
+#include "frontend/report.hpp"
+
+#include "frontend/text_screen.hpp"
+
+namespace kwirl {
+
+nlohmann::json stateReport(const Game& game, const Platform& platform, bool ended, std::optional<int> exitStatus) {
+    nlohmann::json report;
+    report["ended"] = ended;
+    report["exitStatus"] = exitStatus ? nlohmann::json(*exitStatus) : nlohmann::json(nullptr);
+    const bool text = platform.screen.mode() == ScreenMode::text;
+    report["screenMode"] = text ? "text" : "graphics";
+    report["currentCell"] = game.currentCell;
+    report["cursorX"] = game.cursorX;
+    report["cursorY"] = game.cursorY;
+    std::string letters;
+    for (const std::string& letter : game.cellLetters) letters += letter.empty() ? "." : letter;
+    report["cellLetters"] = letters;
+    report["acrossActive"] = game.acrossActive;
+    report["downActive"] = game.downActive;
+    report["acrossIndex"] = game.acrossIndex;
+    report["downIndex"] = game.downIndex;
+    report["resumed"] = game.resumed;
+    report["hasSavedLetters"] = game.hasSavedLetters;
+    report["lastError"] = game.lastError();
+    report["keyboardFlags"] = platform.keyboard.readFlags();
+    if (text) report["textScreen"] = textScreenRows(platform.screen);
+    return report;
+}
+
+}  // namespace kwirl

@@ -1,0 +1,290 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace kwirl {
+
+struct FileService::OpenFile {
+    bool writing = false;
+    std::FILE* in = nullptr;  // reading
+    bool atEnd = false;       // a code 26 or the end was reached
+    int fd = -1;              // writing: the temporary file
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    std::string buffer;
+    bool failed = false;
+    std::string failure;
+};
+
+int errorCodeForErrno(int error, bool reading) {
+    switch (error) {
+    case ENOENT: return reading ? errorCode::fileNotFound : errorCode::pathNotFound;
+    case ENOTDIR: return errorCode::pathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return errorCode::permissionDenied;
+    case ENAMETOOLONG:
+    case EILSEQ: return errorCode::badFileName;
+    default: return errorCode::pathFileAccessError;
+    }
+}
+
+FileService::FileService(ErrorTrap& errors, std::filesystem::path directory)
+    : errors_(errors), directory_(std::move(directory)) {}
+
+FileService::~FileService() {
+    for (auto& file : files_) {
+        if (!file) continue;
+        if (file->in != nullptr) std::fclose(file->in);
+        if (file->fd >= 0) {
+            ::close(file->fd);
+            ::unlink(file->temporary.c_str());
+        }
+    }
+}
+
+FileService::OpenFile* FileService::find(int number) {
+    if (number < 1 || number > 255) return nullptr;
+    return files_[static_cast<std::size_t>(number)].get();
+}
+
+bool FileService::checkNumber(int number) {
+    if (number >= 1 && number <= 255) return true;
+    errors_.raise(errorCode::badFileNameOrNumber);
+    return false;
+}
+
+bool FileService::checkName(std::string_view name) {
+    if (name.empty()) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return false;
+    }
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || std::strchr("*?<>|\"", c) != nullptr) {
+            errors_.raise(errorCode::badFileName);
+            return false;
+        }
+    }
+    return true;
+}
+
+void FileService::openForReading(std::string_view name, int number) {
+    if (!checkNumber(number) || !checkName(name)) return;
+    if (find(number) != nullptr) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    const std::filesystem::path path = directory_ / std::string(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        errors_.raise(errorCodeForErrno(errno, true));
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        errors_.raise(errorCode::pathFileAccessError);
+        return;
+    }
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        errors_.raise(errorCodeForErrno(errno, true));
+        return;
+    }
+    auto file = std::make_unique<OpenFile>();
+    file->in = in;
+    file->target = path;
+    files_[static_cast<std::size_t>(number)] = std::move(file);
+}
+
+void FileService::openForWriting(std::string_view name, int number) {
+    if (!checkNumber(number) || !checkName(name)) return;
+    if (find(number) != nullptr) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    const std::filesystem::path path = directory_ / std::string(name);
+    writeFailure_.reset();
+    auto refuse = [&](int error) {
+        writeFailure_ = path.string() + ": " + std::strerror(error);
+        errors_.raise(errorCodeForErrno(error, false));
+    };
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        refuse(EISDIR);
+        return;
+    }
+    std::filesystem::path temporary = path;
+    temporary.replace_filename("." + path.filename().string() + ".XXXXXX");
+    std::string pattern = temporary.string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        refuse(errno);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    auto file = std::make_unique<OpenFile>();
+    file->writing = true;
+    file->fd = fd;
+    file->target = path;
+    file->temporary = pattern;
+    files_[static_cast<std::size_t>(number)] = std::move(file);
+}
+
+void FileService::fail(OpenFile& file, int code, const std::string& reason) {
+    if (!file.failed) {
+        file.failed = true;
+        file.failure = file.target.string() + ": " + reason;
+    }
+    errors_.raise(code);
+}
+
+void FileService::readLine(int number, std::string& target) {
+    OpenFile* file = find(number);
+    if (file == nullptr || file->writing) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    int c = file->atEnd ? EOF : std::fgetc(file->in);
+    if (c == EOF || c == 26) {
+        file->atEnd = true;
+        errors_.raise(errorCode::inputPastEndOfFile);
+        return;
+    }
+    std::string line;
+    while (c != EOF) {
+        if (c == '\r') {
+            const int next = std::fgetc(file->in);
+            if (next != '\n' && next != EOF) std::ungetc(next, file->in);
+            break;
+        }
+        if (c == 26) {
+            file->atEnd = true;
+            break;
+        }
+        if (c != 0) line.push_back(static_cast<char>(c));
+        c = std::fgetc(file->in);
+    }
+    target = std::move(line);
+}
+
+void FileService::readNumber(int number, double& target) {
+    OpenFile* file = find(number);
+    if (file == nullptr || file->writing) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    int c = file->atEnd ? EOF : std::fgetc(file->in);
+    while (c == ' ' || c == '\r' || c == '\n') c = std::fgetc(file->in);
+    if (c == EOF || c == 26) {
+        file->atEnd = true;
+        errors_.raise(errorCode::inputPastEndOfFile);
+        return;
+    }
+    std::string text;
+    while (c != EOF && c != ' ' && c != ',' && c != '\r' && c != '\n' && c != 26) {
+        if (c != 0) text.push_back(static_cast<char>(c));
+        c = std::fgetc(file->in);
+    }
+    if (c == '\r') {
+        const int next = std::fgetc(file->in);
+        if (next != '\n' && next != EOF) std::ungetc(next, file->in);
+    } else if (c == 26) {
+        file->atEnd = true;
+    }
+    // Text that is no number reads as 0, as the language's number input does.
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    target = (end == text.c_str()) ? 0.0 : value;
+}
+
+void FileService::writeLine(int number, std::string_view text) {
+    OpenFile* file = find(number);
+    if (file == nullptr || !file->writing) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    file->buffer.append(text);
+    file->buffer.append("\r\n");
+}
+
+void FileService::writeNumber(int number, long value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    writeLine(number, (value < 0 ? "-" : " ") + digits + " ");
+}
+
+long long FileService::length(int number) {
+    OpenFile* file = find(number);
+    if (file == nullptr) return -1;
+    if (file->writing) return static_cast<long long>(file->buffer.size());
+    struct stat info {};
+    if (::fstat(::fileno(file->in), &info) != 0) return -1;
+    return static_cast<long long>(info.st_size);
+}
+
+void FileService::finishWrite(OpenFile& file) {
+    const char* data = file.buffer.data();
+    std::size_t left = file.buffer.size();
+    while (left > 0 && !file.failed) {
+        std::size_t chunk = left;
+        if (writeBudget_) {
+            if (*writeBudget_ == 0) {
+                fail(file, errorCode::pathFileAccessError, std::strerror(ENOSPC));
+                break;
+            }
+            chunk = std::min(chunk, *writeBudget_);
+        }
+        const ssize_t written = ::write(file.fd, data, chunk);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
+            break;
+        }
+        if (writeBudget_) *writeBudget_ -= static_cast<std::size_t>(written);
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (!file.failed && ::fsync(file.fd) != 0) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
+    if (::close(file.fd) != 0 && !file.failed) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
+    file.fd = -1;
+    if (!file.failed && std::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+        fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
+    if (file.failed) {
+        ::unlink(file.temporary.c_str());
+        writeFailure_ = file.failure;
+    } else {
+        writeFailure_ = std::string();
+    }
+}
+
+void FileService::close(int number) {
+    OpenFile* file = find(number);
+    if (file == nullptr) return;
+    std::unique_ptr<OpenFile> owned = std::move(files_[static_cast<std::size_t>(number)]);
+    if (owned->writing) {
+        finishWrite(*owned);
+    } else {
+        std::fclose(owned->in);
+    }
+}
+
+void FileService::closeAll() {
+    for (int number = 1; number <= 255; ++number) close(number);
+}
+
+std::optional<std::string> FileService::takeWriteFailure() {
+    std::optional<std::string> failure;
+    if (writeFailure_ && !writeFailure_->empty()) failure = writeFailure_;
+    writeFailure_.reset();
+    return failure;
+}
+
+}  // namespace kwirl

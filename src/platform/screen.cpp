@@ -1,0 +1,407 @@
+#include "platform/screen.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/font.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// num / den rounded to the nearest integer, halves to even.
+int roundHalfEven(long long num, long long den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    long long q = num / den;
+    long long r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+    return static_cast<int>(q);
+}
+
+}  // namespace
+
+Screen::Screen(ErrorTrap& errors)
+    : errors_(errors),
+      pixels_(static_cast<std::size_t>(screenWidth * screenHeight), 0),
+      textCells_(static_cast<std::size_t>(textColumns * textModeRows)),
+      fillVisited_(static_cast<std::size_t>(screenWidth * screenHeight), 0) {
+    setGraphicsMode();
+}
+
+void Screen::setGraphicsMode() {
+    mode_ = ScreenMode::graphics;
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    foreground_ = 15;
+    background_ = 0;
+    viewport_.reset();
+    window_.reset();
+    penColour_ = 15;
+    penToViewportCentre();
+    resetDrawingState();
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    pendingWrap_ = false;
+    ++generation_;
+}
+
+void Screen::setTextMode() {
+    mode_ = ScreenMode::text;
+    std::fill(textCells_.begin(), textCells_.end(), TextCell{});
+    foreground_ = 7;
+    background_ = 0;
+    viewport_.reset();
+    window_.reset();
+    resetDrawingState();
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    pendingWrap_ = false;
+    ++generation_;
+}
+
+void Screen::setColour(int foreground) { foreground_ = foreground; }
+
+void Screen::setColour(int foreground, int background) {
+    foreground_ = foreground;
+    background_ = background;
+}
+
+bool Screen::requireGraphics() {
+    if (mode_ == ScreenMode::graphics) return true;
+    errors_.raise(errorCode::illegalFunctionCall);
+    return false;
+}
+
+void Screen::resetDrawingState() {
+    drawingState_ = DrawingState{};
+}
+
+void Screen::penToViewportCentre() {
+    const Rect r = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    penX_ = (r.x1 + r.x2) / 2;
+    penY_ = (r.y1 + r.y2) / 2;
+    fractionX_ = 128;
+    fractionY_ = 128;
+}
+
+void Screen::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill, std::optional<int> border) {
+    if (!requireGraphics()) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 < 0 || y1 < 0 || x2 >= screenWidth || y2 >= screenHeight) {
+        errors_.raise(errorCode::illegalFunctionCall);
+        return;
+    }
+    viewport_.reset();  // the border box lies outside the new viewport
+    if (border) {
+        const int c = *border;
+        pixelLine(x1 - 1, y1 - 1, x2 + 1, y1 - 1, c);
+        pixelLine(x1 - 1, y2 + 1, x2 + 1, y2 + 1, c);
+        pixelLine(x1 - 1, y1 - 1, x1 - 1, y2 + 1, c);
+        pixelLine(x2 + 1, y1 - 1, x2 + 1, y2 + 1, c);
+    }
+    viewport_ = Rect{x1, y1, x2, y2};
+    if (fill) {
+        for (int y = y1; y <= y2; ++y)
+            std::fill_n(pixels_.begin() + y * screenWidth + x1, x2 - x1 + 1, static_cast<std::uint8_t>(*fill & 15));
+    }
+    penToViewportCentre();
+    resetDrawingState();
+    ++generation_;
+}
+
+void Screen::resetViewport() {
+    if (!requireGraphics()) return;
+    viewport_.reset();
+    penToViewportCentre();
+    resetDrawingState();
+}
+
+void Screen::setWindow(int x1, int y1, int x2, int y2) {
+    if (!requireGraphics()) return;
+    if (x1 == x2 || y1 == y2) {
+        errors_.raise(errorCode::illegalFunctionCall);
+        return;
+    }
+    window_ = Rect{x1, y1, x2, y2};
+}
+
+void Screen::windowOff() { window_.reset(); }
+
+void Screen::clearViewport() {
+    if (mode_ == ScreenMode::text) {
+        clearScreen();
+        return;
+    }
+    const Rect r = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    for (int y = r.y1; y <= r.y2; ++y) std::fill_n(pixels_.begin() + y * screenWidth + r.x1, r.x2 - r.x1 + 1, 0);
+    if (!viewport_) {
+        cursorRow_ = 1;
+        cursorColumn_ = 1;
+        pendingWrap_ = false;
+    }
+    penToViewportCentre();
+    resetDrawingState();
+    ++generation_;
+}
+
+void Screen::clearScreen() {
+    if (mode_ == ScreenMode::text) {
+        std::fill(textCells_.begin(), textCells_.end(), TextCell{' ', static_cast<std::uint8_t>(foreground_),
+                                                                 static_cast<std::uint8_t>(background_)});
+    } else {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+        penToViewportCentre();
+    }
+    resetDrawingState();
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+    pendingWrap_ = false;
+    ++generation_;
+}
+
+int Screen::mapX(int x) const {
+    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    if (!window_) return v.x1 + x;
+    return v.x1 + roundHalfEven(static_cast<long long>(x - window_->x1) * (v.x2 - v.x1), window_->x2 - window_->x1);
+}
+
+int Screen::mapY(int y) const {
+    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    if (!window_) return v.y1 + y;
+    return v.y1 + roundHalfEven(static_cast<long long>(y - window_->y1) * (v.y2 - v.y1), window_->y2 - window_->y1);
+}
+
+int Screen::scaleX(int dx) const {
+    if (!window_) return dx;
+    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    return roundHalfEven(static_cast<long long>(dx) * (v.x2 - v.x1), window_->x2 - window_->x1);
+}
+
+int Screen::scaleY(int dy) const {
+    if (!window_) return dy;
+    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    return roundHalfEven(static_cast<long long>(dy) * (v.y2 - v.y1), window_->y2 - window_->y1);
+}
+
+void Screen::resolve(Coord p, int& x, int& y) const {
+    if (p.fromPen) {
+        x = penX_ + scaleX(p.x);
+        y = penY_ + scaleY(p.y);
+    } else {
+        x = mapX(p.x);
+        y = mapY(p.y);
+    }
+}
+
+bool Screen::insideViewport(int x, int y) const {
+    if (viewport_) return x >= viewport_->x1 && x <= viewport_->x2 && y >= viewport_->y1 && y <= viewport_->y2;
+    return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
+}
+
+void Screen::setPixel(int x, int y, int colour) {
+    if (!insideViewport(x, y)) return;
+    pixels_[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(colour & 15);
+}
+
+void Screen::movePen(int x, int y, std::uint8_t fractionX, std::uint8_t fractionY) {
+    penX_ = x;
+    penY_ = y;
+    fractionX_ = fractionX;
+    fractionY_ = fractionY;
+}
+
+void Screen::point(Coord p, std::optional<int> colour) {
+    if (!requireGraphics()) return;
+    int x = 0;
+    int y = 0;
+    resolve(p, x, y);
+    const int c = colour.value_or(foreground_);
+    setPixel(x, y, c);
+    movePen(x, y, 128, 128);
+    penColour_ = c;
+    ++generation_;
+}
+
+void Screen::line(std::optional<Coord> from, Coord to, std::optional<int> colour, LineKind kind) {
+    if (!requireGraphics()) return;
+    int x0 = penX_;
+    int y0 = penY_;
+    if (from) resolve(*from, x0, y0);
+    int x1 = 0;
+    int y1 = 0;
+    resolve(to, x1, y1);
+    const int c = colour.value_or(foreground_);
+    switch (kind) {
+    case LineKind::line: pixelLine(x0, y0, x1, y1, c); break;
+    case LineKind::box:
+        pixelLine(x0, y0, x1, y0, c);
+        pixelLine(x0, y1, x1, y1, c);
+        pixelLine(x0, y0, x0, y1, c);
+        pixelLine(x1, y0, x1, y1, c);
+        break;
+    case LineKind::filledBox:
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) setPixel(x, y, c);
+        break;
+    }
+    movePen(x1, y1, 128, 128);
+    penColour_ = c;
+    ++generation_;
+}
+
+void Screen::floodFill(Coord p, int paint, int border) {
+    if (!requireGraphics()) return;
+    int x = 0;
+    int y = 0;
+    resolve(p, x, y);
+    movePen(x, y, 128, 128);
+    penColour_ = paint;
+    pixelFill(x, y, paint, border);
+}
+
+void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
+    // Bresenham, both ends included.
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        setPixel(x0, y0, colour);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    ++generation_;
+}
+
+void Screen::pixelFill(int x, int y, int paint, int border) {
+    // Scanline fill of the 4-connected region of (x, y) made of every pixel
+    // not of the border colour, pixels already of the paint colour included.
+    // A visited map keeps it from looping over those; an explicit stack keeps
+    // a fill of the whole screen off the call stack.
+    if (!insideViewport(x, y)) return;
+    const auto borderIndex = static_cast<std::uint8_t>(border & 15);
+    const auto paintIndex = static_cast<std::uint8_t>(paint & 15);
+    if (pixel(x, y) == borderIndex) return;
+    const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    if (++fillStamp_ == 0) {
+        std::fill(fillVisited_.begin(), fillVisited_.end(), 0);
+        fillStamp_ = 1;
+    }
+    const std::uint16_t stamp = fillStamp_;
+    auto fillable = [&](int px, int py) {
+        const auto i = static_cast<std::size_t>(py * screenWidth + px);
+        return fillVisited_[i] != stamp && pixels_[i] != borderIndex;
+    };
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> stack;
+    stack.push_back({x, y});
+    while (!stack.empty()) {
+        const Seed s = stack.back();
+        stack.pop_back();
+        if (!fillable(s.x, s.y)) continue;
+        int left = s.x;
+        while (left > clip.x1 && fillable(left - 1, s.y)) --left;
+        int right = s.x;
+        while (right < clip.x2 && fillable(right + 1, s.y)) ++right;
+        const std::size_t row = static_cast<std::size_t>(s.y * screenWidth);
+        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(row) + left,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(row) + right + 1, paintIndex);
+        std::fill(fillVisited_.begin() + static_cast<std::ptrdiff_t>(row) + left,
+                  fillVisited_.begin() + static_cast<std::ptrdiff_t>(row) + right + 1, stamp);
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < clip.y1 || ny > clip.y2) continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool f = fillable(px, ny);
+                if (f && !inRun) stack.push_back({px, ny});
+                inRun = f;
+            }
+        }
+    }
+    ++generation_;
+}
+
+const TextCell& Screen::textCell(int row, int column) const {
+    return textCells_[static_cast<std::size_t>((row - 1) * textColumns + (column - 1))];
+}
+
+void Screen::locate(int row, int column) {
+    const int rows = mode_ == ScreenMode::text ? textModeRows : graphicsTextRows;
+    cursorRow_ = std::clamp(row, 1, rows);
+    cursorColumn_ = std::clamp(column, 1, textColumns);
+    pendingWrap_ = false;
+}
+
+void Screen::drawTextCellPixels(int row, int column, std::uint8_t character) {
+    const int x0 = (column - 1) * glyphWidth;
+    const int y0 = (row - 1) * glyphHeight;
+    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    for (int y = 0; y < glyphHeight; ++y) {
+        std::uint8_t* out = pixels_.data() + (y0 + y) * screenWidth + x0;
+        const std::uint8_t bits = fontGlyphs[character][static_cast<std::size_t>(y)];
+        for (int x = 0; x < glyphWidth; ++x) out[x] = ((bits >> (7 - x)) & 1U) ? ink : 0;
+    }
+}
+
+void Screen::putCharacter(std::uint8_t character) {
+    const int rows = mode_ == ScreenMode::text ? textModeRows : graphicsTextRows;
+    if (pendingWrap_) {
+        pendingWrap_ = false;
+        cursorColumn_ = 1;
+        if (cursorRow_ < rows) ++cursorRow_;
+    }
+    if (mode_ == ScreenMode::text) {
+        textCells_[static_cast<std::size_t>((cursorRow_ - 1) * textColumns + (cursorColumn_ - 1))] =
+            TextCell{character, static_cast<std::uint8_t>(foreground_ & 31), static_cast<std::uint8_t>(background_ & 15)};
+    } else {
+        drawTextCellPixels(cursorRow_, cursorColumn_, character);
+    }
+    if (cursorColumn_ < textColumns)
+        ++cursorColumn_;
+    else
+        pendingWrap_ = true;
+}
+
+void Screen::print(std::string_view text, bool lineEnd) {
+    for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
+    if (lineEnd) {
+        const int rows = mode_ == ScreenMode::text ? textModeRows : graphicsTextRows;
+        pendingWrap_ = false;
+        cursorColumn_ = 1;
+        if (cursorRow_ < rows) ++cursorRow_;
+    }
+    ++generation_;
+}
+
+void Screen::printNumber2(int value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%2d", value);
+    std::string text(buffer);
+    if (text.size() > 2) text = "%" + text;  // too wide for the field
+    print(text, false);
+}
+
+void Screen::printSpaces(int count) {
+    if (count > 0) print(std::string(static_cast<std::size_t>(count), ' '), false);
+}
+
+}  // namespace kwirl

@@ -1,0 +1,29 @@
+// Cell geometry and the cursor bar.
+#include "flow/game.hpp"
+
+namespace kwirl {
+
+void Game::setCursorPosition() {
+    // A cell number outside the grid has no position: the cursor stays where it was.
+    if (currentCell < 1 || currentCell > cellCount) return;
+    cursorY = cursorYOfRow[static_cast<std::size_t>(cellRow(currentCell))];
+    cursorX = cursorXOfColumn(cellColumn(currentCell));
+}
+
+namespace {
+
+// The bar: two lines 13 units long, each started by a grey point that puts the pen there.
+void drawBar(Screen& s, int x, int y, int colour) {
+    s.point(at(x, y), 7);
+    s.line(std::nullopt, at(x + 12, y), colour);
+    s.point(at(x, y + 1), 7);
+    s.line(std::nullopt, at(x + 12, y + 1), colour);
+}
+
+}  // namespace
+
+void Game::drawCursor() { drawBar(screen(), cursorX, cursorY, 4); }
+
+void Game::eraseCursor() { drawBar(screen(), cursorX, cursorY, 7); }
+
+}  // namespace kwirl

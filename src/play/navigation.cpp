@@ -1,0 +1,40 @@
+// Cursor movement over the white cells.
+#include "flow/game.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// The move tables cover cells 1 to 125 only; the cursor never holds another cell.
+int target(const std::array<std::int8_t, cellCount + 1>& table, int cell) {
+    if (cell < 1 || cell > cellCount) return 1;
+    return table[static_cast<std::size_t>(cell)];
+}
+
+}  // namespace
+
+void Game::moveUp() {
+    currentCell = static_cast<std::int16_t>(target(moveTables.up, currentCell));
+    setCursorPosition();
+    drawCursor();
+}
+
+void Game::moveDown() {
+    currentCell = static_cast<std::int16_t>(target(moveTables.down, currentCell));
+    setCursorPosition();
+    drawCursor();
+}
+
+void Game::moveRight() {
+    currentCell = static_cast<std::int16_t>(target(moveTables.right, currentCell));
+    setCursorPosition();
+    drawCursor();
+}
+
+void Game::moveLeft() {
+    currentCell = static_cast<std::int16_t>(target(moveTables.left, currentCell));
+    setCursorPosition();
+    drawCursor();
+}
+
+}  // namespace kwirl

@@ -1,0 +1,98 @@
+// The side panel right of the board, and the key help beside the clue panel.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "flow/game.hpp"
+#include "play/publisher.hpp"
+
+namespace kwirl {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> adLines = {
+    "                          ", "        ATTENTION         ", "   MARKETING EXECUTIVES   ",
+    "           Your           ", "       Company's Ad       ", "       In This Spot       ",
+    "        Will Echo         ", "     Around The World     ", "   For Info, e-Mail to:   ",
+    adPublisherName,              adPublisherMail,              " Or Snail-Mail To Address ",
+    "  Shown At End Of Kwirl   ",
+};
+
+// One piece of a key-help line; key names are yellow, the words grey.
+struct HelpPiece {
+    std::string_view text;
+    bool key;
+};
+
+constexpr std::string_view arrows = "\x1b\x18\x19\x1a";  // left, up, down, right
+
+const std::array<std::array<HelpPiece, 5>, 7> keyHelp = {{
+    {{{" Use ArrowKeys ", false}, {arrows, true}, {" To Move Cursor ", false}}},
+    {{{"    Type/Re-type Any Character     ", false}}},
+    {{{"    ", false}, {"Spacebar", true}, {" To Erase Character    ", false}}},
+    {{{"         ", false}, {"+", true}, {" Or ", false}, {"-", true}, {" For Clues          ", false}}},
+    {{{"   ", false}, {"[", true}, {" or ", false}, {"]", true}, {" To Toggle Across/Down    ", false}}},
+    {{{"      ", false}, {"\\", true}, {" or ", false}, {"/", true}, {" To See Solution       ", false}}},
+    {{{"             ", false}, {"Esc", true}, {" To Quit           ", false}}},
+}};
+
+std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
+
+// The clue boxes: column 2 to 41 of three rows each.
+std::array<std::string, 3> clueBox(std::string_view title, int before, int after) {
+    const char h = '\xCD';
+    return {
+        " \xC9" + repeat(h, 2) + "\xCB" + repeat(h, before) + "\xB5" + std::string(title) + "\xC6" + repeat(h, after) +
+            "\xBB ",
+        " \xBA  \xBA" + repeat(' ', 33) + "\xBA ",
+        " \xC8" + repeat(h, 2) + "\xCA" + repeat(h, 33) + "\xBC ",
+    };
+}
+
+}  // namespace
+
+void Game::drawSidePanel() {
+    Screen& s = screen();
+    s.line(at(352, 15), at(630, 328), 4, LineKind::box);
+    s.line(at(353, 16), at(629, 327), 4, LineKind::box);
+    s.floodFill(at(360, 20), 2, 4);
+    s.setColour(2);
+    for (int row = 6; row <= 21; ++row) {
+        s.locate(row, 46);
+        s.print(repeat('\xB2', 32), false);
+    }
+    s.setColour(14);
+    for (int i = 1; i <= 13; ++i) {
+        s.locate(i + 6, 49);
+        s.print(adLines[static_cast<std::size_t>(i - 1)], false);
+    }
+    s.locate(20, 49);
+    s.print(adLines[0], false);
+}
+
+void Game::drawHelpAndClueBoxes() {
+    Screen& s = screen();
+    for (int row = 23; row <= 29; ++row) {
+        s.locate(row, 45);
+        s.setColour(7);
+        for (const HelpPiece& piece : keyHelp[static_cast<std::size_t>(row - 23)]) {
+            if (piece.text.empty()) continue;
+            if (piece.key) s.setColour(14);
+            s.print(piece.text, false);
+            if (piece.key) s.setColour(7);
+        }
+    }
+    s.setColour(2);
+    const auto across = clueBox("Across", 8, 17);
+    const auto down = clueBox("Down", 9, 18);
+    for (int i = 0; i < 3; ++i) {
+        s.locate(23 + i, 2);
+        s.print(across[static_cast<std::size_t>(i)], false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        s.locate(27 + i, 2);
+        s.print(down[static_cast<std::size_t>(i)], false);
+    }
+}
+
+}  // namespace kwirl

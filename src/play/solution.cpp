@@ -1,0 +1,78 @@
+// The solution view: the solution grid shown in the side panel until a key is pressed.
+#include <array>
+#include <string_view>
+
+#include "flow/game.hpp"
+#include "play/puzzle_content.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// The light-grey shapes that cover the black squares of the printed solution.
+struct Cover {
+    bool box;
+    int x1, y1, x2, y2;  // anchor of a shape, or the corners of a filled box
+    std::string_view commands;
+};
+
+constexpr std::array<Cover, 12> covers = {{
+    {false, 412, 24, 0, 0, "ta0c7 r31 d15 l16 d15 l15 u30 bf4 p7,7"},
+    {true, 508, 24, 523, 75, ""},
+    {false, 619, 24, 0, 0, "c7 l31 d15 r16 d15 r15 u30 bg4 p7,7"},
+    {false, 460, 77, 0, 0, "c7 d30 r16 d16 r15 u16 r15 u15 l31 u15 l15 bf4 p7,7"},
+    {false, 570, 77, 0, 0, "c7 d30 l16 d16 l15 u16 l15 u15 r31 u15 r15 bg4 p7,7"},
+    {true, 412, 133, 458, 148, ""},
+    {true, 572, 133, 618, 148, ""},
+    {false, 460, 170, 0, 0, "c7 d29 r15 u15 r31 u15 l16 u15 l14 d15 l16 bf4 p7,7"},
+    {false, 570, 170, 0, 0, "c7 d29 l15 u15 l31 u15 r16 u15 r14 d15 r16 bg4 p7,7"},
+    {false, 412, 259, 0, 0, "c7 r31 u15 l16 u15 l15 d30 be4 p7,7"},
+    {true, 508, 206, 523, 259, ""},
+    {false, 619, 259, 0, 0, "c7 l31 u15 r16 u15 r15 d30 bh4 p7,7"},
+}};
+
+constexpr std::array<int, 12> ruleRows = {41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242};
+
+}  // namespace
+
+void Game::showSolution() {
+    Screen& s = screen();
+    s.floodFill(at(392, 40), 2, 4);
+
+    if (!solutionRows) solutionRows.emplace();
+    for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = std::string(solutionRowTexts[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= gridSize; ++i) {
+        s.locate(i + 5, 52);
+        s.print((*solutionRows)(i), false);
+    }
+
+    s.line(at(410, 22), at(621, 262), 4, LineKind::box);
+    s.line(at(411, 23), at(620, 261), 4, LineKind::box);
+    s.line(at(410, 21), at(621, 21), 4);
+    for (int x = 427; x <= 603; x += 16) s.line(at(x, 23), at(x, 261), 4);
+    for (int y : ruleRows) s.line(at(411, y), at(620, y), 4);
+
+    for (const Cover& cover : covers) {
+        if (cover.box) {
+            s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);
+        } else {
+            s.point(at(cover.x1, cover.y1), 7);
+            draw(cover.commands);
+        }
+    }
+
+    s.setColour(4);
+    s.locate(20, 56);
+    s.print(" Press Any Key.... ", false);
+    platform().keyboard.waitForKey();
+
+    for (int i = 15; i >= 1; --i) {
+        s.locate(i + 5, 51);
+        s.printSpaces(29);
+    }
+    s.floodFill(at(424, 180), 7, 7);
+    drawSidePanel();
+    s.setColour(14);
+}
+
+}  // namespace kwirl

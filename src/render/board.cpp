@@ -1,0 +1,113 @@
+// The play screen's fixed picture: the top band with the small logo and the
+// header lines, and the empty board with its frame, grid, black squares and
+// clue numbers.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "flow/game.hpp"
+#include "render/glyphs.hpp"
+#include "render/logo.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// One row of clue numbers: its start point in the play window and its items,
+// a digit standing for that digit's glyph and a "br" item for a blank move.
+struct NumberRow {
+    int x, y;
+    std::string_view items;
+};
+
+constexpr std::array<NumberRow, gridSize> numberRows = {{
+    {62, 25, "1 br20 2 br18 3 br19 4 br42 5 br20 6 br19 7 br18 8"},
+    {38, 48, "9 br138 1 0 br87 1 1"},
+    {14, 72, "1 2 br158 1 3 br111 1 4"},
+    {14, 96, "1 5 br86 1 6 br39 1 7 br87 1 8"},
+    {14, 120, "1 9 br230 2 0"},
+    {14, 144, "2 1 br62 2 2 br38 2 3 br38 2 4 br37 2 5"},
+    {85, 168, "2 6"},
+    {14, 192, "2 7 br14 2 8 br13 2 9 br62 3 0 br86 3 1 br15 3 2 br14 3 3 br14 3 4"},
+    {14, 217, "3 5 br229 3 6"},
+    {14, 241, "3 7 br85 3 8 br14 3 9 br38 4 0 br13 4 1 br37 4 2"},
+    {13, 265, "4 3 br60 4 4 br84 4 5 br36 4 6"},
+    {36, 289, "4 7 br133 4 8"},
+    {60, 313, "4 9 br110 5 0"},
+}};
+
+}  // namespace
+
+void Game::fillDigitGlyphs() {
+    for (int d = 1; d <= 9; ++d) digitGlyphs(d) = std::string(digitGlyphStrings[static_cast<std::size_t>(d)]);
+    digitGlyphs(10) = std::string(digitGlyphStrings[0]);
+}
+
+void Game::drawBoard() {
+    Screen& s = screen();
+
+    // 1-4: the top band, its small logo and the blue bar.
+    s.setViewport(0, 0, 639, 55, 15);
+    s.setWindow(0, 0, 639, 479);
+    s.point(at(smallLogo[0].x, smallLogo[0].y));
+    draw("s8");
+    draw(smallLogo[0].commands);
+    draw("s6");
+    for (std::size_t i = 1; i < smallLogo.size(); ++i) {
+        s.point(at(smallLogo[i].x, smallLogo[i].y), 15);
+        draw(smallLogo[i].commands);
+    }
+    s.line(at(80, 380), at(248, 472), 1, LineKind::box);
+    s.floodFill(at(98, 400), 1, 1);
+
+    // 5-6: the header lines.
+    s.windowOff();
+    s.setColour(2);
+    s.locate(2, 42);
+    s.print("  The VELTROSIA Crossword    ", true);
+    s.locate(3, 42);
+    s.print(" VOL I - 6    March 20, 1995 ", false);
+    s.setColour(0);
+
+    // 7-10: the play area, the double frame and the grid lines.
+    s.setViewport(0, 59, 639, 479, 7);
+    s.setWindow(0, 0, 639, 479);
+    s.point(at(11, 15));
+    s.line(std::nullopt, at(324, 328), 0, LineKind::box);
+    s.point(at(12, 16));
+    s.line(std::nullopt, at(323, 327), 0, LineKind::box);
+    for (int x = 35; x <= 299; x += 24) {
+        s.point(at(x, 16));
+        s.line(std::nullopt, at(x, 327));
+    }
+    for (int y = 39; y <= 327; y += 24) {
+        s.point(at(12, y));
+        s.line(std::nullopt, at(323, y));
+    }
+
+    // 11: the black squares, in reading order.
+    for (int r = 1; r <= gridSize; ++r)
+        for (int c = 1; c <= gridSize; ++c)
+            if (isBlack(r, c)) s.floodFill(at(14 + 24 * (c - 1), 18 + 24 * (r - 1)), 0, 0);
+
+    // 12-13: the clue numbers.
+    fillDigitGlyphs();
+    s.setColour(7);
+    for (const NumberRow& row : numberRows) {
+        std::string commands = "c0";
+        std::string_view items = row.items;
+        while (!items.empty()) {
+            const auto space = items.find(' ');
+            const std::string_view item = items.substr(0, space);
+            items = space == std::string_view::npos ? std::string_view{} : items.substr(space + 1);
+            if (item.size() == 1)
+                commands += digitGlyphs(item[0] == '0' ? 10 : item[0] - '0');
+            else
+                commands += item;
+        }
+        s.point(at(row.x, row.y));
+        draw(commands);
+    }
+}
+
+}  // namespace kwirl

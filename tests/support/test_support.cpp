@@ -1,0 +1,68 @@
+#include "support/test_support.hpp"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/font.hpp"
+
+namespace kwirl::test {
+
+TempDir::TempDir() {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("kwirl-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+GameRun::GameRun(std::string_view script, std::uint8_t keyboardFlags) : ownDirectory(std::make_unique<TempDir>()) {
+    run = std::make_unique<HeadlessRun>(script, keyboardFlags, ownDirectory->path());
+    result = run->run();
+}
+
+GameRun::GameRun(std::string_view script, const std::filesystem::path& directory, std::uint8_t keyboardFlags) {
+    run = std::make_unique<HeadlessRun>(script, keyboardFlags, directory);
+    result = run->run();
+}
+
+::testing::AssertionResult textAt(const Screen& screen, int row, int column, std::string_view text, int foreground) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int x0 = (column - 1 + static_cast<int>(i)) * glyphWidth;
+        const int y0 = (row - 1) * glyphHeight;
+        const auto character = static_cast<std::uint8_t>(text[i]);
+        for (int y = 0; y < glyphHeight; ++y)
+            for (int x = 0; x < glyphWidth; ++x) {
+                const int want = glyphPixel(character, x, y) ? foreground : 0;
+                const int got = screen.pixel(x0 + x, y0 + y);
+                if (want != got)
+                    return ::testing::AssertionFailure()
+                           << "row " << row << " column " << column + static_cast<int>(i) << " ('" << text[i]
+                           << "'): pixel (" << x0 + x << ", " << y0 + y << ") is " << got << ", want " << want;
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::uint8_t> snapshot(const Screen& screen) { return screen.pixels(); }
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+}  // namespace kwirl::test

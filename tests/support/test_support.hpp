@@ -1,0 +1,56 @@
+#pragma once
+// Shared helpers of the tests: a scratch directory, a headless game run in
+// it, and checks of text cells on the screen's pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontend/headless.hpp"
+
+namespace kwirl::test {
+
+// A fresh directory under the system's temporary directory, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs the real game headless with a key script in a directory (a fresh one
+// unless given) until the program ends or the script runs out.
+struct GameRun {
+    explicit GameRun(std::string_view script, std::uint8_t keyboardFlags = 0);
+    GameRun(std::string_view script, const std::filesystem::path& directory, std::uint8_t keyboardFlags = 0);
+    std::unique_ptr<TempDir> ownDirectory;
+    std::unique_ptr<HeadlessRun> run;
+    RunResult result;
+    Game& game() { return run->game(); }
+    const Screen& screen() const { return run->screen(); }
+    std::uint8_t pixel(int x, int y) const { return run->screen().pixel(x, y); }
+};
+
+// The script that leaves the title and answers nothing else: any key.
+inline constexpr std::string_view leaveTitle = " ";
+
+// Whether the text cells from (row, column) on show `text` in colour
+// `foreground` on black, pixel for pixel, on the graphics screen.
+::testing::AssertionResult textAt(const Screen& screen, int row, int column, std::string_view text, int foreground);
+
+// Pixels of the graphics screen, row by row, for comparing whole screens.
+std::vector<std::uint8_t> snapshot(const Screen& screen);
+
+// Reads a whole file as bytes.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kwirl::test
