@@ -12,6 +12,10 @@
 
 namespace {
 
+using kwirl::acrossClueTexts;
+using kwirl::downClueTexts;
+using kwirl::solutionRowTexts;
+
 // The issue's block pattern, kept here as an independent reference.
 constexpr std::array<std::string_view, 13> kPattern = {
     "##....#....##", "#.....#.....#", "......#......", "...#.....#...", "...###.###...",
