@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,37 @@ int errorCodeForErrno(int error, bool reading) {
     default: return errorCode::pathFileAccessError;
     }
 }
+
+namespace {
+
+// The decimal number at the start of text: a sign, digits with an optional
+// point, and an exponent after "E" or "D". Text that starts with no number
+// reads as 0, as the language's number input does; hexadecimal, "inf" and
+// "nan" are no decimal numbers.
+double decimalValue(const std::string& text) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return 0.0;
+    std::string number = text.substr(0, i);
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        const std::size_t mark = i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() > 0) number += "e" + text.substr(mark + 1, i - mark - 1);
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
 
 FileService::FileService(ErrorTrap& errors, std::filesystem::path directory)
     : errors_(errors), directory_(std::move(directory)) {}
@@ -83,18 +115,29 @@ void FileService::openForReading(std::string_view name, int number) {
         return;
     }
     const std::filesystem::path path = directory_ / std::string(name);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        errors_.raise(errorCodeForErrno(errno, true));
+    // Opened without waiting, so that a pipe of that name cannot hold the program up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        // A missing file is "File not found", a missing directory on its way "Path not found".
+        std::error_code ignored;
+        const bool inMissingDirectory = error == ENOENT && !std::filesystem::is_directory(path.parent_path(), ignored);
+        errors_.raise(inMissingDirectory ? errorCode::pathNotFound : errorCodeForErrno(error, true));
         return;
     }
-    if (S_ISDIR(info.st_mode)) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A directory, a pipe or a device is no text file.
+        ::close(fd);
         errors_.raise(errorCode::pathFileAccessError);
         return;
     }
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* in = ::fdopen(fd, "rb");
     if (in == nullptr) {
-        errors_.raise(errorCodeForErrno(errno, true));
+        const int error = errno;
+        ::close(fd);
+        errors_.raise(errorCodeForErrno(error, true));
         return;
     }
     auto file = std::make_unique<OpenFile>();
@@ -116,9 +159,18 @@ void FileService::openForWriting(std::string_view name, int number) {
         errors_.raise(errorCodeForErrno(error, false));
     };
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        refuse(EISDIR);
-        return;
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            refuse(EISDIR);
+            return;
+        }
+        // The new content is renamed over the name, which the directory alone
+        // would allow: a read-only file is refused here, as opening it would be.
+        const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+        if (S_ISREG(info.st_mode) && readOnly) {
+            refuse(EACCES);
+            return;
+        }
     }
     std::filesystem::path temporary = path;
     temporary.replace_filename("." + path.filename().string() + ".XXXXXX");
@@ -200,10 +252,7 @@ void FileService::readNumber(int number, double& target) {
     } else if (c == 26) {
         file->atEnd = true;
     }
-    // Text that is no number reads as 0, as the language's number input does.
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    target = (end == text.c_str()) ? 0.0 : value;
+    target = decimalValue(text);
 }
 
 void FileService::writeLine(int number, std::string_view text) {
