@@ -1,6 +1,7 @@
 // The progress file: the player's letters and the cursor cell, saved at
 // quit and offered again at the next start.
 #include <cmath>
+#include <string>
 
 #include "flow/game.hpp"
 
@@ -50,6 +51,9 @@ void Game::restoreProgress() {
     for (char c : line)
         if (!isCellByte(c)) return;
     if (number < 1 || number > cellCount || number != std::floor(number)) return;
+    // Only the bytes saveProgress writes for this cell: no dropped code 0, nothing after the number.
+    const auto cellText = " " + std::to_string(static_cast<int>(number)) + " ";
+    if (size != cellCount + 2 + static_cast<long long>(cellText.size()) + 2) return;
     savedCell = static_cast<std::int16_t>(number);
 
     for (int i = 1; i <= cellCount; ++i) {

@@ -1,0 +1,405 @@
+// The progress file: what a save writes, what the next start makes of it,
+// and the saves that fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using test::GameRun;
+using test::readFile;
+using test::TempDir;
+using test::textAt;
+using test::writeFile;
+
+namespace fs = std::filesystem;
+
+constexpr char empty = '\xFF';
+const std::string noLetters(125, empty);
+
+// A file as a save writes it: the cell bytes, CR LF, the cell number between spaces, CR LF.
+std::string progressBytes(const std::string& cells, int cell) {
+    return cells + "\r\n " + std::to_string(cell) + " \r\n";
+}
+
+// Pixel rectangles of the play screen: the board and the side panel with its frame.
+struct Region {
+    int x1, y1, x2, y2;
+};
+constexpr Region board{11, 72, 324, 347};
+constexpr Region sidePanel{342, 59, 639, 351};
+
+::testing::AssertionResult sameRegion(const Screen& got, const Screen& want, Region r) {
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.pixel(x, y))
+                                                     << ", want " << int(want.pixel(x, y));
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> fileNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The screen of a start without any progress file, cursor on cell 1.
+const Screen& freshScreen() {
+    static GameRun fresh(" ");
+    return fresh.screen();
+}
+
+// Table cases print as their names.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// --- Saving ---------------------------------------------------------------
+
+struct SaveCase {
+    const char* name;
+    const char* script;
+    std::string bytes;
+};
+
+class SaveBytesTest : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveBytesTest, WritesTheLettersAndTheCursorCell) {
+    const SaveCase& c = GetParam();
+    GameRun run(c.script);
+    ASSERT_TRUE(run.result.ended);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_FALSE(run.game().saveFailure());
+    EXPECT_EQ(readFile(run.ownDirectory->path() / "kwirl6.sav"), c.bytes);
+    EXPECT_EQ(fileNames(run.ownDirectory->path()), std::vector<std::string>{"kwirl6.sav"});
+}
+
+// Cell 1 is in the top row's third column; Down then Left reaches cell 9,
+// Down alone cell 10, Left then Up the last cell, 125.
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, SaveBytesTest,
+    ::testing::Values(
+        SaveCase{"LetterInCell1CursorOn9", " c{Down}{Left}{Esc}y",
+                 "C" + std::string(124, empty) + std::string("\r\n\x20\x39\x20\r\n")},
+        SaveCase{"AllEmptyCursorOn1", " {Esc}y", std::string(125, empty) + "\r\n 1 \r\n"},
+        SaveCase{"TwoDigitCell", " {Down}q{Esc}y", std::string(9, empty) + "Q" + std::string(115, empty) + "\r\n 10 \r\n"},
+        SaveCase{"LastCellWithALetter", " {Left}{Up}z{Esc}y", std::string(124, empty) + "Z\r\n 125 \r\n"},
+        SaveCase{"ClearedCellIsEmptyAgain", " ab{Right}c{Left} {Esc}y",
+                 std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveBytesTest, FileSizesFollowTheCellNumber) {
+    // 132 bytes for cells 1 to 9, 133 for 10 to 99, 134 for 100 to 125.
+    EXPECT_EQ(readFile(GameRun(" c{Down}{Left}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 132U);
+    EXPECT_EQ(readFile(GameRun(" {Down}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 133U);
+    EXPECT_EQ(readFile(GameRun(" {Left}{Up}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 134U);
+}
+
+// --- Restoring ------------------------------------------------------------
+
+// A saved game: "C" in cell 1, "X" in cell 3, the cursor on cell 2.
+class SavedGameTest : public ::testing::Test {
+protected:
+    static constexpr const char* typing = " c{Right}{Right}x{Left}";
+
+    void SetUp() override {
+        GameRun save(std::string(typing) + "{Esc}y", dir.path());
+        ASSERT_TRUE(save.result.ended);
+        saved = readFile(dir / "kwirl6.sav");
+        ASSERT_EQ(saved, progressBytes("C" + std::string(1, empty) + "X" + std::string(122, empty), 2));
+    }
+
+    static void expectLetters(Game& game, const std::string& cells) {
+        for (int cell = 1; cell <= 125; ++cell) {
+            const char c = cells[static_cast<std::size_t>(cell - 1)];
+            EXPECT_EQ(game.cellLetters(cell), c == empty ? "" : std::string(1, c)) << "cell " << cell;
+        }
+    }
+
+    TempDir dir;
+    std::string saved;
+};
+
+TEST_F(SavedGameTest, AsksWithTheSavedLettersAndCursorShown) {
+    GameRun asking(" ", dir.path());
+    EXPECT_FALSE(asking.result.ended);
+    GameRun typed(typing);
+    EXPECT_TRUE(sameRegion(asking.screen(), typed.screen(), board));
+    EXPECT_EQ(asking.game().currentCell, 2);
+    const char* question[] = {"           ", "  Want To  ", "  Continue ", "     OR    ",
+                              "    Renew  ", "           ", "    C/R    ", "           "};
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(textAt(asking.screen(), 11 + i, 54, question[i], 14));
+    // Green all around the question, up to the red frame.
+    EXPECT_EQ(asking.pixel(360, 100), 2);
+    EXPECT_EQ(asking.pixel(620, 340), 2);
+    EXPECT_EQ(asking.pixel(352, 72), 4);
+}
+
+TEST_F(SavedGameTest, ContinueKeepsTheGame) {
+    GameRun resumed(" c", dir.path());
+    EXPECT_FALSE(resumed.result.ended);  // playing, the key loop found no more keys
+    EXPECT_EQ(resumed.game().resumed, 1);
+    EXPECT_EQ(resumed.game().hasSavedLetters, 1);
+    EXPECT_EQ(resumed.game().currentCell, 2);
+    expectLetters(resumed.game(), "C" + std::string(1, empty) + "X" + std::string(122, empty));
+    GameRun typed(typing);
+    EXPECT_TRUE(sameRegion(resumed.screen(), typed.screen(), board));
+    EXPECT_TRUE(sameRegion(resumed.screen(), freshScreen(), sidePanel));
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+}
+
+TEST_F(SavedGameTest, PlayGoesOnFromTheSavedCell) {
+    GameRun resumed(" c{Right}y{Esc}y", dir.path());
+    ASSERT_TRUE(resumed.result.ended);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("C" + std::string(1, empty) + "Y" + std::string(122, empty), 3));
+}
+
+TEST_F(SavedGameTest, RenewEmptiesTheGridButNotTheFile) {
+    GameRun renewed(" r", dir.path());
+    EXPECT_FALSE(renewed.result.ended);
+    EXPECT_EQ(renewed.game().resumed, 0);
+    EXPECT_EQ(renewed.game().currentCell, 1);
+    expectLetters(renewed.game(), noLetters);
+    // Letters gone, the cursor erased from cell 2 and drawn on cell 1: a fresh board.
+    EXPECT_TRUE(sameRegion(renewed.screen(), freshScreen(), board));
+    EXPECT_TRUE(sameRegion(renewed.screen(), freshScreen(), sidePanel));
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+}
+
+TEST_F(SavedGameTest, NoAtQuitLeavesTheSavedGame) {
+    GameRun changed(" c{Right}z{Down}{Esc}n", dir.path());
+    ASSERT_TRUE(changed.result.ended);
+    EXPECT_EQ(changed.result.exitStatus, 0);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+    EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
+}
+
+struct AnswerCase {
+    const char* name;
+    const char* script;
+    bool continued;
+};
+
+class AnswerTest : public SavedGameTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, OnlyCOrRAnswers) {
+    const AnswerCase& c = GetParam();
+    GameRun run(c.script, dir.path());
+    EXPECT_EQ(run.game().resumed, c.continued ? 1 : 0);
+    EXPECT_EQ(run.game().currentCell, c.continued ? 2 : 1);
+    expectLetters(run.game(), c.continued ? "C" + std::string(1, empty) + "X" + std::string(122, empty) : noLetters);
+    EXPECT_TRUE(sameRegion(run.screen(), freshScreen(), sidePanel));
+}
+
+// CapsLock is on while the game runs, so a shifted letter of the script is
+// the lower-case key.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    ::testing::Values(AnswerCase{"UpperC", " c", true}, AnswerCase{"LowerC", " C", true},
+                      AnswerCase{"UpperR", " r", false}, AnswerCase{"LowerR", " R", false},
+                      AnswerCase{"OtherKeysIgnoredThenC", " {Esc}yn {Enter}{Up}{F1}{Home}1/x{KP5}c", true},
+                      AnswerCase{"OtherKeysIgnoredThenR", " {Esc}{Down}Qq+[\\r", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
+    GameRun run(" {Esc}{Esc}xy{Right}", dir.path());
+    EXPECT_FALSE(run.result.ended);
+    EXPECT_TRUE(textAt(run.screen(), 17, 54, "    C/R    ", 14));
+    EXPECT_EQ(run.game().currentCell, 2);
+    EXPECT_EQ(run.game().cellLetters(2), "");
+}
+
+// --- Files that offer no saved game ----------------------------------------
+
+struct NoGameCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;  // puts kwirl6.sav (or not) into the directory
+    bool needsPermissions = false;               // relies on file permissions
+};
+
+void put(const fs::path& dir, const std::string& bytes) { writeFile(dir / "kwirl6.sav", bytes); }
+
+// A file that would offer a game but for one byte of cell 60.
+std::string withCell60(char c) {
+    std::string cells(125, 'E');
+    cells[59] = c;
+    return progressBytes(cells, 9);
+}
+
+std::vector<NoGameCase> noGameCases() {
+    const std::string letters(125, 'K');
+    return {
+        {"NoFile", [](const fs::path&) {}},
+        {"AllCellsEmpty", [](const fs::path& d) { put(d, progressBytes(noLetters, 77)); }},
+        {"Empty", [](const fs::path& d) { put(d, ""); }},
+        {"FirstLineShort", [=](const fs::path& d) { put(d, progressBytes(letters.substr(1), 10)); }},
+        {"FirstLineLong", [=](const fs::path& d) { put(d, progressBytes(letters + "K", 9)); }},
+        {"LowerCaseLetter", [](const fs::path& d) { put(d, withCell60('e')); }},
+        {"Digit", [](const fs::path& d) { put(d, withCell60('5')); }},
+        {"Space", [](const fs::path& d) { put(d, withCell60(' ')); }},
+        {"At", [](const fs::path& d) { put(d, withCell60('@')); }},
+        {"Bracket", [](const fs::path& d) { put(d, withCell60('[')); }},
+        {"Code254", [](const fs::path& d) { put(d, withCell60('\xFE')); }},
+        {"LineFeed", [](const fs::path& d) { put(d, withCell60('\n')); }},
+        {"Code26", [](const fs::path& d) { put(d, withCell60('\x1A')); }},
+        {"CodeZero", [](const fs::path& d) { put(d, withCell60('\0')); }},
+        {"ExtraCodeZero", [=](const fs::path& d) { put(d, progressBytes(letters.substr(0, 60) + '\0' + letters.substr(60), 9)); }},
+        {"SecondLineMissing", [=](const fs::path& d) { put(d, letters + "\r\n     "); }},
+        {"SecondLineNotANumber", [=](const fs::path& d) { put(d, letters + "\r\n abc \r\n"); }},
+        {"SecondLineHexadecimal", [=](const fs::path& d) { put(d, letters + "\r\n 0x7 \r\n"); }},
+        {"CellZero", [=](const fs::path& d) { put(d, progressBytes(letters, 0)); }},
+        {"CellNegative", [=](const fs::path& d) { put(d, letters + "\r\n-5 \r\n"); }},
+        {"Cell126", [=](const fs::path& d) { put(d, progressBytes(letters, 126)); }},
+        {"Cell999", [=](const fs::path& d) { put(d, progressBytes(letters, 999)); }},
+        {"CellFraction", [=](const fs::path& d) { put(d, letters + "\r\n 9.5 \r\n"); }},
+        {"BytesAfterTheNumber", [=](const fs::path& d) { put(d, progressBytes(letters, 9) + "K"); }},
+        {"Huge", [=](const fs::path& d) { put(d, progressBytes(letters, 9) + std::string(8 << 20, 'K')); }},
+        {"Directory", [](const fs::path& d) { fs::create_directory(d / "kwirl6.sav"); }},
+        {"Pipe", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "kwirl6.sav").c_str(), 0600), 0); }},
+        {"SymbolicLinkLoop", [](const fs::path& d) { fs::create_symlink("kwirl6.sav", d / "kwirl6.sav"); }},
+        {"Unreadable",
+         [=](const fs::path& d) {
+             put(d, progressBytes(letters, 9));
+             fs::permissions(d / "kwirl6.sav", fs::perms::none);
+         },
+         true},
+    };
+}
+
+class NoSavedGameTest : public ::testing::TestWithParam<NoGameCase> {};
+
+TEST_P(NoSavedGameTest, StartsAsWithoutAProgressFile) {
+    const NoGameCase& c = GetParam();
+    if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    TempDir dir;
+    c.make(dir.path());
+    const bool isFile = fs::is_regular_file(fs::symlink_status(dir / "kwirl6.sav"));
+    const std::string before = isFile && !c.needsPermissions ? readFile(dir / "kwirl6.sav") : "";
+
+    GameRun run(" ", dir.path());
+    Game& game = run.game();
+    EXPECT_EQ(game.hasSavedLetters, 0);
+    EXPECT_EQ(game.resumed, 0);
+    EXPECT_EQ(game.currentCell, 1);
+    for (int cell = 1; cell <= 125; ++cell) EXPECT_EQ(game.cellLetters(cell), "") << "cell " << cell;
+    // Nothing drawn, nothing asked.
+    EXPECT_TRUE(sameRegion(run.screen(), freshScreen(), board));
+    EXPECT_TRUE(sameRegion(run.screen(), freshScreen(), sidePanel));
+
+    // Esc and "N" end the game at once, as they could not at a question, and the file stays.
+    GameRun quit(" {Esc}n", dir.path());
+    EXPECT_TRUE(quit.result.ended);
+    EXPECT_EQ(quit.result.exitStatus, 0);
+    if (isFile && !c.needsPermissions) {
+        EXPECT_EQ(readFile(dir / "kwirl6.sav"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NoSavedGameTest, ::testing::ValuesIn(noGameCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Saves that fail --------------------------------------------------------
+
+struct FailCase {
+    const char* name;
+    std::function<void(const fs::path&, HeadlessRun&)> prepare;  // after the first save, before the second run
+    const char* reason;
+    bool needsPermissions = false;
+};
+
+class FailedSaveTest : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailedSaveTest, KeepsTheOldFileEndsNormallyWithStatus1) {
+    const FailCase& c = GetParam();
+    if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    TempDir dir;
+    {
+        // An empty grid: the next start asks nothing.
+        GameRun first(" {Esc}y", dir.path());
+        ASSERT_EQ(first.result.exitStatus, 0);
+    }
+    HeadlessRun run(" {Right}x{Esc}y", 0, dir.path());
+    c.prepare(dir.path(), run);
+    const std::string before = fs::is_regular_file(dir / "kwirl6.sav") ? readFile(dir / "kwirl6.sav") : "";
+    const RunResult result = run.run();
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(run.screen().mode(), ScreenMode::text);
+    GameRun good(" {Right}x{Esc}y");
+    EXPECT_EQ(run.screen().textCells(), good.screen().textCells());
+    EXPECT_EQ(run.screen().cursorRow(), 24);
+    EXPECT_EQ(run.screen().cursorColumn(), 1);
+
+    if (!before.empty()) {
+        EXPECT_EQ(readFile(dir / "kwirl6.sav"), before);
+    }
+    EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
+    const std::optional<std::string>& failure = run.game().saveFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find((dir / "kwirl6.sav").string()), std::string::npos) << *failure;
+    EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedSaveTest,
+    ::testing::Values(
+        FailCase{"DiskFull", [](const fs::path&, HeadlessRun& run) { run.platform().files.failWritesAfter(60); },
+                 "No space left on device"},
+        FailCase{"DiskFullAtOnce", [](const fs::path&, HeadlessRun& run) { run.platform().files.failWritesAfter(0); },
+                 "No space left on device"},
+        FailCase{"DirectoryOfThatName",
+                 [](const fs::path& d, HeadlessRun&) {
+                     fs::remove(d / "kwirl6.sav");
+                     fs::create_directory(d / "kwirl6.sav");
+                 },
+                 "Is a directory"},
+        FailCase{"ReadOnlyFile",
+                 [](const fs::path& d, HeadlessRun&) { fs::permissions(d / "kwirl6.sav", fs::perms::owner_read); },
+                 "Permission denied"},
+        FailCase{"ReadOnlyDirectory",
+                 [](const fs::path& d, HeadlessRun&) {
+                     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 "Permission denied", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailedSaveTest, IsReportedOnStandardError) {
+    TempDir dir;
+    fs::create_directory(dir / "kwirl6.sav");
+    const std::string command = "cd '" + dir.path().string() + "' && '" KWIRL_BINARY
+                                "' --headless --keys ' {Esc}y' >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = readFile(dir / "err.txt");
+    EXPECT_NE(err.find("could not be saved"), std::string::npos) << err;
+    EXPECT_NE(err.find("kwirl6.sav"), std::string::npos) << err;
+    EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
+}
+
+TEST(SymbolicLinkTest, IsReplacedNotFollowed) {
+    TempDir dir;
+    writeFile(dir / "elsewhere.txt", "precious");
+    fs::create_symlink("elsewhere.txt", dir / "kwirl6.sav");
+    GameRun run(" {Esc}y", dir.path());
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "kwirl6.sav"));
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes(noLetters, 1));
+    EXPECT_EQ(readFile(dir / "elsewhere.txt"), "precious");
+}
+
+}  // namespace
+}  // namespace kwirl
