@@ -44,7 +44,6 @@ void Screen::setGraphicsMode() {
     viewport_.reset();
     window_.reset();
     penColour_ = 15;
-    penToViewportCentre();
     resetDrawingState();
     cursorRow_ = 1;
     cursorColumn_ = 1;
@@ -79,8 +78,10 @@ bool Screen::requireGraphics() {
     return false;
 }
 
+// Scale, turn and prefixes dropped; the pen back at the viewport's centre with half-pixel fractions.
 void Screen::resetDrawingState() {
     drawingState_ = DrawingState{};
+    penToViewportCentre();
 }
 
 void Screen::penToViewportCentre() {
@@ -112,7 +113,6 @@ void Screen::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill
         for (int y = y1; y <= y2; ++y)
             std::fill_n(pixels_.begin() + y * screenWidth + x1, x2 - x1 + 1, static_cast<std::uint8_t>(*fill & 15));
     }
-    penToViewportCentre();
     resetDrawingState();
     ++generation_;
 }
@@ -120,7 +120,6 @@ void Screen::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill
 void Screen::resetViewport() {
     if (!requireGraphics()) return;
     viewport_.reset();
-    penToViewportCentre();
     resetDrawingState();
 }
 
@@ -147,7 +146,6 @@ void Screen::clearViewport() {
         cursorColumn_ = 1;
         pendingWrap_ = false;
     }
-    penToViewportCentre();
     resetDrawingState();
     ++generation_;
 }
@@ -158,7 +156,6 @@ void Screen::clearScreen() {
                                                                  static_cast<std::uint8_t>(background_)});
     } else {
         std::fill(pixels_.begin(), pixels_.end(), 0);
-        penToViewportCentre();
     }
     resetDrawingState();
     cursorRow_ = 1;
@@ -268,6 +265,11 @@ void Screen::floodFill(Coord p, int paint, int border) {
 }
 
 void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
+    // A line wholly beyond one edge of the viewport sets no pixel: skip its walk.
+    const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    if (std::max(x0, x1) < clip.x1 || std::min(x0, x1) > clip.x2 || std::max(y0, y1) < clip.y1 ||
+        std::min(y0, y1) > clip.y2)
+        return;
     // Bresenham, both ends included.
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -173,10 +174,19 @@ private:
             targetX = screen_.penX() + dx;
             targetY = screen_.penY() + dy;
         }
+        // Pen coordinates are 16-bit integers: a move that would carry the pen beyond them is refused.
+        if (!fitsCoordinate(targetX) || !fitsCoordinate(targetY)) {
+            fail(errorCode::illegalFunctionCall);
+            return;
+        }
         if (!s.noDraw) screen_.pixelLine(screen_.penX(), screen_.penY(), targetX, targetY, screen_.penColour());
         if (!s.noMove) screen_.movePen(targetX, targetY, fractionX, fractionY);
         s.noDraw = false;
         s.noMove = false;
+    }
+
+    static bool fitsCoordinate(int v) {
+        return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
     }
 
     // Whole pixels of a turned offset, carrying its 1/256 remainder in the pen fraction.

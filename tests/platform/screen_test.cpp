@@ -1,0 +1,329 @@
+// The display: logical mapping, viewport clipping, flood fill, text cells,
+// the text screen and the resets of the drawing state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/font.hpp"
+#include "platform/frame.hpp"
+#include "platform/screen.hpp"
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+struct Rect {
+    int x1, y1, x2, y2;  // inclusive
+};
+
+PixelSet pixelsOf(const Screen& screen, int colour) {
+    PixelSet out;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
+            if (screen.pixel(x, y) == colour) out.insert({x, y});
+    return out;
+}
+
+std::size_t countOf(const Screen& screen, int colour) {
+    std::size_t n = 0;
+    for (const std::uint8_t p : screen.pixels()) n += p == colour;
+    return n;
+}
+
+PixelSet rects(std::initializer_list<Rect> list) {
+    PixelSet out;
+    for (const Rect& r : list)
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x) out.insert({x, y});
+    return out;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    ErrorTrap errors;
+    Screen screen{errors};
+};
+
+// --- Logical mapping ---
+
+struct WindowCase {
+    const char* name;
+    Rect viewport;
+    int windowX2, windowY2;  // window (0, 0)-(windowX2, windowY2)
+    int logicalX, logicalY;
+    int pixelX, pixelY;      // absolute screen pixel
+};
+
+class WindowMapping : public ScreenTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowMapping, RoundsToTheNearestPixelHalvesToEven) {
+    const WindowCase& c = GetParam();
+    screen.setViewport(c.viewport.x1, c.viewport.y1, c.viewport.x2, c.viewport.y2);
+    screen.setWindow(0, 0, c.windowX2, c.windowY2);
+    screen.point(at(c.logicalX, c.logicalY), 9);
+    EXPECT_EQ(screen.penX(), c.pixelX);
+    EXPECT_EQ(screen.penY(), c.pixelY);
+    EXPECT_EQ(pixelsOf(screen, 9), (PixelSet{{c.pixelX, c.pixelY}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowMapping,
+    ::testing::Values(
+        // The top band: 56 rows for 480 logical ones.
+        WindowCase{"band460", {0, 0, 639, 55}, 639, 479, 100, 460, 100, 53},
+        WindowCase{"band360", {0, 0, 639, 55}, 639, 479, 100, 360, 100, 41},
+        WindowCase{"band380", {0, 0, 639, 55}, 639, 479, 100, 380, 100, 44},
+        WindowCase{"band472", {0, 0, 639, 55}, 639, 479, 100, 472, 100, 54},
+        WindowCase{"band400", {0, 0, 639, 55}, 639, 479, 100, 400, 100, 46},
+        // The play window: y = 59 + [420y/479], x unchanged.
+        WindowCase{"play15", {0, 59, 639, 479}, 639, 479, 352, 15, 352, 72},
+        WindowCase{"play16", {0, 59, 639, 479}, 639, 479, 352, 16, 352, 73},
+        WindowCase{"play327", {0, 59, 639, 479}, 639, 479, 630, 327, 630, 346},
+        WindowCase{"play328", {0, 59, 639, 479}, 639, 479, 630, 328, 630, 347},
+        // 10/4 = 2.5 goes down to 2, 30/4 = 7.5 up to 8.
+        WindowCase{"halfDown", {20, 30, 30, 40}, 4, 4, 1, 1, 22, 32},
+        WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Viewport ---
+
+struct ClipCase {
+    const char* name;
+    std::function<void(Screen&)> draw;  // in colour 3, viewport (100, 100)-(199, 149)
+    PixelSet expected;
+};
+
+class ViewportClipping : public ScreenTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ViewportClipping, CountsFromTheCornerAndDrawsNothingOutside) {
+    screen.setViewport(100, 100, 199, 149);
+    GetParam().draw(screen);
+    EXPECT_EQ(pixelsOf(screen, 3), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewportClipping,
+    ::testing::Values(
+        ClipCase{"pointAtOrigin", [](Screen& s) { s.point(at(0, 0), 3); }, rects({{100, 100, 100, 100}})},
+        ClipCase{"pointOutside", [](Screen& s) { s.point(at(100, 0), 3); }, {}},
+        ClipCase{"lineAcross", [](Screen& s) { s.line(at(-50, 10), at(150, 10), 3); }, rects({{100, 110, 199, 110}})},
+        ClipCase{"lineFromPen",
+                 [](Screen& s) {
+                     s.point(at(5, 5), 3);
+                     s.line(std::nullopt, fromPen(0, -20), 3);
+                 },
+                 rects({{105, 100, 105, 105}})},
+        ClipCase{"box", [](Screen& s) { s.line(at(-10, -10), at(50, 20), 3, LineKind::box); },
+                 rects({{100, 120, 150, 120}, {150, 100, 150, 120}})},
+        ClipCase{"filledBox", [](Screen& s) { s.line(at(90, 40), at(120, 60), 3, LineKind::filledBox); },
+                 rects({{190, 140, 199, 149}})},
+        ClipCase{"fill", [](Screen& s) { s.floodFill(at(10, 10), 3, 4); }, rects({{100, 100, 199, 149}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, ViewportFillBorderOutsideAndPenAtCentre) {
+    screen.movePen(0, 0, 7, 9);
+    screen.setViewport(10, 20, 30, 40, 2, 4);
+    EXPECT_EQ(pixelsOf(screen, 2), rects({{10, 20, 30, 40}}));
+    EXPECT_EQ(pixelsOf(screen, 4), rects({{9, 19, 31, 19}, {9, 41, 31, 41}, {9, 20, 9, 40}, {31, 20, 31, 40}}));
+    EXPECT_EQ(screen.penX(), 20);
+    EXPECT_EQ(screen.penY(), 30);
+    EXPECT_EQ(screen.penFractionX(), 128);
+    EXPECT_EQ(screen.penFractionY(), 128);
+
+    // Only the part of the border on the screen is drawn.
+    screen.setViewport(0, 0, 9, 9, 6, 5);
+    EXPECT_EQ(pixelsOf(screen, 6), rects({{0, 0, 9, 9}}));
+    EXPECT_EQ(pixelsOf(screen, 5), rects({{0, 10, 10, 10}, {10, 0, 10, 9}}));
+
+    // Clearing paints the viewport only, in 0.
+    screen.clearViewport();
+    EXPECT_TRUE(pixelsOf(screen, 6).empty());
+    EXPECT_EQ(pixelsOf(screen, 5).size(), 21U);
+    EXPECT_EQ(pixelsOf(screen, 2), rects({{10, 20, 30, 40}}));
+}
+
+// --- Flood fill ---
+
+TEST_F(ScreenTest, FillGoesThroughPaintColourAndStopsAtTheBorderColour) {
+    screen.line(at(50, 50), at(80, 70), 4, LineKind::box);
+    screen.line(at(60, 51), at(60, 69), 2);  // a wall of the paint colour splits the inside
+    screen.point(at(70, 60), 7);
+    screen.floodFill(at(55, 60), 2, 4);
+    EXPECT_EQ(pixelsOf(screen, 2), rects({{51, 51, 79, 69}}));
+    EXPECT_EQ(pixelsOf(screen, 4).size(), 2U * 31 + 2U * 19);
+    EXPECT_EQ(screen.pixel(49, 60), 0);
+    EXPECT_EQ(screen.penX(), 55);
+    EXPECT_EQ(screen.penY(), 60);
+    EXPECT_EQ(screen.penColour(), 2);
+}
+
+TEST_F(ScreenTest, FillFindsNothingOnTheBorderColourOrOutsideTheViewport) {
+    screen.setViewport(100, 100, 199, 149, 7);
+    screen.line(at(0, 20), at(99, 20), 4);
+    const std::vector<std::uint8_t> before = screen.pixels();
+    for (const Coord start : {at(10, 20), at(-5, 10), at(100, 10), at(10, 50)}) {
+        screen.floodFill(start, 2, 4);
+        EXPECT_EQ(screen.pixels(), before) << start.x << "," << start.y;
+    }
+}
+
+TEST_F(ScreenTest, FillOfAWindingPlayAreaNeedsNoDeepStack) {
+    // Walls on every other row leave one path that winds through the whole
+    // play area: a fill that recursed per pixel would need ~270000 frames.
+    screen.setViewport(0, 59, 639, 479, 7);
+    for (int y = 1; y < 421; y += 2) {
+        const bool gapRight = (y / 2) % 2 == 0;
+        screen.line(at(gapRight ? 0 : 1, y), at(gapRight ? 638 : 639, y), 4);
+    }
+    screen.floodFill(at(0, 0), 2, 4);
+    EXPECT_EQ(countOf(screen, 4), 210U * 639);
+    EXPECT_EQ(countOf(screen, 2), 640U * 421 - 210U * 639);
+    EXPECT_EQ(countOf(screen, 7), 0U);
+    EXPECT_EQ(pixelsOf(screen, 0), rects({{0, 0, 639, 58}}));
+}
+
+// --- Text on the graphics screen ---
+
+TEST_F(ScreenTest, TextCellsAreOpaqueAndIgnoreTheViewport) {
+    screen.line(at(0, 0), at(639, 479), 9, LineKind::filledBox);
+    screen.setViewport(300, 300, 310, 310);
+    screen.setColour(14);
+    screen.locate(2, 3);
+    screen.print("Ab@", false);
+    EXPECT_TRUE(test::textAt(screen, 2, 3, "Ab@", 14));
+    EXPECT_EQ(screen.pixel(15, 20), 9);  // the cell left of them
+    EXPECT_EQ(screen.pixel(40, 20), 9);  // the cell right of them
+    screen.printSpaces(2);
+    EXPECT_TRUE(test::textAt(screen, 2, 6, "  ", 14));
+    EXPECT_EQ(screen.cursorColumn(), 8);
+}
+
+TEST_F(ScreenTest, PrintMovesTheCursor) {
+    screen.locate(5, 10);
+    screen.print("abc", false);
+    EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(5, 13));
+    screen.print("d", true);
+    EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(6, 1));
+    EXPECT_TRUE(test::textAt(screen, 5, 10, "abcd", 15));
+
+    // Up to the last column: the cursor stays there and nothing wraps yet.
+    screen.locate(3, 78);
+    screen.print("xyz", false);
+    EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(3, 80));
+    EXPECT_TRUE(test::textAt(screen, 3, 78, "xyz", 15));
+}
+
+TEST_F(ScreenTest, NumbersTakeTwoCellsRightAligned) {
+    const std::pair<int, const char*> cases[] = {{1, " 1"}, {50, "50"}, {9, " 9"}, {-3, "-3"}};
+    for (const auto& [value, text] : cases) {
+        screen.locate(7, 20);
+        screen.printNumber2(value);
+        EXPECT_TRUE(test::textAt(screen, 7, 20, text, 15)) << value;
+        EXPECT_EQ(screen.cursorColumn(), 22);
+    }
+}
+
+// --- Text screen ---
+
+TEST_F(ScreenTest, TextModeIsClearedAndShownWithSteadyBlinkAndDimBackground) {
+    screen.setTextMode();
+    screen.setColour(20, 9);  // blinking red on light blue
+    screen.locate(25, 79);
+    screen.print("Q", false);
+    screen.setTextMode();
+    EXPECT_EQ(screen.textCells().size(), 80U * 25);
+    for (const TextCell& cell : screen.textCells()) ASSERT_EQ(cell.character, ' ');
+
+    screen.setColour(20, 9);
+    screen.locate(25, 79);
+    screen.print("Q", false);
+    EXPECT_EQ(screen.textCell(25, 79), (TextCell{'Q', 20, 9}));
+
+    const Frame frame = currentFrame(screen);
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 400);
+    int ink = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool lit = glyphPixel('Q', x, y);
+            ink += lit;
+            ASSERT_EQ(frame.pixels[static_cast<std::size_t>((384 + y) * 640 + 624 + x)], lit ? 4 : 1) << x << "," << y;
+        }
+    EXPECT_GT(ink, 10);
+}
+
+TEST_F(ScreenTest, GraphicsOperationsInTextModeAreIllegal) {
+    screen.setTextMode();
+    const std::function<void()> operations[] = {
+        [&] { screen.point(at(1, 1), 4); },
+        [&] { screen.line(at(1, 1), at(5, 5), 4); },
+        [&] { screen.floodFill(at(1, 1), 4, 4); },
+        [&] { screen.setViewport(0, 0, 10, 10); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error";
+        } catch (const UntrappedError& error) {
+            EXPECT_EQ(error.code(), errorCode::illegalFunctionCall);
+        }
+    }
+    errors.install();
+    for (const auto& operation : operations) EXPECT_NO_THROW(operation());
+    EXPECT_EQ(errors.lastError(), errorCode::illegalFunctionCall);
+}
+
+// --- Resets of the drawing state ---
+
+struct ResetCase {
+    const char* name;
+    std::function<void(Screen&)> reset;
+};
+
+class DrawingStateReset : public ScreenTest, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(DrawingStateReset, DropsScaleTurnPrefixesAndFractions) {
+    screen.setViewport(10, 20, 30, 40);
+    DrawingState& state = screen.drawingState();
+    state.scale = 8;
+    state.turned = true;
+    state.cosine = 0.5F;
+    state.sine = 0.5F;
+    state.noDraw = true;
+    state.noMove = true;
+    screen.movePen(3, 4, 7, 250);
+    GetParam().reset(screen);
+    const DrawingState& after = screen.drawingState();
+    EXPECT_EQ(after.scale, 0);
+    EXPECT_FALSE(after.turned);
+    EXPECT_FALSE(after.noDraw);
+    EXPECT_FALSE(after.noMove);
+    EXPECT_EQ(screen.penFractionX(), 128);
+    EXPECT_EQ(screen.penFractionY(), 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawingStateReset,
+                         ::testing::Values(ResetCase{"setViewport", [](Screen& s) { s.setViewport(0, 0, 9, 9); }},
+                                           ResetCase{"clearViewport", [](Screen& s) { s.clearViewport(); }},
+                                           ResetCase{"resetViewport", [](Screen& s) { s.resetViewport(); }},
+                                           ResetCase{"clearScreen", [](Screen& s) { s.clearScreen(); }},
+                                           ResetCase{"graphicsMode", [](Screen& s) { s.setGraphicsMode(); }},
+                                           ResetCase{"textMode", [](Screen& s) { s.setTextMode(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, ClearingAViewportPutsThePenAtItsCentre) {
+    screen.setViewport(100, 200, 300, 260, 6);
+    screen.point(at(1, 1), 3);
+    screen.clearViewport();
+    EXPECT_EQ(std::pair(screen.penX(), screen.penY()), std::pair(200, 230));
+    EXPECT_EQ(countOf(screen, 0), 640U * 480);
+}
+
+}  // namespace
+}  // namespace kwirl
