@@ -1,6 +1,7 @@
 // The title screen.
 #include "flow/game.hpp"
 #include "render/logo.hpp"
+#include "render/notice.hpp"
 
 namespace kwirl {
 
@@ -30,7 +31,14 @@ void Game::drawTitleScreen() {
     s.line(at(170, 156), at(476, 200), 15, LineKind::box);
     s.locate(14, 36);
     s.print("VELTROSIA Crossword", true);
-    // TODO(title): wording
+    s.locate(15, 29);
+    s.print(noticeLine, true);
+    s.locate(18, 37);
+    s.print(termsFirstLine, true);
+    s.locate(19, 29);
+    s.print(termsSecondLine, true);
+    s.locate(21, 7);
+    s.print(reproductionNotice, true);
     s.locate(27, 50);
     s.print("Press Any Key...", true);
 }
