@@ -34,11 +34,11 @@ inline constexpr std::string_view logoI = "c4 u6 r8 u12 l8 u6 r24 d6 l8 d12 r8 d
 // A stem, a bevelled bowl and a leg, 18 units wide, then the inner outline
 // of the bowl's hole; the fill goes between the two from inside the stem.
 // The outer outline runs right along the foot first and splits some moves
-// into odd counts: at scale 12 that changes nothing, at scale 6 the truncated
-// halves lift the leg's foot one pixel, narrow the letter to 26 pixels and
-// bring the stem back one pixel left of the start, so that the small "R"
-// spans x -1 to 25 and 37 pixels up from its start. The outline then ends
-// diagonally next to its first pixel and still closes.
+// into odd counts. At scale 12 that changes nothing; at scale 6 the truncated
+// halves lift the leg's foot one pixel (so the bowl's top comes 37 pixels
+// above the start), stop the right side at 25 pixels, and bring the stem
+// down one pixel left of the start: the small "R" spans x -1 to 25. Its
+// outline ends diagonally next to its first pixel, which still closes it.
 inline constexpr std::string_view logoR =
     "c4 r6 u8 f3 f5 r1 r3 u6 h4 e4 u6 h4 l7 l7 d24"
     " bu14 br6 u6 r4 f2 d2 g2 l4 bl3 p4,4";

@@ -31,12 +31,12 @@ namespace bannerGlyph {
 
 // A C inside an outer and an inner bevelled outline, then 4 pixels to the name.
 inline constexpr std::string_view circledC =
-    "c4 br3 r12 e3 u8 h3 l12 g3 d8 f3"  // outer outline, 19 by 15
+    "c4 br3 r12 e3 u8 h3 l12 g3 d8 f3"    // outer outline, 19 by 15
     " bu2 br1 r10 e2 u6 h2 l10 g2 d6 f2"  // inner outline, 15 by 11
     " br8 bu7 h1 l3 g2 d2 f2 r3 e1"       // the C, 7 by 7, from its upper tip
     " br11 bd5";
 inline constexpr std::string_view letterJ = "bu8 br2 r2 d7 g1 l2 h1 u1 bd2 br7";  // 2 pixels to the dot
-inline constexpr std::string_view dot = "r1 u1 l1 bd1 br8";                      // 2 by 2, then the wider step
+inline constexpr std::string_view dot = "r1 u1 l1 bd1 br8";                       // 2 by 2, then the wider step
 inline constexpr std::string_view letterQ = "br1 r2 e1 u6 h1 l2 g1 d6 f1 bu2 br1 f2 br5";
 inline constexpr std::string_view letterU = "bu8 d7 f1 r2 e1 u7 bd8 br5";
 inline constexpr std::string_view letterI = "r2 bl1 u8 nl1 r1 bd8 br5";
@@ -57,12 +57,12 @@ inline constexpr std::string_view digit5 = "bu8 nr4 d4 r3 f1 d2 g1 l2 h1 bd1 br8
 // The sign, "J. QUIBBLEWORTH" and "1995", one piece per glyph in the order
 // they are joined.
 inline constexpr std::array<std::string_view, 19> bannerPieces = {
-    bannerGlyph::circledC,
-    bannerGlyph::letterJ, bannerGlyph::dot,
-    bannerGlyph::letterQ, bannerGlyph::letterU, bannerGlyph::letterI, bannerGlyph::letterB,
-    bannerGlyph::letterB, bannerGlyph::letterL, bannerGlyph::letterE, bannerGlyph::letterW,
-    bannerGlyph::letterO, bannerGlyph::letterR, bannerGlyph::letterT, bannerGlyph::letterH,
-    bannerGlyph::digit1, bannerGlyph::digit9, bannerGlyph::digit9, bannerGlyph::digit5,
+    bannerGlyph::circledC,                    // the sign
+    bannerGlyph::letterJ,  bannerGlyph::dot,  // the initial
+    bannerGlyph::letterQ,  bannerGlyph::letterU, bannerGlyph::letterI, bannerGlyph::letterB,
+    bannerGlyph::letterB,  bannerGlyph::letterL, bannerGlyph::letterE, bannerGlyph::letterW,
+    bannerGlyph::letterO,  bannerGlyph::letterR, bannerGlyph::letterT, bannerGlyph::letterH,  // the surname
+    bannerGlyph::digit1,   bannerGlyph::digit9,  bannerGlyph::digit9,  bannerGlyph::digit5,   // the year
 };
 
 }  // namespace kwirl
