@@ -309,9 +309,16 @@ void FileService::finishWrite(OpenFile& file) {
     if (file.failed) {
         ::unlink(file.temporary.c_str());
         writeFailure_ = file.failure;
-    } else {
-        writeFailure_ = std::string();
+        return;
     }
+    // The new name reaches the disk with the directory; the content is already there.
+    const int directory = ::open(file.target.parent_path().empty() ? "." : file.target.parent_path().c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    writeFailure_ = std::string();
 }
 
 void FileService::close(int number) {

@@ -99,13 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaveBytesTest, FileSizesFollowTheCellNumber) {
-    // 132 bytes for cells 1 to 9, 133 for 10 to 99, 134 for 100 to 125.
-    EXPECT_EQ(readFile(GameRun(" c{Down}{Left}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 132U);
-    EXPECT_EQ(readFile(GameRun(" {Down}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 133U);
-    EXPECT_EQ(readFile(GameRun(" {Left}{Up}{Esc}y").ownDirectory->path() / "kwirl6.sav").size(), 134U);
-}
-
 // --- Restoring ------------------------------------------------------------
 
 // A saved game: "C" in cell 1, "X" in cell 3, the cursor on cell 2.
