@@ -7,6 +7,7 @@ void Game::clearCell() {
     Screen& s = screen();
     s.point(at(cursorX + 1, cursorY - 2), 7);
     // Bounded by the black grid lines and digits: the clue number stays.
+    // Kept old behaviour: a digit pixel the letter painted over is blue now and goes grey with the letter.
     s.floodFill(fromPen(0, 0), 7, 0);
     drawCursor();
 }
