@@ -125,6 +125,7 @@ TEST(KeyLoopTest, BackslashAndSlashOpenTheSolution) {
     GameRun closed(" \\q");
     EXPECT_EQ(closed.game().cellLetters(1), "");
     EXPECT_EQ(stateOf(closed.game()), stateOf(fresh().game()));
+    EXPECT_EQ(snapshot(closed.screen()), snapshot(fresh().screen()));
 }
 
 TEST(KeyLoopTest, SpaceEmptiesTheCell) {
