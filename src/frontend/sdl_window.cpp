@@ -75,6 +75,8 @@ DisplayChoice hostDisplays() {
 class SdlVideo {
 public:
     SdlVideo() {
+        // A crossword is mostly thinking: the screen saver may come on as usual.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         if (chosen != nullptr && *chosen != '\0') {
             open();
@@ -83,7 +85,7 @@ public:
         }
         const DisplayChoice displays = hostDisplays();
         if (displays.drivers.empty()) {
-            failure_ = "DISPLAY is not set";
+            failure_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
             return;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
@@ -148,10 +150,11 @@ public:
         const SDL_Rect area{0, 0, frame.width, frame.height};
         void* target = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_.get(), &area, &target, &pitch) != 0) throw WindowError("cannot fill the screen texture");
-        for (int y = 0; y < frame.height; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const std::uint8_t* source = frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+        if (SDL_LockTexture(texture_.get(), &area, &target, &pitch) != 0)
+            throw WindowError("cannot fill the screen texture");
+        const std::uint8_t* source = frame.pixels.data();
+        for (int y = 0; y < frame.height; ++y, source += frame.width) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + std::ptrdiff_t{y} * pitch);
             for (int x = 0; x < frame.width; ++x) row[x] = colours_[source[x] & 15];
         }
         SDL_UnlockTexture(texture_.get());
@@ -333,7 +336,7 @@ private:
     void handle(const SDL_Event& event, Keyboard& keyboard) {
         switch (event.type) {
         case SDL_QUIT:
-            // The close button enters the quit sequence as Esc does; a second close ends the program.
+            // Mended: the close button enters the quit sequence as Esc does; a second close ends the program.
             if (closeRequested_) throw WindowClosed{};
             closeRequested_ = true;
             keyboard.pressNamed(NamedKey::esc);
@@ -365,8 +368,8 @@ private:
             skipText_ = true;
             return;
         }
-        // The lock keys toggle the emulated flags byte once per press, as the
-        // PC's did; the host's own lock state is left alone.
+        // Mended: the lock keys toggle only the emulated flags byte, once per
+        // press as on the PC; the host's own lock state is left alone.
         if (sym == SDLK_NUMLOCKCLEAR || sym == SDLK_CAPSLOCK) {
             if (key.repeat == 0) keyboard.pressNamed(sym == SDLK_NUMLOCKCLEAR ? NamedKey::numLock : NamedKey::capsLock);
             return;
@@ -467,7 +470,8 @@ WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& ga
 int runWindow(const WindowOptions& options) {
     SdlVideo video;
     if (!video.ok()) {
-        std::cerr << "kwirl: no display available (" << video.failure() << "); use --headless for a run without a window\n";
+        std::cerr << "kwirl: no display available (" << video.failure()
+                  << "); use --headless for a run without a window\n";
         return 1;
     }
     Platform platform;
