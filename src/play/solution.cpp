@@ -10,6 +10,7 @@ namespace kwirl {
 namespace {
 
 // The light-grey shapes that cover the black squares of the printed solution.
+// Kept old behaviour: they step in pixels, off the ruling by up to two pixels, and leave some cells' last pixel row black.
 struct Cover {
     bool box;
     int x1, y1, x2, y2;  // anchor of a shape, or the corners of a filled box
