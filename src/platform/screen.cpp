@@ -1,6 +1,8 @@
 #include "platform/screen.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -31,8 +33,7 @@ int roundHalfEven(long long num, long long den) {
 Screen::Screen(ErrorTrap& errors)
     : errors_(errors),
       pixels_(static_cast<std::size_t>(screenWidth * screenHeight), 0),
-      textCells_(static_cast<std::size_t>(textColumns * textModeRows)),
-      fillVisited_(static_cast<std::size_t>(screenWidth * screenHeight), 0) {
+      textCells_(static_cast<std::size_t>(textColumns * textModeRows)) {
     setGraphicsMode();
 }
 
@@ -292,52 +293,115 @@ void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
     ++generation_;
 }
 
+namespace {
+
+// Finds the edges of a fill's runs eight pixels at a time. A pixel is closed
+// to the fill when it has the border colour or is already marked as filled.
+class FillScanner {
+public:
+    static constexpr std::uint8_t marked = 16;  // no colour has this value
+
+    explicit FillScanner(std::uint8_t border) : border_(border), borderPattern_(lowBits * border) {}
+
+    bool open(std::uint8_t p) const { return p != border_ && p != marked; }
+
+    // First x in [from, to] whose pixel is closed, or to + 1.
+    int firstClosed(const std::uint8_t* row, int from, int to) const {
+        int x = from;
+        for (; x + 7 <= to; x += 8)
+            if (const std::uint64_t c = closedFlags(row + x)) return x + std::countr_zero(c) / 8;
+        for (; x <= to; ++x)
+            if (!open(row[x])) return x;
+        return to + 1;
+    }
+
+    // First x in [from, to] whose pixel is open, or to + 1.
+    int firstOpen(const std::uint8_t* row, int from, int to) const {
+        int x = from;
+        for (; x + 7 <= to; x += 8)
+            if (const std::uint64_t o = ~closedFlags(row + x) & highBits) return x + std::countr_zero(o) / 8;
+        for (; x <= to; ++x)
+            if (open(row[x])) return x;
+        return to + 1;
+    }
+
+    // Last x in [to, from], searching down from `from`, whose pixel is closed, or to - 1.
+    int lastClosed(const std::uint8_t* row, int from, int to) const {
+        int x = from;
+        for (; x - 7 >= to; x -= 8)
+            if (const std::uint64_t c = closedFlags(row + x - 7)) return x - 7 + (63 - std::countl_zero(c)) / 8;
+        for (; x >= to; --x)
+            if (!open(row[x])) return x;
+        return to - 1;
+    }
+
+private:
+    static constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
+    static constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    static constexpr std::uint64_t markPattern = lowBits * marked;
+
+    // The top bit of each byte of x that is zero, exactly (no borrow between bytes).
+    static std::uint64_t zeroBytes(std::uint64_t x) { return ~(((x & ~highBits) + ~highBits) | x) & highBits; }
+
+    // The top bit of each of the eight pixels at p that is closed; pixel p[0] in the low byte.
+    std::uint64_t closedFlags(const std::uint8_t* p) const {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = byteSwapped(v);
+        return zeroBytes(v ^ borderPattern_) | zeroBytes(v ^ markPattern);
+    }
+
+    static std::uint64_t byteSwapped(std::uint64_t v) {
+        std::uint64_t out = 0;
+        for (int i = 0; i < 8; ++i) out = (out << 8) | ((v >> (8 * i)) & 0xFF);
+        return out;
+    }
+
+    std::uint8_t border_;
+    std::uint64_t borderPattern_;
+};
+
+}  // namespace
+
 void Screen::pixelFill(int x, int y, int paint, int border) {
     // Scanline fill of the 4-connected region of (x, y) made of every pixel
     // not of the border colour, pixels already of the paint colour included.
-    // A visited map keeps it from looping over those; an explicit stack keeps
-    // a fill of the whole screen off the call stack.
+    // The region is first marked with a value that no colour has, which tells
+    // the pixels already filled from those of the paint colour, then the marks
+    // are painted. An explicit stack keeps a fill of the whole screen off the
+    // call stack.
     if (!insideViewport(x, y)) return;
     const auto borderIndex = static_cast<std::uint8_t>(border & 15);
     const auto paintIndex = static_cast<std::uint8_t>(paint & 15);
     if (pixel(x, y) == borderIndex) return;
+    const FillScanner scan(borderIndex);
     const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
-    if (++fillStamp_ == 0) {
-        std::fill(fillVisited_.begin(), fillVisited_.end(), 0);
-        fillStamp_ = 1;
-    }
-    const std::uint16_t stamp = fillStamp_;
-    auto fillable = [&](int px, int py) {
-        const auto i = static_cast<std::size_t>(py * screenWidth + px);
-        return fillVisited_[i] != stamp && pixels_[i] != borderIndex;
-    };
-    struct Seed {
-        int x, y;
-    };
-    std::vector<Seed> stack;
-    stack.push_back({x, y});
-    while (!stack.empty()) {
-        const Seed s = stack.back();
-        stack.pop_back();
-        if (!fillable(s.x, s.y)) continue;
-        int left = s.x;
-        while (left > clip.x1 && fillable(left - 1, s.y)) --left;
-        int right = s.x;
-        while (right < clip.x2 && fillable(right + 1, s.y)) ++right;
-        const std::size_t row = static_cast<std::size_t>(s.y * screenWidth);
-        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(row) + left,
-                  pixels_.begin() + static_cast<std::ptrdiff_t>(row) + right + 1, paintIndex);
-        std::fill(fillVisited_.begin() + static_cast<std::ptrdiff_t>(row) + left,
-                  fillVisited_.begin() + static_cast<std::ptrdiff_t>(row) + right + 1, stamp);
-        for (int ny : {s.y - 1, s.y + 1}) {
+    Rect touched{x, y, x, y};
+    fillStack_.clear();
+    fillStack_.push_back({x, y});
+    while (!fillStack_.empty()) {
+        const FillSeed seed = fillStack_.back();
+        fillStack_.pop_back();
+        std::uint8_t* row = pixels_.data() + seed.y * screenWidth;
+        if (!scan.open(row[seed.x])) continue;
+        const int left = scan.lastClosed(row, seed.x - 1, clip.x1) + 1;
+        const int right = scan.firstClosed(row, seed.x + 1, clip.x2) - 1;
+        std::fill(row + left, row + right + 1, FillScanner::marked);
+        touched = {std::min(touched.x1, left), std::min(touched.y1, seed.y), std::max(touched.x2, right),
+                   std::max(touched.y2, seed.y)};
+        // One seed for each run of open pixels next to this one, above and below.
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < clip.y1 || ny > clip.y2) continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool f = fillable(px, ny);
-                if (f && !inRun) stack.push_back({px, ny});
-                inRun = f;
-            }
+            const std::uint8_t* next = pixels_.data() + ny * screenWidth;
+            for (int px = scan.firstOpen(next, left, right); px <= right;
+                 px = scan.firstOpen(next, scan.firstClosed(next, px + 1, right), right))
+                fillStack_.push_back({px, ny});
         }
+    }
+    for (int py = touched.y1; py <= touched.y2; ++py) {
+        std::uint8_t* row = pixels_.data() + py * screenWidth;
+        for (int px = touched.x1; px <= touched.x2; ++px)
+            row[px] = row[px] == FillScanner::marked ? paintIndex : row[px];
     }
     ++generation_;
 }

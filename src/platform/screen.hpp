@@ -140,8 +140,10 @@ private:
     ScreenMode mode_ = ScreenMode::graphics;
     std::vector<std::uint8_t> pixels_;
     std::vector<TextCell> textCells_;
-    std::vector<std::uint16_t> fillVisited_;  // == fillStamp_: visited by the current fill
-    std::uint16_t fillStamp_ = 0;
+    struct FillSeed {
+        int x, y;
+    };
+    std::vector<FillSeed> fillStack_;  // kept between fills for its storage
     int foreground_ = 15;
     int background_ = 0;
     std::optional<Rect> viewport_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -186,6 +187,51 @@ TEST_F(ScreenTest, FillOfAWindingPlayAreaNeedsNoDeepStack) {
     EXPECT_EQ(countOf(screen, 2), 640U * 421 - 210U * 639);
     EXPECT_EQ(countOf(screen, 7), 0U);
     EXPECT_EQ(pixelsOf(screen, 0), rects({{0, 0, 639, 58}}));
+}
+
+// The region a fill must paint, found pixel by pixel: every pixel reached
+// from the start through 4-neighbours inside the clip not of the border colour.
+PixelSet regionOf(const Screen& screen, Rect clip, int x, int y, int border) {
+    PixelSet region;
+    if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2 || screen.pixel(x, y) == border) return region;
+    std::vector<std::pair<int, int>> todo{{x, y}};
+    region.insert({x, y});
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}})
+            if (nx >= clip.x1 && nx <= clip.x2 && ny >= clip.y1 && ny <= clip.y2 && screen.pixel(nx, ny) != border &&
+                region.insert({nx, ny}).second)
+                todo.push_back({nx, ny});
+    }
+    return region;
+}
+
+TEST_F(ScreenTest, FillPaintsExactlyTheRegionOnScatteredPatterns) {
+    std::mt19937 random(1995);
+    for (int round = 0; round < 40; ++round) {
+        // Odd corners and widths put run edges at every place within a machine word.
+        const Rect clip{1 + round % 13, 30 + round % 5, 40 + round % 13 + round, 70 + round % 7};
+        screen.setGraphicsMode();
+        std::uniform_int_distribution<int> colour(0, 15);
+        const int border = colour(random);
+        const int paint = colour(random);
+        const int density = 15 + 5 * (round % 5);  // percent of border pixels
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool wall = std::uniform_int_distribution<int>(0, 99)(random) < density;
+                screen.point(at(x, y), wall ? border : (random() % 2 != 0 ? paint : colour(random)));
+            }
+        const int startX = clip.x1 + (round * 7) % (clip.x2 - clip.x1 + 1);
+        const int startY = clip.y1 + (round * 3) % (clip.y2 - clip.y1 + 1);
+        if (border != paint) screen.point(at(startX, startY), paint);
+        screen.setViewport(clip.x1, clip.y1, clip.x2, clip.y2);
+        const PixelSet region = regionOf(screen, clip, startX, startY, border);
+        std::vector<std::uint8_t> expected = screen.pixels();
+        for (const auto& [x, y] : region) expected[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(paint);
+        screen.floodFill(at(startX - clip.x1, startY - clip.y1), paint, border);
+        ASSERT_EQ(screen.pixels(), expected) << "round " << round << ", region of " << region.size();
+    }
 }
 
 // --- Text on the graphics screen ---

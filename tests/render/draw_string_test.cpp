@@ -184,8 +184,9 @@ TEST_P(GeneralTurns, CarryTheSubPixelRestInThePenFractions) {
         const char* commands;
         int dx, dy;
     };
-    const Move moves[] = {{"r10", 10, 0}, {"u7", 0, -7}, {"l3", -3, 0}, {"d12", 0, 12},
-                          {"e5", 5, -5},  {"h4", -4, -4}, {"f3", 3, 3},  {"g9", -9, 9}};
+    const Move moves[] = {{"u1", 0, -1}, {"r10", 10, 0}, {"u7", 0, -7}, {"l3", -3, 0}, {"d12", 0, 12},
+                          {"e5", 5, -5},  {"h4", -4, -4}, {"f3", 3, 3},  {"g9", -9, 9},
+                          {"f36", 36, 36}, {"r60", 60, 0}};
     penAt(300, 240);
     draw(c.setup);
     int x = 300, y = 240, fx = 128, fy = 128;
@@ -214,7 +215,13 @@ TEST_P(GeneralTurns, CarryTheSubPixelRestInThePenFractions) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralTurns,
                          ::testing::Values(TurnCase{"ta30", 30, 0}, TurnCase{"ta45", 45, 0},
-                                           TurnCase{"ta-135", 225, 0}, TurnCase{"s6 TA 200", 200, 6}));
+                                           TurnCase{"ta-135", 225, 0}, TurnCase{"s6 TA 200", 200, 6},
+                                           // The first u1 moves half a pixel up: the y fraction reaches 256.
+                                           TurnCase{"ta60", 60, 0},
+                                           // f36 turns to exactly 12528.5/256 pixel: to even, 12528.
+                                           TurnCase{"ta-331", 29, 0},
+                                           // r60 turned by -342 and by 18 degrees differ in single precision.
+                                           TurnCase{"ta-342", 18, 0}));
 
 // --- State kept between strings ---
 
