@@ -3,7 +3,7 @@
 // Whatever the file holds, the cursor stays on a cell of the grid and every
 // cell holds nothing or one capital letter. A file in exactly the format a
 // save writes is offered and restored letter for letter; anything else that
-// offers a game must at least start with the 125 cell bytes and a CR. The
+// offers a game must at least start with the 125 cell bytes and CR LF. The
 // sum of the input bytes picks the answer to the question ("C" or "R") and
 // whether the run then quits with a save, whose file must be well formed.
 #include <unistd.h>
@@ -106,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < 125; ++i) anyLetter = anyLetter || static_cast<unsigned char>(file[i]) != emptyCell;
     if (cell && anyLetter && game.hasSavedLetters != 1) fail("a well-formed saved game was not offered");
     if (game.hasSavedLetters == 1) {
-        // The first line may end in a CR alone: that too ends a line of a text file.
-        if (size < 132 || size > 134 || file[125] != '\r') fail("a file of the wrong shape was offered");
+        if (size < 132 || size > 134 || file.compare(125, 2, "\r\n") != 0) fail("a file of the wrong shape was offered");
         for (std::size_t i = 0; i < 125; ++i)
             if (!isCellByte(static_cast<unsigned char>(file[i]))) fail("a file with a non-cell byte was offered");
     } else if (game.resumed != 0) {

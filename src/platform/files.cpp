@@ -255,6 +255,22 @@ void FileService::readNumber(int number, double& target) {
     target = decimalValue(text);
 }
 
+void FileService::readBytes(int number, std::size_t count, std::string& target) {
+    OpenFile* file = find(number);
+    if (file == nullptr || file->writing) {
+        errors_.raise(errorCode::badFileNameOrNumber);
+        return;
+    }
+    std::string bytes(count, '\0');
+    const std::size_t got = file->atEnd ? 0 : std::fread(bytes.data(), 1, count, file->in);
+    if (got < count) {
+        file->atEnd = true;
+        errors_.raise(errorCode::inputPastEndOfFile);
+        return;
+    }
+    target = std::move(bytes);
+}
+
 void FileService::writeLine(int number, std::string_view text) {
     OpenFile* file = find(number);
     if (file == nullptr || !file->writing) {

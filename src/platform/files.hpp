@@ -34,6 +34,8 @@ public:
     // Each read leaves target unchanged when it fails.
     void readLine(int number, std::string& target);
     void readNumber(int number, double& target);
+    // Exactly count bytes as they are in the file, line ends and codes 0 and 26 included.
+    void readBytes(int number, std::size_t count, std::string& target);
     void writeLine(int number, std::string_view text);
     void writeNumber(int number, long value);
     // Length of an open file in bytes, or -1 when the number is not open.

@@ -42,16 +42,20 @@ void Game::restoreProgress() {
         files.close(progressFile);
         return;
     }
-    std::string line;
+    // The first line is taken as its raw bytes, so that neither a code 0 that a
+    // line read would drop nor a CR without its LF can pass for a line end.
+    std::string firstLine;
     double number = 0;
-    files.readLine(progressFile, line);
+    files.readBytes(progressFile, cellCount + 2, firstLine);
     files.readNumber(progressFile, number);
     files.close(progressFile);
-    if (line.size() != static_cast<std::size_t>(cellCount)) return;
+    if (firstLine.size() != static_cast<std::size_t>(cellCount + 2) || firstLine.compare(cellCount, 2, "\r\n") != 0)
+        return;
+    const std::string line = firstLine.substr(0, cellCount);
     for (char c : line)
         if (!isCellByte(c)) return;
     if (number < 1 || number > cellCount || number != std::floor(number)) return;
-    // Only the bytes saveProgress writes for this cell: no dropped code 0, nothing after the number.
+    // As long as saveProgress writes it for this cell: nothing after the number's line end.
     const auto cellText = " " + std::to_string(static_cast<int>(number)) + " ";
     if (size != cellCount + 2 + static_cast<long long>(cellText.size()) + 2) return;
     savedCell = static_cast<std::int16_t>(number);

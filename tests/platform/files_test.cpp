@@ -135,6 +135,31 @@ TEST_F(FilesTest, ReadingAfterALineLeavesTheNumberLine) {
     EXPECT_EQ(trap.lastError(), 0);
 }
 
+TEST_F(FilesTest, ReadsBytesAsTheyAre) {
+    const std::string bytes("A\0\r\n\x1a\rZ", 7);
+    writeFile(dir / "in.txt", bytes);
+    files.openForReading("in.txt", 1);
+    std::string first;
+    std::string rest;
+    files.readBytes(1, 4, first);
+    files.readBytes(1, 3, rest);
+    EXPECT_EQ(first + rest, bytes);
+    EXPECT_EQ(trap.lastError(), 0);
+    std::string kept = "kept";
+    files.readBytes(1, 1, kept);
+    EXPECT_EQ(trap.lastError(), errorCode::inputPastEndOfFile);
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST_F(FilesTest, ReadingBytesPastTheEndTakesNothing) {
+    writeFile(dir / "in.txt", "ABC");
+    files.openForReading("in.txt", 1);
+    std::string kept = "kept";
+    files.readBytes(1, 4, kept);
+    EXPECT_EQ(trap.lastError(), errorCode::inputPastEndOfFile);
+    EXPECT_EQ(kept, "kept");
+}
+
 struct OpenCase {
     const char* name;
     std::string fileName;
