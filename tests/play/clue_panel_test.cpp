@@ -115,7 +115,8 @@ TEST(CluePanelStepsTest, CursorAndLettersLeaveThePanelAlone) {
     EXPECT_TRUE(panelShows(after, false, 4, 28));
     // Rows 23 to 29, columns 1 to 41: the boxes and both clue lines, pixel for pixel.
     for (int y = 22 * 16; y < 29 * 16; ++y)
-        for (int x = 0; x < 41 * 8; ++x) ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "(" << x << ", " << y << ")";
+        for (int x = 0; x < 41 * 8; ++x)
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "(" << x << ", " << y << ")";
 }
 
 }  // namespace

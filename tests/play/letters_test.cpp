@@ -54,12 +54,9 @@ Pixels walk(std::string_view commands, int& x, int& y) {
 
 // The glyphs of the letters these tests type, and the digits of their cells' numbers.
 const std::map<char, std::string> letterGlyph = {
-    {'A', "br2u5nr8u3e4f4d8"},
-    {'G', "br4bu4u1r4d3g2l4h2u8e2r5f1d1"},
-    {'I', "br5r1nr1u12nl1r1"},
-    {'Q', "br3nh1r4e2u8h2l4g2d8f1e2r3f3"},
-    {'R', "br4u12r5f1d4g1l5f6"},
-    {'W', "br2bu1nu11f1e3f3e1u11"},
+    {'A', "br2u5nr8u3e4f4d8"},   {'G', "br4bu4u1r4d3g2l4h2u8e2r5f1d1"},
+    {'I', "br5r1nr1u12nl1r1"},   {'Q', "br3nh1r4e2u8h2l4g2d8f1e2r3f3"},
+    {'R', "br4u12r5f1d4g1l5f6"}, {'W', "br2bu1nu11f1e3f3e1u11"},
 };
 const std::map<char, std::string_view> digitGlyph = {
     {'1', "bu5e1d6nl1r1br2"},
@@ -167,18 +164,17 @@ TEST_P(TypeTest, CellHoldsTheLastLetterOverItsNumberAndTheCursor) {
     EXPECT_TRUE(sameOutside(typed, moved, c.spot));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Letters, TypeTest,
-    ::testing::Values(
-        // Into an empty cell; CapsLock is on, so the shifted "Q" types "q", which is upper-cased.
-        TypeCase{cell1, "a", 'A'}, TypeCase{cell22, "w", 'W'}, TypeCase{cell60, "r", 'R'}, TypeCase{cell78, "i", 'I'},
-        TypeCase{cell125, "Q", 'Q'},
-        // Over a letter, the same one too: the cell is cleared and the cursor drawn again first.
-        TypeCase{cell1, "aa", 'A'}, TypeCase{cell1, "wa", 'A'}, TypeCase{cell60, "ar", 'R'},
-        TypeCase{cell22, "rqiw", 'W'},
-        // The space bar, on an empty cell and on a letter.
-        TypeCase{cell1, " ", 0}, TypeCase{cell22, " ", 0}, TypeCase{cell60, "r ", 0}, TypeCase{cell22, "w  ", 0},
-        TypeCase{cell125, "q a", 'A'}));
+INSTANTIATE_TEST_SUITE_P(Letters, TypeTest,
+                         ::testing::Values(
+                             // Into an empty cell; CapsLock is on, so the shifted "Q" types "q", which is upper-cased.
+                             TypeCase{cell1, "a", 'A'}, TypeCase{cell22, "w", 'W'}, TypeCase{cell60, "r", 'R'},
+                             TypeCase{cell78, "i", 'I'}, TypeCase{cell125, "Q", 'Q'},
+                             // Over a letter, the same one too: the cell is cleared and the cursor drawn again first.
+                             TypeCase{cell1, "aa", 'A'}, TypeCase{cell1, "wa", 'A'}, TypeCase{cell60, "ar", 'R'},
+                             TypeCase{cell22, "rqiw", 'W'},
+                             // The space bar, on an empty cell and on a letter.
+                             TypeCase{cell1, " ", 0}, TypeCase{cell22, " ", 0}, TypeCase{cell60, "r ", 0},
+                             TypeCase{cell22, "w  ", 0}, TypeCase{cell125, "q a", 'A'}));
 
 TEST(GlyphOverDigitTest, ClearTakesTheDigitPixelsTheLetterCovered) {
     // "G" starts at column 0 of its pen: in cell 78 its first column lies on two

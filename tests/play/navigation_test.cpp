@@ -16,7 +16,9 @@ namespace {
 
 using test::GameRun;
 
-bool black(int r, int c) { return blockPattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '#'; }
+bool black(int r, int c) {
+    return blockPattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '#';
+}
 
 // Where each cell lies, counted here in reading order.
 struct Place {
@@ -92,16 +94,16 @@ TEST_F(MoveTest, EveryCellInEveryDirectionFollowsTheRule) {
 
 TEST_F(MoveTest, WrapsAndJumpsOfTheIssue) {
     // Right from each row's last cell, and down from each column's bottom cell.
-    const std::vector<std::pair<int, int>> rightWraps = {{8, 1},   {18, 9},  {30, 19}, {41, 31},  {48, 42},
-                                                         {59, 49}, {66, 60}, {77, 67}, {84, 78},  {95, 85},
+    const std::vector<std::pair<int, int>> rightWraps = {{8, 1},    {18, 9},    {30, 19},  {41, 31}, {48, 42},
+                                                         {59, 49},  {66, 60},   {77, 67},  {84, 78}, {95, 85},
                                                          {107, 96}, {117, 108}, {125, 118}};
-    const std::vector<std::pair<int, int>> downWraps = {{96, 19},  {108, 9},  {118, 1}, {119, 2},  {120, 3},
-                                                        {121, 4},  {90, 36},  {122, 5}, {123, 6},  {124, 7},
-                                                        {125, 8},  {117, 18}, {107, 30}};
+    const std::vector<std::pair<int, int>> downWraps = {{96, 19}, {108, 9},  {118, 1}, {119, 2}, {120, 3},
+                                                        {121, 4}, {90, 36},  {122, 5}, {123, 6}, {124, 7},
+                                                        {125, 8}, {117, 18}, {107, 30}};
     // Moves down that jump black squares inside a column.
-    const std::vector<std::pair<int, int>> downJumps = {
-        {22, 52}, {27, 56}, {34, 61}, {35, 53}, {37, 55}, {38, 65}, {49, 67}, {50, 68}, {51, 69},
-        {57, 75}, {58, 76}, {59, 77}, {61, 88}, {65, 92}, {70, 99}, {71, 89}, {73, 91}, {74, 104}};
+    const std::vector<std::pair<int, int>> downJumps = {{22, 52}, {27, 56}, {34, 61}, {35, 53}, {37, 55}, {38, 65},
+                                                        {49, 67}, {50, 68}, {51, 69}, {57, 75}, {58, 76}, {59, 77},
+                                                        {61, 88}, {65, 92}, {70, 99}, {71, 89}, {73, 91}, {74, 104}};
     for (const auto& [from, to] : rightWraps) {
         EXPECT_EQ(moveFrom(from, &Game::moveRight), to) << "right from " << from;
         EXPECT_EQ(moveFrom(to, &Game::moveLeft), from) << "left from " << to;

@@ -22,7 +22,8 @@ constexpr std::array<std::string_view, 13> pattern = {
 };
 
 bool white(int r, int c) {
-    return r >= 1 && r <= 13 && c >= 1 && c <= 13 && pattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '.';
+    return r >= 1 && r <= 13 && c >= 1 && c <= 13 &&
+           pattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '.';
 }
 
 // One entry as the clue tables list it.
@@ -48,13 +49,13 @@ const std::vector<Entry> acrossTable = {
 };
 
 const std::vector<Entry> downTable = {
-    {1, 1, 1, 1, 3, 6},      {2, 2, 2, 1, 4, 3},      {3, 3, 3, 1, 5, 4},      {4, 4, 4, 1, 6, 4},
-    {5, 5, 5, 1, 8, 4},      {6, 6, 6, 1, 9, 4},      {7, 7, 7, 1, 10, 3},     {8, 8, 8, 1, 11, 6},
-    {9, 9, 9, 2, 2, 5},      {10, 11, 18, 2, 12, 5},  {11, 12, 19, 3, 1, 4},   {12, 14, 30, 3, 13, 4},
-    {13, 17, 36, 4, 7, 7},   {14, 22, 52, 6, 4, 3},   {15, 23, 53, 6, 6, 3},   {16, 24, 55, 6, 8, 3},
-    {17, 25, 56, 6, 10, 3},  {18, 27, 67, 8, 1, 4},   {19, 28, 68, 8, 2, 5},   {20, 29, 69, 8, 3, 6},
-    {21, 32, 75, 8, 11, 6},  {22, 33, 76, 8, 12, 5},  {23, 34, 77, 8, 13, 4},  {24, 38, 88, 10, 5, 4},
-    {25, 39, 89, 10, 6, 4},  {26, 40, 91, 10, 8, 4},  {27, 41, 92, 10, 9, 4},  {28, 44, 99, 11, 4, 3},
+    {1, 1, 1, 1, 3, 6},       {2, 2, 2, 1, 4, 3},     {3, 3, 3, 1, 5, 4},     {4, 4, 4, 1, 6, 4},
+    {5, 5, 5, 1, 8, 4},       {6, 6, 6, 1, 9, 4},     {7, 7, 7, 1, 10, 3},    {8, 8, 8, 1, 11, 6},
+    {9, 9, 9, 2, 2, 5},       {10, 11, 18, 2, 12, 5}, {11, 12, 19, 3, 1, 4},  {12, 14, 30, 3, 13, 4},
+    {13, 17, 36, 4, 7, 7},    {14, 22, 52, 6, 4, 3},  {15, 23, 53, 6, 6, 3},  {16, 24, 55, 6, 8, 3},
+    {17, 25, 56, 6, 10, 3},   {18, 27, 67, 8, 1, 4},  {19, 28, 68, 8, 2, 5},  {20, 29, 69, 8, 3, 6},
+    {21, 32, 75, 8, 11, 6},   {22, 33, 76, 8, 12, 5}, {23, 34, 77, 8, 13, 4}, {24, 38, 88, 10, 5, 4},
+    {25, 39, 89, 10, 6, 4},   {26, 40, 91, 10, 8, 4}, {27, 41, 92, 10, 9, 4}, {28, 44, 99, 11, 4, 3},
     {29, 46, 104, 11, 10, 3},
 };
 
@@ -157,8 +158,7 @@ TEST(PuzzleTablesTest, FourCellsBelongToOneEntryOnly) {
     };
     auto inDown = [](int cell) {
         for (const Entry& e : downTable)
-            if (cellColumn(cell) == e.column && cellRow(cell) >= e.row && cellRow(cell) < e.row + e.length)
-                return true;
+            if (cellColumn(cell) == e.column && cellRow(cell) >= e.row && cellRow(cell) < e.row + e.length) return true;
         return false;
     };
     for (int cell = 1; cell <= cellCount; ++cell) {
@@ -185,8 +185,8 @@ TEST_F(CursorPositionTest, EveryCellTakesItsRowsYAndItsColumnsX) {
     struct RowRange {
         int first, last, y;
     };
-    const RowRange rows[] = {{1, 8, 35},     {9, 18, 59},    {19, 30, 83},   {31, 41, 107},  {42, 48, 131},
-                             {49, 59, 155},  {60, 66, 179},  {67, 77, 204},  {78, 84, 228},  {85, 95, 252},
+    const RowRange rows[] = {{1, 8, 35},     {9, 18, 59},     {19, 30, 83},   {31, 41, 107}, {42, 48, 131},
+                             {49, 59, 155},  {60, 66, 179},   {67, 77, 204},  {78, 84, 228}, {85, 95, 252},
                              {96, 107, 276}, {108, 117, 300}, {118, 125, 324}};
     // Columns with their x and their cells, top to bottom.
     struct Column {

@@ -60,11 +60,20 @@ TEST(SidePanelTest, DoubleRedFrameAroundAGreenInterior) {
 TEST(SidePanelTest, ShadingRowsWithTheAdLinesOnThem) {
     const GameRun& run = fresh();
     const std::vector<std::string_view> ad = {
-        "                          ", "        ATTENTION         ", "   MARKETING EXECUTIVES   ",
-        "           Your           ", "       Company's Ad       ", "       In This Spot       ",
-        "        Will Echo         ", "     Around The World     ", "   For Info, e-Mail to:   ",
-        adPublisherName,              adPublisherMail,              " Or Snail-Mail To Address ",
-        "  Shown At End Of Kwirl   ", "                          ",
+        "                          ",
+        "        ATTENTION         ",
+        "   MARKETING EXECUTIVES   ",
+        "           Your           ",
+        "       Company's Ad       ",
+        "       In This Spot       ",
+        "        Will Echo         ",
+        "     Around The World     ",
+        "   For Info, e-Mail to:   ",
+        adPublisherName,
+        adPublisherMail,
+        " Or Snail-Mail To Address ",
+        "  Shown At End Of Kwirl   ",
+        "                          ",
     };
     EXPECT_TRUE(textAt(run.screen(), 6, 46, shade, 2));
     EXPECT_TRUE(textAt(run.screen(), 21, 46, shade, 2));
@@ -112,8 +121,8 @@ TEST(KeyHelpTest, ClueBoxesInGreen) {
     const GameRun& run = fresh();
     const std::string h2 = "\xCD\xCD";
     auto rule = [](int n) { return std::string(static_cast<std::size_t>(n), '\xCD'); };
-    const std::string acrossTop = " \xC9" + h2 + "\xCB" + rule(8) + "\xB5" "Across" "\xC6" + rule(17) + "\xBB ";
-    const std::string downTop = " \xC9" + h2 + "\xCB" + rule(9) + "\xB5" "Down" "\xC6" + rule(18) + "\xBB ";
+    const std::string acrossTop = " \xC9" + h2 + "\xCB" + rule(8) + "\xB5" + "Across" + "\xC6" + rule(17) + "\xBB ";
+    const std::string downTop = " \xC9" + h2 + "\xCB" + rule(9) + "\xB5" + "Down" + "\xC6" + rule(18) + "\xBB ";
     const std::string bottom = " \xC8" + h2 + "\xCA" + rule(33) + "\xBC ";
     for (const auto& [top, title] : {std::pair{23, &acrossTop}, std::pair{27, &downTop}}) {
         SCOPED_TRACE(top);

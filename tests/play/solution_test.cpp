@@ -24,7 +24,9 @@ using Pixels = std::set<std::pair<int, int>>;
 // Pixel row of a play-window y.
 int playY(int y) { return 59 + (y * 420 * 2 + 479) / (2 * 479); }
 
-bool black(int r, int c) { return blockPattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '#'; }
+bool black(int r, int c) {
+    return blockPattern[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '#';
+}
 
 constexpr std::array<int, 12> ruleY = {41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242};
 
@@ -158,10 +160,7 @@ TEST(SolutionViewTest, ClosingKeyPutsTheScreenBackAndDoesNothingElse) {
         std::string before, view;
     };
     const Case cases[] = {
-        {"", "\\{Esc}"},
-        {"", "/q"},
-        {"ab{Right}w{Down}+[", "\\{Left}"},
-        {"z", "\\{Esc}/a\\{Up}"},
+        {"", "\\{Esc}"},        {"", "/q"}, {"ab{Right}w{Down}+[", "\\{Left}"}, {"z", "\\{Esc}/a\\{Up}"},
         {"", "\\ /{Enter}\\]"},
     };
     for (const Case& c : cases) {

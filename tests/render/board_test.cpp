@@ -189,7 +189,8 @@ TEST_F(BoardTest, BlackSquaresAreSolidAndWhiteCellsGreyApartFromTheirNumbers) {
                 for (int x = in.x1; x <= in.x2; ++x) {
                     if (onCursor(x, y)) continue;
                     const int want = black || numbers.count({x, y}) ? 0 : 7;
-                    ASSERT_EQ(run.pixel(x, y), want) << "row " << r << " column " << c << ": (" << x << ", " << y << ")";
+                    ASSERT_EQ(run.pixel(x, y), want)
+                        << "row " << r << " column " << c << ": (" << x << ", " << y << ")";
                 }
         }
     EXPECT_EQ(blackSquares, 44);
