@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "frontend/headless.hpp"
+#include "frontend/ipuz.hpp"
 #include "frontend/window.hpp"
 
 namespace {
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
     app.add_option("--scale", scale, "Window scale, a whole number (default: the largest that fits)")
         ->check(CLI::Range(1, 16));
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
+    std::string ipuzFile;
+    auto* exportOption =
+        app.add_option("--export-ipuz", ipuzFile,
+                       "Write the issue as an .ipuz crossword to FILE (- for standard output), with the letters "
+                       "of kwirl6.sav in the current directory, and exit")
+            ->type_name("FILE")
+            ->excludes("--headless");
 
     try {
         app.parse(argc, argv);
@@ -59,6 +67,8 @@ int main(int argc, char** argv) {
         std::cerr << "kwirl: " << e.what() << '\n';
         return 2;
     }
+
+    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, ".", std::cout, std::cerr);
 
     const bool headlessOnly = !keys.empty() || !keysFile.empty() || !shot.empty() || !report.empty();
     if (!headless && headlessOnly) {

@@ -1,0 +1,171 @@
+#include "frontend/ipuz.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "flow/game.hpp"
+#include "play/publisher.hpp"
+#include "play/puzzle_content.hpp"
+#include "render/notice.hpp"
+
+namespace kwirl {
+
+namespace {
+
+constexpr char emptyCellByte = '\xFF';
+// The longest progress file a save writes: 125 + 2 + " 125 " + 2 bytes.
+constexpr std::size_t longestProgressFile = 134;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The clue number shown in each numbered cell, 0 in every other cell.
+std::array<int, cellCount + 1> clueNumberOfCell() {
+    std::array<int, cellCount + 1> numbers{};
+    for (int i = 1; i <= clueCount; ++i) {
+        numbers[static_cast<std::size_t>(gridTables.acrossFirstCell[static_cast<std::size_t>(i)])] = acrossNumbers(i);
+        numbers[static_cast<std::size_t>(gridTables.downFirstCell[static_cast<std::size_t>(i)])] = downNumbers(i);
+    }
+    return numbers;
+}
+
+nlohmann::json clueList(const std::array<std::string_view, clueCount>& texts, int (*number)(int)) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 1; i <= clueCount; ++i)
+        list.push_back(nlohmann::json::array({number(i), std::string(texts[static_cast<std::size_t>(i - 1)])}));
+    return list;
+}
+
+bool writeAll(std::FILE* file, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+std::string reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
+
+}  // namespace
+
+std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
+    constexpr auto cells = static_cast<std::size_t>(cellCount);
+    if (bytes.size() < cells + 2 || bytes.size() > longestProgressFile) return std::nullopt;
+    SavedProgress progress;
+    for (std::size_t i = 0; i < cells; ++i) {
+        const char c = bytes[i];
+        if (c == emptyCellByte) continue;
+        if (c < 'A' || c > 'Z') return std::nullopt;
+        progress.letters[i + 1] = c;
+    }
+    if (bytes.substr(cells, 2) != "\r\n") return std::nullopt;
+    // The cursor cell as a save writes a number: a space, the digits without
+    // leading zeros, a space, and the line end.
+    std::string_view line = bytes.substr(cells + 2);
+    if (line.size() < 5 || line.front() != ' ' || !line.ends_with(" \r\n")) return std::nullopt;
+    const std::string_view digits = line.substr(1, line.size() - 4);
+    if (digits.front() == '0') return std::nullopt;
+    int cell = 0;
+    for (char d : digits) {
+        if (d < '0' || d > '9') return std::nullopt;
+        cell = cell * 10 + (d - '0');
+    }
+    if (cell < 1 || cell > cellCount) return std::nullopt;
+    progress.cursorCell = cell;
+    return progress;
+}
+
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
+    const std::filesystem::path path = directory / progressFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // One byte more than the longest file, so that a longer one is seen as such.
+    std::string bytes(longestProgressFile + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return readProgressBytes(bytes);
+}
+
+nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
+    nlohmann::json ipuz;
+    ipuz["version"] = "http://ipuz.org/v2";
+    ipuz["kind"] = {"http://ipuz.org/crossword#1"};
+    ipuz["title"] = "The VELTROSIA Crossword";
+    ipuz["publication"] = "The VELTROSIA Crossword, VOL I - 6";
+    ipuz["uniqueid"] = "VOL I - 6";
+    ipuz["date"] = "03/20/1995";
+    ipuz["notes"] = "VOL I - 6, March 20, 1995. Published Every Monday.";
+    ipuz["author"] = authorName;
+    ipuz["copyright"] = noticeLine;
+    ipuz["publisher"] = trimmed(adPublisherName);
+    ipuz["origin"] = "kwirl";
+    ipuz["block"] = "#";
+    ipuz["dimensions"] = {{"width", gridSize}, {"height", gridSize}};
+
+    const auto numbers = clueNumberOfCell();
+    nlohmann::json puzzle = nlohmann::json::array();
+    nlohmann::json solution = nlohmann::json::array();
+    nlohmann::json letters = nlohmann::json::array();
+    for (int r = 1; r <= gridSize; ++r) {
+        nlohmann::json puzzleRow = nlohmann::json::array();
+        nlohmann::json solutionRow = nlohmann::json::array();
+        nlohmann::json lettersRow = nlohmann::json::array();
+        const std::string_view rowText = solutionRowTexts[static_cast<std::size_t>(r - 1)];
+        for (int c = 1; c <= gridSize; ++c) {
+            const int cell = cellAt(r, c);
+            // The solution view's rows hold the letter of column c at 2c - 1, "0" on a black square.
+            const char answer = rowText[static_cast<std::size_t>(2 * c - 1)];
+            solutionRow.push_back(answer == '0' ? std::string("#") : std::string(1, answer));
+            if (cell == 0) {
+                puzzleRow.push_back("#");
+                lettersRow.push_back("#");
+                continue;
+            }
+            puzzleRow.push_back(numbers[static_cast<std::size_t>(cell)]);
+            if (saved) {
+                const char letter = saved->letters[static_cast<std::size_t>(cell)];
+                lettersRow.push_back(letter == '\0' ? std::string() : std::string(1, letter));
+            }
+        }
+        puzzle.push_back(std::move(puzzleRow));
+        solution.push_back(std::move(solutionRow));
+        letters.push_back(std::move(lettersRow));
+    }
+    ipuz["puzzle"] = std::move(puzzle);
+    ipuz["solution"] = std::move(solution);
+    if (saved) ipuz["saved"] = std::move(letters);
+    ipuz["clues"] = {{"Across", clueList(acrossClueTexts, acrossNumbers)},
+                     {"Down", clueList(downClueTexts, downNumbers)}};
+    return ipuz;
+}
+
+int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
+               std::ostream& errors) {
+    const std::string text = issueAsIpuz(readProgressFile(workingDirectory)).dump(2) + "\n";
+    if (file == "-") {
+        standardOutput << text << std::flush;
+        if (!standardOutput) {
+            errors << "kwirl: cannot write the puzzle to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        errors << "kwirl: cannot write " << file << ": " << reason() << '\n';
+        return 1;
+    }
+    const bool written = writeAll(out, text);
+    const std::string why = written ? std::string() : reason();
+    if (std::fclose(out) != 0 || !written) {
+        errors << "kwirl: cannot write " << file << ": " << (written ? reason() : why) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kwirl

@@ -1,0 +1,43 @@
+#pragma once
+// The built-in issue as an .ipuz crossword (the open JSON format of
+// crossword programs), with the player's letters from the progress file
+// when there is a whole one.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "play/puzzle.hpp"
+
+namespace kwirl {
+
+// What a progress file holds: the letter of each cell ('\0' for an empty
+// cell), indexed by cell number, and the cursor cell.
+struct SavedProgress {
+    std::array<char, cellCount + 1> letters{};
+    int cursorCell = 0;
+};
+
+// The content of a progress file, only when its bytes are exactly what a
+// save writes: 125 cell bytes ("A" to "Z", or 255 for an empty cell), CR LF,
+// the cursor cell 1 to 125 as " N ", CR LF. Anything else gives nothing.
+std::optional<SavedProgress> readProgressBytes(std::string_view bytes);
+
+// The progress file "kwirl6.sav" in a directory, read as above; nothing when
+// it is missing, not a plain file or not whole.
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory);
+
+// The issue as an ipuz document; with saved progress, its letters as "saved".
+nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved);
+
+// `kwirl --export-ipuz FILE`: writes the issue, with the progress file of the
+// working directory when it reads back whole, to FILE ("-" for standard
+// output). Returns the exit status: 0, or 1 after one line on `errors`.
+int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
+               std::ostream& errors);
+
+}  // namespace kwirl
