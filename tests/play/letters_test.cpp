@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/glyph_walk.hpp"
 #include "support/test_support.hpp"
 
 namespace kwirl {
@@ -18,52 +19,14 @@ namespace {
 
 using test::GameRun;
 using test::snapshot;
-using Pixels = std::set<std::pair<int, int>>;
+using test::Pixels;
+using test::walk;
 
-// The pixels a glyph's moves draw from (x, y): U/D/L/R/E/F/G/H with counts,
-// B and N prefixes, unscaled and unturned. Leaves the pen's end in x, y.
-Pixels walk(std::string_view commands, int& x, int& y) {
-    Pixels drawn;
-    bool blank = false;
-    bool stay = false;
-    for (std::size_t i = 0; i < commands.size();) {
-        const char c = commands[i++];
-        if (c == 'b' || c == 'n') {
-            (c == 'b' ? blank : stay) = true;
-            continue;
-        }
-        int count = 0;
-        bool digits = false;
-        while (i < commands.size() && std::isdigit(static_cast<unsigned char>(commands[i]))) {
-            count = count * 10 + (commands[i++] - '0');
-            digits = true;
-        }
-        if (!digits) count = 1;
-        const int dx = (c == 'r' || c == 'e' || c == 'f') ? 1 : (c == 'l' || c == 'g' || c == 'h') ? -1 : 0;
-        const int dy = (c == 'd' || c == 'f' || c == 'g') ? 1 : (c == 'u' || c == 'e' || c == 'h') ? -1 : 0;
-        if (!blank)
-            for (int t = 0; t <= count; ++t) drawn.insert({x + dx * t, y + dy * t});
-        if (!stay) {
-            x += dx * count;
-            y += dy * count;
-        }
-        blank = stay = false;
-    }
-    return drawn;
-}
-
-// The glyphs of the letters these tests type, and the digits of their cells' numbers.
+// The glyphs of the letters these tests type.
 const std::map<char, std::string> letterGlyph = {
     {'A', "br2u5nr8u3e4f4d8"},   {'G', "br4bu4u1r4d3g2l4h2u8e2r5f1d1"},
     {'I', "br5r1nr1u12nl1r1"},   {'Q', "br3nh1r4e2u8h2l4g2d8f1e2r3f3"},
     {'R', "br4u12r5f1d4g1l5f6"}, {'W', "br2bu1nu11f1e3f3e1u11"},
-};
-const std::map<char, std::string_view> digitGlyph = {
-    {'1', "bu5e1d6nl1r1br2"},
-    {'2', "bu1e3u1h1l1g1d1bd3d1r3br2"},
-    {'3', "bu5e1r1f1d1g1nl1f1d1g1l1h1bd1br5"},
-    {'5', "bu6nr3d2r2f1d2g1l1nh1br4"},
-    {'6', "bu2e1r1f1d1g1l1h1u1u3e1r1bd6br3"},
 };
 
 // Per grid row: the clue numbers' baseline, the cursor bar's first pixel row,
@@ -94,7 +57,7 @@ Pixels numberPixels(const Spot& spot) {
     int x = spot.numberX;
     int y = baseline[static_cast<std::size_t>(spot.row)];
     for (char digit : std::to_string(spot.number)) {
-        const Pixels drawn = walk(digitGlyph.at(digit), x, y);
+        const Pixels drawn = walk(test::digitGlyph[static_cast<std::size_t>(digit - '0')], x, y);
         all.insert(drawn.begin(), drawn.end());
     }
     return all;

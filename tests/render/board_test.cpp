@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/glyph_walk.hpp"
 #include "support/test_support.hpp"
 
 namespace kwirl {
@@ -18,57 +19,9 @@ namespace {
 
 using test::GameRun;
 using test::textAt;
-using Pixels = std::set<std::pair<int, int>>;
-
-// The pixels a glyph's moves draw from (x, y): U/D/L/R/E/F/G/H with counts,
-// B and N prefixes, unscaled and unturned. Returns the pen's end in x, y.
-Pixels walk(std::string_view commands, int& x, int& y) {
-    Pixels drawn;
-    bool blank = false;
-    bool stay = false;
-    for (std::size_t i = 0; i < commands.size();) {
-        const char c = commands[i++];
-        if (c == 'b') {
-            blank = true;
-            continue;
-        }
-        if (c == 'n') {
-            stay = true;
-            continue;
-        }
-        int count = 0;
-        bool digits = false;
-        while (i < commands.size() && std::isdigit(static_cast<unsigned char>(commands[i]))) {
-            count = count * 10 + (commands[i++] - '0');
-            digits = true;
-        }
-        if (!digits) count = 1;
-        const int dx = (c == 'r' || c == 'e' || c == 'f') ? 1 : (c == 'l' || c == 'g' || c == 'h') ? -1 : 0;
-        const int dy = (c == 'd' || c == 'f' || c == 'g') ? 1 : (c == 'u' || c == 'e' || c == 'h') ? -1 : 0;
-        if (!blank)
-            for (int t = 0; t <= count; ++t) drawn.insert({x + dx * t, y + dy * t});
-        if (!stay) {
-            x += dx * count;
-            y += dy * count;
-        }
-        blank = stay = false;
-    }
-    return drawn;
-}
-
-// The digit glyphs, "0" to "9".
-constexpr std::array<std::string_view, 10> digitGlyph = {
-    "bu1u4e1r1f1d4g1l1h1bd1br5",              // 0
-    "bu5e1d6nl1r1br2",                        // 1
-    "bu1e3u1h1l1g1d1bd3d1r3br2",              // 2
-    "bu5e1r1f1d1g1nl1f1d1g1l1h1bd1br5",       // 3
-    "bu3nr4e3d6nl1r1br2",                     // 4
-    "bu6nr3d2r2f1d2g1l1nh1br4",               // 5
-    "bu2e1r1f1d1g1l1h1u1u3e1r1bd6br3",        // 6
-    "bu6r3d1g3d2br5",                         // 7
-    "br1r1e1u1h1nl1e1u1h1l1g1d1f1g1d1f1br4",  // 8
-    "bu1f1r1e1u4h1l1g1d1f1r1e1bd4br2",        // 9
-};
+using test::digitGlyph;
+using test::Pixels;
+using test::walk;
 
 // The clue numbers of each grid row, with the pixel x of each first digit.
 struct NumberRow {
