@@ -14,10 +14,6 @@ namespace kwirl {
 
 namespace {
 
-constexpr char emptyCellByte = '\xFF';
-// The longest progress file a save writes: 125 + 2 + " 125 " + 2 bytes.
-constexpr std::size_t longestProgressFile = 134;
-
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -48,33 +44,6 @@ bool writeAll(std::FILE* file, const std::string& text) {
 std::string reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
 
 }  // namespace
-
-std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
-    constexpr auto cells = static_cast<std::size_t>(cellCount);
-    if (bytes.size() < cells + 2 || bytes.size() > longestProgressFile) return std::nullopt;
-    SavedProgress progress;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const char c = bytes[i];
-        if (c == emptyCellByte) continue;
-        if (c < 'A' || c > 'Z') return std::nullopt;
-        progress.letters[i + 1] = c;
-    }
-    if (bytes.substr(cells, 2) != "\r\n") return std::nullopt;
-    // The cursor cell as a save writes a number: a space, the digits without
-    // leading zeros, a space, and the line end.
-    std::string_view line = bytes.substr(cells + 2);
-    if (line.size() < 5 || line.front() != ' ' || !line.ends_with(" \r\n")) return std::nullopt;
-    const std::string_view digits = line.substr(1, line.size() - 4);
-    if (digits.front() == '0') return std::nullopt;
-    int cell = 0;
-    for (char d : digits) {
-        if (d < '0' || d > '9') return std::nullopt;
-        cell = cell * 10 + (d - '0');
-    }
-    if (cell < 1 || cell > cellCount) return std::nullopt;
-    progress.cursorCell = cell;
-    return progress;
-}
 
 std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
     const std::filesystem::path path = directory / progressFileName;

@@ -12,20 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "play/puzzle.hpp"
+#include "save/progress_format.hpp"
 
 namespace kwirl {
-
-// What a progress file holds: the letter of each cell ('\0' for an empty
-// cell), indexed by cell number, and the cursor cell.
-struct SavedProgress {
-    std::array<char, cellCount + 1> letters{};
-    int cursorCell = 0;
-};
-
-// The content of a progress file, only when its bytes are exactly what a
-// save writes: 125 cell bytes ("A" to "Z", or 255 for an empty cell), CR LF,
-// the cursor cell 1 to 125 as " N ", CR LF. Anything else gives nothing.
-std::optional<SavedProgress> readProgressBytes(std::string_view bytes);
 
 // The progress file "kwirl6.sav" in a directory, read as above; nothing when
 // it is missing, not a plain file or not whole.

@@ -1,22 +1,15 @@
 // The progress file: the player's letters and the cursor cell, saved at
 // quit and offered again at the next start.
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "flow/game.hpp"
+#include "save/progress_format.hpp"
 
 namespace kwirl {
 
 namespace {
-
-constexpr char emptyCellByte = '\xFF';
 constexpr int progressFile = 1;
-// A file that saveProgress wrote: 125 cell bytes, CR LF, " 1 " to " 125 ", CR LF.
-constexpr long long shortestProgressFile = 132;
-constexpr long long longestProgressFile = 134;
-
-bool isCellByte(char c) { return c == emptyCellByte || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 void Game::saveProgress() {
@@ -38,34 +31,23 @@ void Game::restoreProgress() {
     // that did not open) counts as no progress file at all.
     const long long size = files.length(progressFile);
     if (size < 0) return;
-    if (size < shortestProgressFile || size > longestProgressFile) {
+    if (size < static_cast<long long>(shortestProgressFile) || size > static_cast<long long>(longestProgressFile)) {
         files.close(progressFile);
         return;
     }
-    // The first line is taken as its raw bytes, so that neither a code 0 that a
-    // line read would drop nor a CR without its LF can pass for a line end.
-    std::string firstLine;
-    double number = 0;
-    files.readBytes(progressFile, cellCount + 2, firstLine);
-    files.readNumber(progressFile, number);
+    // The two lines are taken as their raw bytes and must be exactly what a
+    // save writes, so that no code 0, lone CR or odd number can pass.
+    std::string bytes;
+    files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     files.close(progressFile);
-    if (firstLine.size() != static_cast<std::size_t>(cellCount + 2) || firstLine.compare(cellCount, 2, "\r\n") != 0)
-        return;
-    const std::string line = firstLine.substr(0, cellCount);
-    for (char c : line)
-        if (!isCellByte(c)) return;
-    if (number < 1 || number > cellCount || number != std::floor(number)) return;
-    // As long as saveProgress writes it for this cell: nothing after the number's line end.
-    const auto cellText = " " + std::to_string(static_cast<int>(number)) + " ";
-    if (size != cellCount + 2 + static_cast<long long>(cellText.size()) + 2) return;
-    savedCell = static_cast<std::int16_t>(number);
+    const std::optional<SavedProgress> saved = readProgressBytes(bytes);
+    if (!saved) return;
+    savedCell = static_cast<std::int16_t>(saved->cursorCell);
 
     for (int i = 1; i <= cellCount; ++i) {
-        std::string c(1, line[static_cast<std::size_t>(i - 1)]);
-        if (c[0] != emptyCellByte)
-            hasSavedLetters = 1;
-        else
-            c.clear();
+        const char letter = saved->letters[static_cast<std::size_t>(i)];
+        std::string c = letter == '\0' ? std::string() : std::string(1, letter);
+        if (!c.empty()) hasSavedLetters = 1;
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
         cellLetters(i) = c;
