@@ -3,24 +3,15 @@
 
 #include "flow/game.hpp"
 #include "play/publisher.hpp"
+#include "play/side_panel.hpp"
 
 namespace kwirl {
 
 void Game::quitSequence() {
     Screen& s = screen();
-    s.floodFill(at(392, 40), 2, 4);
-    constexpr std::string_view question[] = {"         ", " Want To ", "  Save?  ",
-                                             "         ", "   Y/N   ", "         "};
-    for (int i = 0; i < 6; ++i) {
-        s.locate(11 + i, 54);
-        s.print(question[i], true);
-        if (i == 0) s.setColour(14);
-    }
     // The question cannot be cancelled: only "Y" and "N" answer it.
-    std::string answer;
-    do {
-        answer = upperCase(platform().keyboard.waitForKey());
-    } while (positionInString("YN", answer) == 0);
+    const std::string answer =
+        askInSidePanel(platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
     if (answer == "Y") saveProgress();
     restoreLockState();
     s.setTextMode();

@@ -5,6 +5,7 @@
 
 #include "flow/game.hpp"
 #include "play/publisher.hpp"
+#include "play/side_panel.hpp"
 
 namespace kwirl {
 
@@ -93,6 +94,22 @@ void Game::drawHelpAndClueBoxes() {
         s.locate(27 + i, 2);
         s.print(down[static_cast<std::size_t>(i)], false);
     }
+}
+
+std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines, std::string_view answers) {
+    Screen& s = platform.screen;
+    s.floodFill(at(392, 40), 2, 4);
+    int row = 11;
+    for (std::string_view line : lines) {
+        s.locate(row, 54);
+        s.print(line, true);
+        if (row++ == 11) s.setColour(14);
+    }
+    std::string answer;
+    do {
+        answer = upperCase(platform.keyboard.waitForKey());
+    } while (positionInString(answers, answer) == 0);
+    return answer;
 }
 
 }  // namespace kwirl

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "play/side_panel.hpp"
 #include "save/progress_format.hpp"
 
 namespace kwirl {
@@ -70,18 +71,10 @@ void Game::restoreProgress() {
 
 void Game::askContinueOrRenew() {
     Screen& s = screen();
-    s.floodFill(at(392, 40), 2, 4);
-    constexpr std::string_view question[] = {"           ", "  Want To  ", "  Continue ", "     OR    ",
-                                             "    Renew  ", "           ", "    C/R    ", "           "};
-    for (int i = 0; i < 8; ++i) {
-        s.locate(11 + i, 54);
-        s.print(question[i], true);
-        if (i == 0) s.setColour(14);
-    }
-    std::string answer;
-    do {
-        answer = upperCase(platform().keyboard.waitForKey());
-    } while (positionInString("CR", answer) == 0);
+    const std::string answer = askInSidePanel(platform(),
+                                              {"           ", "  Want To  ", "  Continue ", "     OR    ", "    Renew  ",
+                                               "           ", "    C/R    ", "           "},
+                                              "CR");
 
     if (answer == "C") {
         currentCell = savedCell;
