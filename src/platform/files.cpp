@@ -61,7 +61,10 @@ double decimalValue(const std::string& text) {
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         const std::size_t mark = i++;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() > 0) number += "e" + text.substr(mark + 1, i - mark - 1);
+        if (digits() > 0) {
+            number += 'e';
+            number.append(text, mark + 1, i - mark - 1);
+        }
     }
     return std::strtod(number.c_str(), nullptr);
 }
@@ -173,7 +176,10 @@ void FileService::openForWriting(std::string_view name, int number) {
         }
     }
     std::filesystem::path temporary = path;
-    temporary.replace_filename("." + path.filename().string() + ".XXXXXX");
+    std::string temporaryName = ".";
+    temporaryName += path.filename().string();
+    temporaryName += ".XXXXXX";
+    temporary.replace_filename(temporaryName);
     std::string pattern = temporary.string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
