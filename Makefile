@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test,
 #               also under AddressSanitizer and UndefinedBehaviorSanitizer
-.PHONY: deps build play test test-release test-asan smoke fuzz bench clean
+.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -26,6 +26,9 @@ smoke: build
 	./tests/window/smoke.sh ./build/release/kwirl
 
 test: test-release test-asan smoke
+
+screenshots: build
+	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots
 
 bench: build
 	./build/release/bench/kwirl_bench

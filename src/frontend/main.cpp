@@ -41,13 +41,15 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
 
     app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
-    auto* keysOption = app.add_option("--keys", keys, "Key script for --headless (see the README)");
-    app.add_option("--keys-file", keysFile, "Read the key script from FILE")->excludes(keysOption);
-    app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png");
-    app.add_option("--report", report, "With --headless: write the final state to FILE.json");
-    app.add_option("--keyboard-flags", flags, "With --headless: the keyboard flags byte at start (decimal or 0x hex)");
+    auto* keysOption = app.add_option("--keys", keys, "Key script for --headless (see the README)")->option_text("SCRIPT");
+    app.add_option("--keys-file", keysFile, "Read the key script from FILE")->option_text("FILE")->excludes(keysOption);
+    app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
+    app.add_option("--report", report, "With --headless: write the final state to FILE.json")->option_text("FILE.json");
+    app.add_option("--keyboard-flags", flags, "With --headless: the keyboard flags byte at start (decimal or 0x hex)")
+        ->option_text("BYTE");
     app.add_option("--scale", scale, "Window scale, a whole number (default: the largest that fits)")
-        ->check(CLI::Range(1, 16));
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
     std::string ipuzFile;
     auto* exportOption =
