@@ -17,19 +17,12 @@
 namespace kwirl {
 namespace {
 
-using PixelSet = std::set<std::pair<int, int>>;
+using test::PixelSet;
+using test::pixelsOf;
 
 struct Rect {
     int x1, y1, x2, y2;  // inclusive
 };
-
-PixelSet pixelsOf(const Screen& screen, int colour) {
-    PixelSet out;
-    for (int y = 0; y < screenHeight; ++y)
-        for (int x = 0; x < screenWidth; ++x)
-            if (screen.pixel(x, y) == colour) out.insert({x, y});
-    return out;
-}
 
 std::size_t countOf(const Screen& screen, int colour) {
     std::size_t n = 0;

@@ -2,6 +2,8 @@
 // paint commands, the state kept between strings, and malformed strings.
 #include <gtest/gtest.h>
 
+#include "support/test_support.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,15 +21,8 @@ namespace kwirl {
 namespace {
 
 using Point = std::pair<int, int>;
-using PixelSet = std::set<Point>;
-
-PixelSet pixelsOf(const Screen& screen, int colour) {
-    PixelSet out;
-    for (int y = 0; y < screenHeight; ++y)
-        for (int x = 0; x < screenWidth; ++x)
-            if (screen.pixel(x, y) == colour) out.insert({x, y});
-    return out;
-}
+using test::PixelSet;
+using test::pixelsOf;
 
 PixelSet litPixels(const Screen& screen) {
     PixelSet out;

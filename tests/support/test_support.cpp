@@ -53,6 +53,14 @@ GameRun::GameRun(std::string_view script, const std::filesystem::path& directory
 
 std::vector<std::uint8_t> snapshot(const Screen& screen) { return screen.pixels(); }
 
+PixelSet pixelsOf(const Screen& screen, int colour) {
+    PixelSet out;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
+            if (screen.pixel(x, y) == colour) out.insert({x, y});
+    return out;
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

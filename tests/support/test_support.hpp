@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/headless.hpp"
 
@@ -48,6 +50,10 @@ inline constexpr std::string_view leaveTitle = " ";
 
 // Pixels of the graphics screen, row by row, for comparing whole screens.
 std::vector<std::uint8_t> snapshot(const Screen& screen);
+
+// Every pixel of the graphics screen that has the colour, as (x, y).
+using PixelSet = std::set<std::pair<int, int>>;
+PixelSet pixelsOf(const Screen& screen, int colour);
 
 // Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& path);
