@@ -23,10 +23,10 @@ struct Area {
 };
 
 constexpr Area areas[] = {
-    {0, 59, 639, 479},   // the play area
-    {0, 0, 639, 479},    // the whole screen
-    {352, 77, 630, 346}, // the side panel
-    {0, 0, 0, 0},        // one pixel
+    {0, 59, 639, 479},    // the play area
+    {0, 0, 639, 479},     // the whole screen
+    {352, 77, 630, 346},  // the side panel
+    {0, 0, 0, 0},         // one pixel
 };
 
 }  // namespace

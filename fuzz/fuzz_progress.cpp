@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < 125; ++i) anyLetter = anyLetter || static_cast<unsigned char>(file[i]) != emptyCell;
     if (cell && anyLetter && game.hasSavedLetters != 1) fail("a well-formed saved game was not offered");
     if (game.hasSavedLetters == 1) {
-        if (size < 132 || size > 134 || file.compare(125, 2, "\r\n") != 0) fail("a file of the wrong shape was offered");
+        if (size < 132 || size > 134 || file.compare(125, 2, "\r\n") != 0)
+            fail("a file of the wrong shape was offered");
         for (std::size_t i = 0; i < 125; ++i)
             if (!isCellByte(static_cast<unsigned char>(file[i]))) fail("a file with a non-cell byte was offered");
     } else if (game.resumed != 0) {

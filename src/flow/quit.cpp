@@ -10,8 +10,8 @@ namespace kwirl {
 void Game::quitSequence() {
     Screen& s = screen();
     // The question cannot be cancelled: only "Y" and "N" answer it.
-    const std::string answer =
-        askInSidePanel(platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
+    const std::string answer = askInSidePanel(
+        platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
     if (answer == "Y") saveProgress();
     restoreLockState();
     s.setTextMode();
@@ -47,9 +47,14 @@ void Game::drawExitScreen() {
 
     s.setColour(12, 9);
     const std::string_view lines[] = {
-        "      The VELTROSIA Crossword     ", "       Published Every Monday     ", "                by                ",
-        exitPublisherLines[0],               exitPublisherLines[1],               exitPublisherLines[2],
-        exitPublisherLines[3],               exitPublisherLines[4],
+        "      The VELTROSIA Crossword     ",
+        "       Published Every Monday     ",
+        "                by                ",
+        exitPublisherLines[0],
+        exitPublisherLines[1],
+        exitPublisherLines[2],
+        exitPublisherLines[3],
+        exitPublisherLines[4],
     };
     for (int i = 0; i < 8; ++i) {
         s.locate(4 + i, 25);

@@ -12,7 +12,8 @@ namespace kwirl {
 HeadlessRun::HeadlessRun(std::string_view script, std::uint8_t keyboardFlags, std::filesystem::path directory)
     : platform_(std::move(directory)),
       game_(platform_),
-      source_(parseKeyScript(script), [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
+      source_(parseKeyScript(script),
+              [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
     platform_.keyboard.writeFlags(keyboardFlags);
     platform_.keyboard.setSource(&source_);
 }

@@ -13,8 +13,8 @@
 namespace kwirl {
 
 struct RunResult {
-    bool ended = false;               // the program ended by itself
-    std::optional<int> exitStatus;    // its exit status, when it did
+    bool ended = false;             // the program ended by itself
+    std::optional<int> exitStatus;  // its exit status, when it did
 };
 
 class HeadlessRun {

@@ -20,20 +20,27 @@ struct NamedEntry {
 };
 
 constexpr std::array<NamedEntry, 44> namedKeys = {{
-    {"up", NamedKey::up},         {"down", NamedKey::down},     {"left", NamedKey::left},
-    {"right", NamedKey::right},   {"esc", NamedKey::esc},       {"enter", NamedKey::enter},
-    {"tab", NamedKey::tab},       {"backspace", NamedKey::backspace}, {"home", NamedKey::home},
-    {"end", NamedKey::end},       {"pgup", NamedKey::pageUp},   {"pgdn", NamedKey::pageDown},
-    {"ins", NamedKey::insert},    {"del", NamedKey::del},       {"f1", NamedKey::f1},
-    {"f2", NamedKey::f2},         {"f3", NamedKey::f3},         {"f4", NamedKey::f4},
-    {"f5", NamedKey::f5},         {"f6", NamedKey::f6},         {"f7", NamedKey::f7},
-    {"f8", NamedKey::f8},         {"f9", NamedKey::f9},         {"f10", NamedKey::f10},
-    {"f11", NamedKey::f11},       {"f12", NamedKey::f12},       {"kp0", NamedKey::kp0},
-    {"kp1", NamedKey::kp1},       {"kp2", NamedKey::kp2},       {"kp3", NamedKey::kp3},
-    {"kp4", NamedKey::kp4},       {"kp5", NamedKey::kp5},       {"kp6", NamedKey::kp6},
-    {"kp7", NamedKey::kp7},       {"kp8", NamedKey::kp8},       {"kp9", NamedKey::kp9},
-    {"kpplus", NamedKey::kpPlus}, {"kpminus", NamedKey::kpMinus}, {"kpstar", NamedKey::kpStar},
-    {"kpslash", NamedKey::kpSlash}, {"kpenter", NamedKey::kpEnter}, {"kpdot", NamedKey::kpDot},
+    {"up", NamedKey::up},           {"down", NamedKey::down},
+    {"left", NamedKey::left},       {"right", NamedKey::right},
+    {"esc", NamedKey::esc},         {"enter", NamedKey::enter},
+    {"tab", NamedKey::tab},         {"backspace", NamedKey::backspace},
+    {"home", NamedKey::home},       {"end", NamedKey::end},
+    {"pgup", NamedKey::pageUp},     {"pgdn", NamedKey::pageDown},
+    {"ins", NamedKey::insert},      {"del", NamedKey::del},
+    {"f1", NamedKey::f1},           {"f2", NamedKey::f2},
+    {"f3", NamedKey::f3},           {"f4", NamedKey::f4},
+    {"f5", NamedKey::f5},           {"f6", NamedKey::f6},
+    {"f7", NamedKey::f7},           {"f8", NamedKey::f8},
+    {"f9", NamedKey::f9},           {"f10", NamedKey::f10},
+    {"f11", NamedKey::f11},         {"f12", NamedKey::f12},
+    {"kp0", NamedKey::kp0},         {"kp1", NamedKey::kp1},
+    {"kp2", NamedKey::kp2},         {"kp3", NamedKey::kp3},
+    {"kp4", NamedKey::kp4},         {"kp5", NamedKey::kp5},
+    {"kp6", NamedKey::kp6},         {"kp7", NamedKey::kp7},
+    {"kp8", NamedKey::kp8},         {"kp9", NamedKey::kp9},
+    {"kpplus", NamedKey::kpPlus},   {"kpminus", NamedKey::kpMinus},
+    {"kpstar", NamedKey::kpStar},   {"kpslash", NamedKey::kpSlash},
+    {"kpenter", NamedKey::kpEnter}, {"kpdot", NamedKey::kpDot},
     {"numlock", NamedKey::numLock}, {"capslock", NamedKey::capsLock},
 }};
 
@@ -60,7 +67,8 @@ std::vector<ScriptItem> parseKeyScript(std::string_view script) {
             continue;
         }
         const std::size_t close = script.find('}', i + 1);
-        if (close == std::string_view::npos) throw ScriptError("unclosed '{' in key script at position " + std::to_string(i + 1));
+        if (close == std::string_view::npos)
+            throw ScriptError("unclosed '{' in key script at position " + std::to_string(i + 1));
         const std::string_view body = script.substr(i + 1, close - i - 1);
         i = close;
         const std::string name = lower(body);

@@ -27,8 +27,9 @@ int parseFlagsByte(const std::string& text, std::uint8_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
-                 "Solve the weekly crossword from the keyboard. With no options the game opens in a window."};
+    CLI::App app{
+        "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
+        "Solve the weekly crossword from the keyboard. With no options the game opens in a window."};
     app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION);
 
     bool headless = false;
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
 
     app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
-    auto* keysOption = app.add_option("--keys", keys, "Key script for --headless (see the README)")->option_text("SCRIPT");
+    auto* keysOption =
+        app.add_option("--keys", keys, "Key script for --headless (see the README)")->option_text("SCRIPT");
     app.add_option("--keys-file", keysFile, "Read the key script from FILE")->option_text("FILE")->excludes(keysOption);
     app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
     app.add_option("--report", report, "With --headless: write the final state to FILE.json")->option_text("FILE.json");

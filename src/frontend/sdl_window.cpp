@@ -128,8 +128,8 @@ public:
         const int scale = options.scale.value_or(fittingScale());
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       screenWidth * scale, screenHeight * scale, flags));
+        window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+                                       screenHeight * scale, flags));
         if (!window_) throw WindowError("cannot open the game window");
         SDL_SetWindowMinimumSize(window_.get(), screenWidth, screenHeight);
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -259,9 +259,18 @@ bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
 
 bool isModifierOrLock(SDL_Keycode key) {
     switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_NUMLOCKCLEAR: case SDLK_CAPSLOCK: case SDLK_SCROLLLOCK:
-        return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_CAPSLOCK:
+    case SDLK_SCROLLLOCK: return true;
     default: return false;
     }
 }

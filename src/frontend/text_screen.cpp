@@ -24,7 +24,8 @@ std::vector<std::string> textScreenRows(const Screen& screen) {
     std::vector<std::string> rows;
     for (int row = 1; row <= textModeRows; ++row) {
         std::string line;
-        for (int column = 1; column <= textColumns; ++column) line += codePageToUtf8(screen.textCell(row, column).character);
+        for (int column = 1; column <= textColumns; ++column)
+            line += codePageToUtf8(screen.textCell(row, column).character);
         rows.push_back(line);
     }
     return rows;

@@ -21,8 +21,8 @@ Frame currentFrame(const Screen& screen) {
             const auto paper = static_cast<std::uint8_t>(cell.background & 7);
             for (int y = 0; y < glyphHeight; ++y)
                 for (int x = 0; x < glyphWidth; ++x) {
-                    const std::size_t i =
-                        static_cast<std::size_t>(((row - 1) * glyphHeight + y) * frame.width + (column - 1) * glyphWidth + x);
+                    const std::size_t i = static_cast<std::size_t>(((row - 1) * glyphHeight + y) * frame.width +
+                                                                   (column - 1) * glyphWidth + x);
                     frame.pixels[i] = glyphPixel(cell.character, x, y) ? ink : paper;
                 }
         }

@@ -57,9 +57,18 @@ void Keyboard::pressNamed(NamedKey key, bool shift) {
     case K::kpEnter: pending_.emplace_back(1, '\r'); break;
     case K::tab: pending_.emplace_back(1, '\t'); break;
     case K::backspace: pending_.emplace_back(1, '\b'); break;
-    case K::f1: case K::f2: case K::f3: case K::f4: case K::f5:
-    case K::f6: case K::f7: case K::f8: case K::f9: case K::f10:
-        pending_.push_back(extendedKey(static_cast<std::uint8_t>(scanCode::f1 + (static_cast<int>(key) - static_cast<int>(K::f1)))));
+    case K::f1:
+    case K::f2:
+    case K::f3:
+    case K::f4:
+    case K::f5:
+    case K::f6:
+    case K::f7:
+    case K::f8:
+    case K::f9:
+    case K::f10:
+        pending_.push_back(
+            extendedKey(static_cast<std::uint8_t>(scanCode::f1 + (static_cast<int>(key) - static_cast<int>(K::f1)))));
         break;
     case K::f11: pending_.push_back(extendedKey(scanCode::f11)); break;
     case K::f12: pending_.push_back(extendedKey(scanCode::f12)); break;

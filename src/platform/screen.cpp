@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/font.hpp"
@@ -153,8 +153,8 @@ void Screen::clearViewport() {
 
 void Screen::clearScreen() {
     if (mode_ == ScreenMode::text) {
-        std::fill(textCells_.begin(), textCells_.end(), TextCell{' ', static_cast<std::uint8_t>(foreground_),
-                                                                 static_cast<std::uint8_t>(background_)});
+        std::fill(textCells_.begin(), textCells_.end(),
+                  TextCell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
     } else {
         std::fill(pixels_.begin(), pixels_.end(), 0);
     }
@@ -436,8 +436,8 @@ void Screen::putCharacter(std::uint8_t character) {
         if (cursorRow_ < rows) ++cursorRow_;
     }
     if (mode_ == ScreenMode::text) {
-        textCells_[static_cast<std::size_t>((cursorRow_ - 1) * textColumns + (cursorColumn_ - 1))] =
-            TextCell{character, static_cast<std::uint8_t>(foreground_ & 31), static_cast<std::uint8_t>(background_ & 15)};
+        textCells_[static_cast<std::size_t>((cursorRow_ - 1) * textColumns + (cursorColumn_ - 1))] = TextCell{
+            character, static_cast<std::uint8_t>(foreground_ & 31), static_cast<std::uint8_t>(background_ & 15)};
     } else {
         drawTextCellPixels(cursorRow_, cursorColumn_, character);
     }

@@ -12,11 +12,8 @@ inline constexpr std::string_view adPublisherMail = " puzzles@quillmoor.example"
 
 // The publisher's lines of the exit screen, 34 characters each.
 inline constexpr std::array<std::string_view, 5> exitPublisherLines = {
-    "      Quillmoor Puzzle Press      ",
-    "   14 Larkspur Lane, Fernhollow   ",
-    "          Postcode FH-4071        ",
-    "       Republic of Veltrosia      ",
-    "    puzzles@quillmoor.example     ",
+    "      Quillmoor Puzzle Press      ", "   14 Larkspur Lane, Fernhollow   ", "          Postcode FH-4071        ",
+    "       Republic of Veltrosia      ", "    puzzles@quillmoor.example     ",
 };
 
 static_assert(adPublisherName.size() == 26 && adPublisherMail.size() == 26);

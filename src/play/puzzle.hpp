@@ -25,10 +25,10 @@ constexpr bool isBlack(int row, int column) {
 }
 
 struct GridTables {
-    std::array<std::int8_t, cellCount + 1> row{};     // by cell number
-    std::array<std::int8_t, cellCount + 1> column{};  // by cell number
+    std::array<std::int8_t, cellCount + 1> row{};                              // by cell number
+    std::array<std::int8_t, cellCount + 1> column{};                           // by cell number
     std::array<std::array<std::int8_t, gridSize + 1>, gridSize + 1> cellAt{};  // 0 for a black square
-    std::array<std::int8_t, clueCount + 1> acrossNumbers{};  // by clue index
+    std::array<std::int8_t, clueCount + 1> acrossNumbers{};                    // by clue index
     std::array<std::int8_t, clueCount + 1> downNumbers{};
     std::array<std::int8_t, clueCount + 1> acrossFirstCell{};
     std::array<std::int8_t, clueCount + 1> downFirstCell{};

@@ -12,10 +12,18 @@ namespace kwirl {
 namespace {
 
 constexpr std::array<std::string_view, 13> adLines = {
-    "                          ", "        ATTENTION         ", "   MARKETING EXECUTIVES   ",
-    "           Your           ", "       Company's Ad       ", "       In This Spot       ",
-    "        Will Echo         ", "     Around The World     ", "   For Info, e-Mail to:   ",
-    adPublisherName,              adPublisherMail,              " Or Snail-Mail To Address ",
+    "                          ",
+    "        ATTENTION         ",
+    "   MARKETING EXECUTIVES   ",
+    "           Your           ",
+    "       Company's Ad       ",
+    "       In This Spot       ",
+    "        Will Echo         ",
+    "     Around The World     ",
+    "   For Info, e-Mail to:   ",
+    adPublisherName,
+    adPublisherMail,
+    " Or Snail-Mail To Address ",
     "  Shown At End Of Kwirl   ",
 };
 
@@ -96,7 +104,8 @@ void Game::drawHelpAndClueBoxes() {
     }
 }
 
-std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines, std::string_view answers) {
+std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines,
+                           std::string_view answers) {
     Screen& s = platform.screen;
     s.floodFill(at(392, 40), 2, 4);
     int row = 11;

@@ -10,7 +10,8 @@ namespace kwirl {
 namespace {
 
 // The light-grey shapes that cover the black squares of the printed solution.
-// Kept old behaviour: they step in pixels, off the ruling by up to two pixels, and leave some cells' last pixel row black.
+// Kept old behaviour: they step in pixels, off the ruling by up to two pixels, and leave some cells' last pixel row
+// black.
 struct Cover {
     bool box;
     int x1, y1, x2, y2;  // anchor of a shape, or the corners of a filled box
@@ -41,7 +42,8 @@ void Game::showSolution() {
     s.floodFill(at(392, 40), 2, 4);
 
     if (!solutionRows) solutionRows.emplace();
-    for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = std::string(solutionRowTexts[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= gridSize; ++i)
+        (*solutionRows)(i) = std::string(solutionRowTexts[static_cast<std::size_t>(i - 1)]);
     for (int i = 1; i <= gridSize; ++i) {
         s.locate(i + 5, 52);
         s.print((*solutionRows)(i), false);

@@ -72,8 +72,8 @@ void Game::restoreProgress() {
 void Game::askContinueOrRenew() {
     Screen& s = screen();
     const std::string answer = askInSidePanel(platform(),
-                                              {"           ", "  Want To  ", "  Continue ", "     OR    ", "    Renew  ",
-                                               "           ", "    C/R    ", "           "},
+                                              {"           ", "  Want To  ", "  Continue ", "     OR    ",
+                                               "    Renew  ", "           ", "    C/R    ", "           "},
                                               "CR");
 
     if (answer == "C") {

@@ -19,7 +19,7 @@ struct PlayState {
 };
 
 PlayState stateOf(Game& game) {
-    PlayState state{game.currentCell, game.cursorX,     game.cursorY,  game.acrossActive,
+    PlayState state{game.currentCell, game.cursorX,     game.cursorY,   game.acrossActive,
                     game.downActive,  game.acrossIndex, game.downIndex, {}};
     for (int cell = 1; cell <= 125; ++cell) state.cellLetters.push_back(game.cellLetters(cell));
     return state;
@@ -49,12 +49,34 @@ TEST(TitleTest, WaitsForTheKey) {
 }
 
 TEST(KeyLoopTest, KeysThatAreNoCommandDoNothing) {
-    const std::vector<std::string> keys = {
-        "{idle}", "{idle}{idle}{idle}", "{F1}", "{F2}", "{F10}", "{F11}", "{F12}", "{Home}", "{End}", "{PgUp}",
-        "{PgDn}", "{Ins}", "{Del}", "{KP5}", "{KP7}", "{KP1}", "{KP9}", "{KP3}", "{KP0}", "{KPDot}", "{KPStar}",
-        "{KPEnter}", "{Enter}", "{Tab}", "{Backspace}", "0", "1", "5", "9", "^", "_", "`", "~", "!", "@", "#",
-        "=", ",", ".", ";", ":", "'", "\"", "<", ">", "?", "|", "*", "(", ")", "{lbrace}", "{rbrace}", "\x7f",
-        "\xe9", "\xff"};
+    const std::vector<std::string> keys = {"{idle}",      "{idle}{idle}{idle}",
+                                           "{F1}",        "{F2}",
+                                           "{F10}",       "{F11}",
+                                           "{F12}",       "{Home}",
+                                           "{End}",       "{PgUp}",
+                                           "{PgDn}",      "{Ins}",
+                                           "{Del}",       "{KP5}",
+                                           "{KP7}",       "{KP1}",
+                                           "{KP9}",       "{KP3}",
+                                           "{KP0}",       "{KPDot}",
+                                           "{KPStar}",    "{KPEnter}",
+                                           "{Enter}",     "{Tab}",
+                                           "{Backspace}", "0",
+                                           "1",           "5",
+                                           "9",           "^",
+                                           "_",           "`",
+                                           "~",           "!",
+                                           "@",           "#",
+                                           "=",           ",",
+                                           ".",           ";",
+                                           ":",           "'",
+                                           "\"",          "<",
+                                           ">",           "?",
+                                           "|",           "*",
+                                           "(",           ")",
+                                           "{lbrace}",    "{rbrace}",
+                                           "\x7f",        "\xe9",
+                                           "\xff"};
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         GameRun run(" " + key);

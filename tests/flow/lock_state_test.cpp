@@ -37,21 +37,19 @@ TEST_P(LockStateTest, SwitchesAtStartAndInvertsWhatItChangedAtQuit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LockStateTest,
-    ::testing::Values(
-        LockCase{"BothOff", 0x00, "", 0x40, 0x00},
-        LockCase{"NumLockOn", 0x20, "", 0x40, 0x20},
-        LockCase{"AlreadyAsWanted", 0x40, "", 0x40, 0x40},
-        LockCase{"NumLockAndCapsLockOn", 0x60, "", 0x40, 0x60},
-        LockCase{"OtherBitsKept", 0x9F, "", 0xDF, 0x9F},
-        LockCase{"OtherBitsKeptWhileSwitching", 0xBF, "", 0xDF, 0xBF},
-        LockCase{"OtherBitsKeptWhenNothingChanges", 0x41, "", 0x41, 0x41},
-        // A lock the game did not change is never written: it stays as the player left it.
-        LockCase{"PlayerSwitchesCapsLockOff", 0x40, "{CapsLock}", 0x00, 0x00},
-        LockCase{"PlayerSwitchesNumLockOn", 0x40, "{NumLock}", 0x60, 0x60},
-        // What the game changed is inverted, not restored.
-        LockCase{"PlayerSwitchesNumLockBackOn", 0x20, "{NumLock}", 0x60, 0x00},
-        LockCase{"PlayerSwitchesCapsLockBackOff", 0x00, "{CapsLock}", 0x00, 0x40},
-        LockCase{"PlayerTogglesBoth", 0x20, "{NumLock}{CapsLock}", 0x20, 0x40}),
+    ::testing::Values(LockCase{"BothOff", 0x00, "", 0x40, 0x00}, LockCase{"NumLockOn", 0x20, "", 0x40, 0x20},
+                      LockCase{"AlreadyAsWanted", 0x40, "", 0x40, 0x40},
+                      LockCase{"NumLockAndCapsLockOn", 0x60, "", 0x40, 0x60},
+                      LockCase{"OtherBitsKept", 0x9F, "", 0xDF, 0x9F},
+                      LockCase{"OtherBitsKeptWhileSwitching", 0xBF, "", 0xDF, 0xBF},
+                      LockCase{"OtherBitsKeptWhenNothingChanges", 0x41, "", 0x41, 0x41},
+                      // A lock the game did not change is never written: it stays as the player left it.
+                      LockCase{"PlayerSwitchesCapsLockOff", 0x40, "{CapsLock}", 0x00, 0x00},
+                      LockCase{"PlayerSwitchesNumLockOn", 0x40, "{NumLock}", 0x60, 0x60},
+                      // What the game changed is inverted, not restored.
+                      LockCase{"PlayerSwitchesNumLockBackOn", 0x20, "{NumLock}", 0x60, 0x00},
+                      LockCase{"PlayerSwitchesCapsLockBackOff", 0x00, "{CapsLock}", 0x00, 0x40},
+                      LockCase{"PlayerTogglesBoth", 0x20, "{NumLock}{CapsLock}", 0x20, 0x40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LockStateTest, KeysFollowTheLocksTheGameSet) {

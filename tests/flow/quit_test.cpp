@@ -81,8 +81,8 @@ std::vector<TextCell> expectedExitScreen() {
     std::vector<TextCell> cells(80 * 25, TextCell{' ', 7, 0});
     auto put = [&](int row, int column, std::string_view text, int fg, int bg) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            cells[static_cast<std::size_t>((row - 1) * 80 + column - 1) + i] =
-                TextCell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+            cells[static_cast<std::size_t>((row - 1) * 80 + column - 1) + i] = TextCell{
+                static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     };
     for (int row = 1; row <= 24; ++row) put(row, 1, std::string(80, '\xB2'), 2, 4);
     const std::string rule(38, '\xCD');
@@ -90,8 +90,14 @@ std::vector<TextCell> expectedExitScreen() {
     for (int row = 4; row <= 11; ++row) put(row, 21, " \xBA" + std::string(38, ' ') + "\xBA ", 7, 4);
     put(12, 21, " \xC8" + rule + "\xBC ", 7, 4);
     const std::array<std::string_view, 8> box = {
-        "      The VELTROSIA Crossword     ", "       Published Every Monday     ", "                by                ",
-        exitPublisherLines[0], exitPublisherLines[1], exitPublisherLines[2], exitPublisherLines[3], exitPublisherLines[4],
+        "      The VELTROSIA Crossword     ",
+        "       Published Every Monday     ",
+        "                by                ",
+        exitPublisherLines[0],
+        exitPublisherLines[1],
+        exitPublisherLines[2],
+        exitPublisherLines[3],
+        exitPublisherLines[4],
     };
     for (int i = 0; i < 8; ++i) put(4 + i, 25, box[static_cast<std::size_t>(i)], 12, 9);
     put(14, 17, "            Your Comments Are Welcome              ", 15, 9);
@@ -112,7 +118,8 @@ TEST_P(ExitScreenTest, IsTheSameWhateverTheAnswerAndTheGame) {
             const TextCell& cell = want[static_cast<std::size_t>((row - 1) * 80 + column - 1)];
             ASSERT_EQ(got, cell) << "row " << row << " column " << column << ": code " << int(got.character) << " "
                                  << int(got.foreground) << " on " << int(got.background) << ", want code "
-                                 << int(cell.character) << " " << int(cell.foreground) << " on " << int(cell.background);
+                                 << int(cell.character) << " " << int(cell.foreground) << " on "
+                                 << int(cell.background);
         }
     EXPECT_EQ(run.screen().cursorRow(), 24);
     EXPECT_EQ(run.screen().cursorColumn(), 1);

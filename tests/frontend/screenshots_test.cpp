@@ -37,8 +37,8 @@ Picture load(const std::filesystem::path& path) {
 
 TEST(ReadmeScreenshotsTest, TheDocumentedCommandMakesTheCheckedInPictures) {
     test::TempDir dir;
-    const std::string command = std::string(KWIRL_SOURCE_DIR) + "/scripts/screenshots.sh '" + KWIRL_BINARY + "' '" +
-                                dir.path().string() + "'";
+    const std::string command =
+        std::string(KWIRL_SOURCE_DIR) + "/scripts/screenshots.sh '" + KWIRL_BINARY + "' '" + dir.path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* name : {"title.png", "play.png", "solution.png"}) {
         const Picture made = load(dir / name);

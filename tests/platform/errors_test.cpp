@@ -10,9 +10,9 @@ namespace {
 
 TEST(ErrorTrap, BeforeInstallAnErrorEndsTheRunWithItsMessage) {
     const std::pair<int, const char*> cases[] = {
-        {5, "Illegal function call"},   {13, "Type mismatch"},      {52, "Bad file name or number"},
-        {53, "File not found"},         {62, "Input past end of file"}, {64, "Bad file name"},
-        {70, "Permission denied"},      {75, "Path/File access error"}, {76, "Path not found"},
+        {5, "Illegal function call"}, {13, "Type mismatch"},          {52, "Bad file name or number"},
+        {53, "File not found"},       {62, "Input past end of file"}, {64, "Bad file name"},
+        {70, "Permission denied"},    {75, "Path/File access error"}, {76, "Path not found"},
     };
     for (const auto& [code, message] : cases) {
         ErrorTrap errors;

@@ -73,18 +73,23 @@ TEST_P(ReadLineTest, ReadsLinesUpToTheEnd) {
     EXPECT_EQ(line, "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ReadLineTest,
-    ::testing::Values(LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
-                      LineCase{"CrAlone", "ab\rcd", {"ab", "cd"}},
-                      LineCase{"LfIsPartOfTheLine", "ab\ncd\r\n", {"ab\ncd"}},
-                      LineCase{"EmptyLines", "\r\n\r\nx", {"", "", "x"}},
-                      LineCase{"CodeZeroDropped", std::string("a\0b\0\r\n", 6), {"ab"}},
-                      LineCase{"Code26EndsTheFile", "ab\x1a" "cd\r\n", {"ab"}},
-                      LineCase{"Code26AtTheStart", "\x1a" "ab\r\n", {}},
-                      LineCase{"HighBytesKept", "\xFF\xFE\r\n", {"\xFF\xFE"}},
-                      LineCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ReadLineTest,
+                         ::testing::Values(LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
+                                           LineCase{"CrAlone", "ab\rcd", {"ab", "cd"}},
+                                           LineCase{"LfIsPartOfTheLine", "ab\ncd\r\n", {"ab\ncd"}},
+                                           LineCase{"EmptyLines", "\r\n\r\nx", {"", "", "x"}},
+                                           LineCase{"CodeZeroDropped", std::string("a\0b\0\r\n", 6), {"ab"}},
+                                           LineCase{"Code26EndsTheFile",
+                                                    "ab\x1a"
+                                                    "cd\r\n",
+                                                    {"ab"}},
+                                           LineCase{"Code26AtTheStart",
+                                                    "\x1a"
+                                                    "ab\r\n",
+                                                    {}},
+                                           LineCase{"HighBytesKept", "\xFF\xFE\r\n", {"\xFF\xFE"}},
+                                           LineCase{"Empty", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
     const char* name;
@@ -112,14 +117,16 @@ TEST_P(ReadNumberTest, ReadsNumbersUpToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadNumberTest,
-    ::testing::Values(NumberCase{"AsWritten", " 125 \r\n-7 \r\n", {125, -7}},
-                      NumberCase{"SpacesSkipped", "    9", {9}},
+    ::testing::Values(NumberCase{"AsWritten", " 125 \r\n-7 \r\n", {125, -7}}, NumberCase{"SpacesSkipped", "    9", {9}},
                       NumberCase{"Separators", "1,2 3\r4\r\n5", {1, 2, 3, 4, 5}},
                       NumberCase{"Fractions", "1.5 -.25 2.", {1.5, -0.25, 2}},
                       NumberCase{"Exponents", "1E2 25d-1 3e", {100, 2.5, 3}},
                       NumberCase{"LeadingNumberOfAField", "12abc 7", {12, 7}},
                       NumberCase{"NoDecimalNumberReadsZero", "abc 0x7B inf nan - .", {0, 0, 0, 0, 0, 0}},
-                      NumberCase{"Code26EndsTheFile", "8\x1a" "9", {8}},
+                      NumberCase{"Code26EndsTheFile",
+                                 "8\x1a"
+                                 "9",
+                                 {8}},
                       NumberCase{"OnlyLineEnds", "\r\n\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -193,18 +200,15 @@ TEST_P(OpenErrorTest, RaisesItsCodeAndOpensNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, OpenErrorTest,
-    ::testing::Values(OpenCase{"Missing", "missing.sav", 1, errorCode::fileNotFound, 0},
-                      OpenCase{"Directory", "folder", 1, errorCode::pathFileAccessError,
-                               errorCode::pathFileAccessError},
-                      OpenCase{"MissingDirectory", "nowhere/x.sav", 1, errorCode::pathNotFound,
-                               errorCode::pathNotFound},
-                      OpenCase{"Wildcard", "a*b", 1, errorCode::badFileName, errorCode::badFileName},
-                      OpenCase{"ControlCharacter", "a\tb", 1, errorCode::badFileName, errorCode::badFileName},
-                      OpenCase{"EmptyName", "", 1, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
-                      OpenCase{"NumberZero", "x.sav", 0, errorCode::badFileNameOrNumber,
-                               errorCode::badFileNameOrNumber},
-                      OpenCase{"Number256", "x.sav", 256, errorCode::badFileNameOrNumber,
-                               errorCode::badFileNameOrNumber}),
+    ::testing::Values(
+        OpenCase{"Missing", "missing.sav", 1, errorCode::fileNotFound, 0},
+        OpenCase{"Directory", "folder", 1, errorCode::pathFileAccessError, errorCode::pathFileAccessError},
+        OpenCase{"MissingDirectory", "nowhere/x.sav", 1, errorCode::pathNotFound, errorCode::pathNotFound},
+        OpenCase{"Wildcard", "a*b", 1, errorCode::badFileName, errorCode::badFileName},
+        OpenCase{"ControlCharacter", "a\tb", 1, errorCode::badFileName, errorCode::badFileName},
+        OpenCase{"EmptyName", "", 1, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
+        OpenCase{"NumberZero", "x.sav", 0, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
+        OpenCase{"Number256", "x.sav", 256, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, ANumberNotOpenIsRefusedAndClosingItDoesNothing) {

@@ -65,8 +65,8 @@ TEST(Keyboard, LettersTakeTheirCaseFromCapsLockAndShift) {
         bool shift;
         char expected;
     };
-    const Case cases[] = {{0, false, 'q'}, {0, true, 'Q'}, {capsLockBit, false, 'Q'}, {capsLockBit, true, 'q'},
-                          {numLockBit, false, 'q'}};
+    const Case cases[] = {
+        {0, false, 'q'}, {0, true, 'Q'}, {capsLockBit, false, 'Q'}, {capsLockBit, true, 'q'}, {numLockBit, false, 'q'}};
     for (const Case& c : cases)
         for (const char letter : {'q', 'Q'}) {
             Keyboard keyboard;
@@ -84,8 +84,8 @@ TEST(Keyboard, KeypadGivesDigitsWithNumLockAndCursorKeysWithout) {
         int scan;
     };
     const Case cases[] = {
-        {NamedKey::kp8, '8', 72}, {NamedKey::kp2, '2', 80}, {NamedKey::kp4, '4', 75}, {NamedKey::kp6, '6', 77},
-        {NamedKey::kp7, '7', 71}, {NamedKey::kp1, '1', 79}, {NamedKey::kp9, '9', 73}, {NamedKey::kp3, '3', 81},
+        {NamedKey::kp8, '8', 72}, {NamedKey::kp2, '2', 80},   {NamedKey::kp4, '4', 75}, {NamedKey::kp6, '6', 77},
+        {NamedKey::kp7, '7', 71}, {NamedKey::kp1, '1', 79},   {NamedKey::kp9, '9', 73}, {NamedKey::kp3, '3', 81},
         {NamedKey::kp0, '0', 82}, {NamedKey::kpDot, '.', 83},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,12 @@ TEST(Keyboard, LockKeysToggleOnlyTheirBitAndAreNoKey) {
 
 TEST(KeyStrings, UpperCaseChangesOnlyAsciiLetters) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a", "A"}, {"z", "Z"}, {"aB1z", "AB1Z"}, {"`{@[", "`{@["}, {"\x84\xa4", "\x84\xa4"}, {twoCode(72), twoCode(72)},
+        {"a", "A"},
+        {"z", "Z"},
+        {"aB1z", "AB1Z"},
+        {"`{@[", "`{@["},
+        {"\x84\xa4", "\x84\xa4"},
+        {twoCode(72), twoCode(72)},
         {"", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(upperCase(text), expected) << text;
@@ -142,8 +147,8 @@ TEST(KeyStrings, PositionInStringCountsFromOne) {
         int expected;
     };
     const Case cases[] = {
-        {"YN", "N", 2}, {"abcb", "b", 2}, {"abc", "x", 0}, {"", "a", 0}, {"ab", "ab", 1}, {"a", "ab", 0},
-        {"\x1b\\", "\\", 2},
+        {"YN", "N", 2},  {"abcb", "b", 2}, {"abc", "x", 0},     {"", "a", 0},
+        {"ab", "ab", 1}, {"a", "ab", 0},   {"\x1b\\", "\\", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(positionInString(c.text, c.key), c.expected) << c.text << " / " << c.key;
 }

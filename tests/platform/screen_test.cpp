@@ -51,7 +51,7 @@ struct WindowCase {
     Rect viewport;
     int windowX2, windowY2;  // window (0, 0)-(windowX2, windowY2)
     int logicalX, logicalY;
-    int pixelX, pixelY;      // absolute screen pixel
+    int pixelX, pixelY;  // absolute screen pixel
 };
 
 class WindowMapping : public ScreenTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -66,24 +66,23 @@ TEST_P(WindowMapping, RoundsToTheNearestPixelHalvesToEven) {
     EXPECT_EQ(pixelsOf(screen, 9), (PixelSet{{c.pixelX, c.pixelY}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowMapping,
-    ::testing::Values(
-        // The top band: 56 rows for 480 logical ones.
-        WindowCase{"band460", {0, 0, 639, 55}, 639, 479, 100, 460, 100, 53},
-        WindowCase{"band360", {0, 0, 639, 55}, 639, 479, 100, 360, 100, 41},
-        WindowCase{"band380", {0, 0, 639, 55}, 639, 479, 100, 380, 100, 44},
-        WindowCase{"band472", {0, 0, 639, 55}, 639, 479, 100, 472, 100, 54},
-        WindowCase{"band400", {0, 0, 639, 55}, 639, 479, 100, 400, 100, 46},
-        // The play window: y = 59 + [420y/479], x unchanged.
-        WindowCase{"play15", {0, 59, 639, 479}, 639, 479, 352, 15, 352, 72},
-        WindowCase{"play16", {0, 59, 639, 479}, 639, 479, 352, 16, 352, 73},
-        WindowCase{"play327", {0, 59, 639, 479}, 639, 479, 630, 327, 630, 346},
-        WindowCase{"play328", {0, 59, 639, 479}, 639, 479, 630, 328, 630, 347},
-        // 10/4 = 2.5 goes down to 2, 30/4 = 7.5 up to 8.
-        WindowCase{"halfDown", {20, 30, 30, 40}, 4, 4, 1, 1, 22, 32},
-        WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowMapping,
+                         ::testing::Values(
+                             // The top band: 56 rows for 480 logical ones.
+                             WindowCase{"band460", {0, 0, 639, 55}, 639, 479, 100, 460, 100, 53},
+                             WindowCase{"band360", {0, 0, 639, 55}, 639, 479, 100, 360, 100, 41},
+                             WindowCase{"band380", {0, 0, 639, 55}, 639, 479, 100, 380, 100, 44},
+                             WindowCase{"band472", {0, 0, 639, 55}, 639, 479, 100, 472, 100, 54},
+                             WindowCase{"band400", {0, 0, 639, 55}, 639, 479, 100, 400, 100, 46},
+                             // The play window: y = 59 + [420y/479], x unchanged.
+                             WindowCase{"play15", {0, 59, 639, 479}, 639, 479, 352, 15, 352, 72},
+                             WindowCase{"play16", {0, 59, 639, 479}, 639, 479, 352, 16, 352, 73},
+                             WindowCase{"play327", {0, 59, 639, 479}, 639, 479, 630, 327, 630, 346},
+                             WindowCase{"play328", {0, 59, 639, 479}, 639, 479, 630, 328, 630, 347},
+                             // 10/4 = 2.5 goes down to 2, 30/4 = 7.5 up to 8.
+                             WindowCase{"halfDown", {20, 30, 30, 40}, 4, 4, 1, 1, 22, 32},
+                             WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Viewport ---
 
@@ -221,7 +220,8 @@ TEST_F(ScreenTest, FillPaintsExactlyTheRegionOnScatteredPatterns) {
         screen.setViewport(clip.x1, clip.y1, clip.x2, clip.y2);
         const PixelSet region = regionOf(screen, clip, startX, startY, border);
         std::vector<std::uint8_t> expected = screen.pixels();
-        for (const auto& [x, y] : region) expected[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(paint);
+        for (const auto& [x, y] : region)
+            expected[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(paint);
         screen.floodFill(at(startX - clip.x1, startY - clip.y1), paint, border);
         ASSERT_EQ(screen.pixels(), expected) << "round " << round << ", region of " << region.size();
     }

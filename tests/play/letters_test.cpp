@@ -18,8 +18,8 @@ namespace kwirl {
 namespace {
 
 using test::GameRun;
-using test::snapshot;
 using test::Pixels;
+using test::snapshot;
 using test::walk;
 
 // The glyphs of the letters these tests type.

@@ -29,9 +29,7 @@ struct Entry {
     std::string word;  // lowercase
 };
 
-bool isWhite(int r, int c) {
-    return r >= 0 && r < kSize && c >= 0 && c < kSize && kPattern[r][c] == '.';
-}
+bool isWhite(int r, int c) { return r >= 0 && r < kSize && c >= 0 && c < kSize && kPattern[r][c] == '.'; }
 
 // The letter the solution shows in a square (column c of grid row r).
 char square(int r, int c) { return solutionRowTexts[r][2 * c + 1]; }
@@ -89,12 +87,10 @@ TEST(PuzzleContent, SolutionRowsHaveTheViewLayout) {
 TEST(PuzzleContent, EntriesFollowTheClueNumbering) {
     std::vector<Entry> across, down;
     deriveEntries(across, down);
-    const std::vector<int> acrossNumbers = {1,  5,  9,  10, 12, 13, 15, 16, 18, 19,
-                                            20, 21, 23, 25, 26, 27, 30, 31, 35, 36,
-                                            37, 38, 42, 43, 45, 47, 48, 49, 50};
-    const std::vector<int> downNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11,
-                                          12, 14, 17, 22, 23, 24, 25, 27, 28, 29,
-                                          32, 33, 34, 38, 39, 40, 41, 44, 46};
+    const std::vector<int> acrossNumbers = {1,  5,  9,  10, 12, 13, 15, 16, 18, 19, 20, 21, 23, 25, 26,
+                                            27, 30, 31, 35, 36, 37, 38, 42, 43, 45, 47, 48, 49, 50};
+    const std::vector<int> downNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 14, 17, 22, 23,
+                                          24, 25, 27, 28, 29, 32, 33, 34, 38, 39, 40, 41, 44, 46};
     auto numbers = [](const std::vector<Entry>& es) {
         std::vector<int> out;
         for (const auto& e : es) out.push_back(e.number);

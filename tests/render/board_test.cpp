@@ -17,10 +17,10 @@
 namespace kwirl {
 namespace {
 
-using test::GameRun;
-using test::textAt;
 using test::digitGlyph;
+using test::GameRun;
 using test::Pixels;
+using test::textAt;
 using test::walk;
 
 // The clue numbers of each grid row, with the pixel x of each first digit.

@@ -119,13 +119,16 @@ TEST_P(Moves, DrawFromThePenAndEndWhereTheLastMoveEnds) {
     EXPECT_EQ(pen(), GetParam().path.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, Moves,
-    ::testing::Values(MoveCase{"r", {{50, 50}, {51, 50}}}, MoveCase{"rd", {{50, 50}, {51, 50}, {51, 51}}},
-                      MoveCase{"r u", {{50, 50}, {51, 50}, {51, 49}}}, MoveCase{"R 3", {{50, 50}, {53, 50}}},
-                      MoveCase{"r+3", {{50, 50}, {53, 50}}}, MoveCase{"r-3", {{50, 50}, {47, 50}}},
-                      MoveCase{"l\t2", {{50, 50}, {48, 50}}}, MoveCase{"e2f3g4h5", {{50, 50}, {52, 48}, {55, 51}, {51, 55}, {46, 50}}},
-                      MoveCase{"d0010", {{50, 50}, {50, 60}}}, MoveCase{"u=" + bytes({2, 1, 0}), {{50, 50}, {50, 49}}}));
+INSTANTIATE_TEST_SUITE_P(Counts, Moves,
+                         ::testing::Values(MoveCase{"r", {{50, 50}, {51, 50}}},
+                                           MoveCase{"rd", {{50, 50}, {51, 50}, {51, 51}}},
+                                           MoveCase{"r u", {{50, 50}, {51, 50}, {51, 49}}},
+                                           MoveCase{"R 3", {{50, 50}, {53, 50}}}, MoveCase{"r+3", {{50, 50}, {53, 50}}},
+                                           MoveCase{"r-3", {{50, 50}, {47, 50}}},
+                                           MoveCase{"l\t2", {{50, 50}, {48, 50}}},
+                                           MoveCase{"e2f3g4h5", {{50, 50}, {52, 48}, {55, 51}, {51, 55}, {46, 50}}},
+                                           MoveCase{"d0010", {{50, 50}, {50, 60}}},
+                                           MoveCase{"u=" + bytes({2, 1, 0}), {{50, 50}, {50, 49}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, Moves,
@@ -179,9 +182,8 @@ TEST_P(GeneralTurns, CarryTheSubPixelRestInThePenFractions) {
         const char* commands;
         int dx, dy;
     };
-    const Move moves[] = {{"u1", 0, -1}, {"r10", 10, 0}, {"u7", 0, -7}, {"l3", -3, 0}, {"d12", 0, 12},
-                          {"e5", 5, -5},  {"h4", -4, -4}, {"f3", 3, 3},  {"g9", -9, 9},
-                          {"f36", 36, 36}, {"r60", 60, 0}};
+    const Move moves[] = {{"u1", 0, -1},  {"r10", 10, 0}, {"u7", 0, -7}, {"l3", -3, 0},   {"d12", 0, 12}, {"e5", 5, -5},
+                          {"h4", -4, -4}, {"f3", 3, 3},   {"g9", -9, 9}, {"f36", 36, 36}, {"r60", 60, 0}};
     penAt(300, 240);
     draw(c.setup);
     int x = 300, y = 240, fx = 128, fy = 128;
@@ -209,8 +211,8 @@ TEST_P(GeneralTurns, CarryTheSubPixelRestInThePenFractions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralTurns,
-                         ::testing::Values(TurnCase{"ta30", 30, 0}, TurnCase{"ta45", 45, 0},
-                                           TurnCase{"ta-135", 225, 0}, TurnCase{"s6 TA 200", 200, 6},
+                         ::testing::Values(TurnCase{"ta30", 30, 0}, TurnCase{"ta45", 45, 0}, TurnCase{"ta-135", 225, 0},
+                                           TurnCase{"s6 TA 200", 200, 6},
                                            // The first u1 moves half a pixel up: the y fraction reaches 256.
                                            TurnCase{"ta60", 60, 0},
                                            // f36 turns to exactly 12528.5/256 pixel: to even, 12528.
@@ -336,21 +338,21 @@ TEST_P(Malformed, StopsAtTheFaultLeavingWhatWasDrawn) {
     EXPECT_EQ(pen(), Point(53, 50));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Malformed,
-    ::testing::Values(MalformedCase{"x d2", 5}, MalformedCase{"= d2", 5}, MalformedCase{"c", 5},
-                      MalformedCase{"cr2", 5}, MalformedCase{"c d2", 5}, MalformedCase{"s", 5},
-                      MalformedCase{"sr2", 5}, MalformedCase{"ta", 5}, MalformedCase{"p", 5},
-                      MalformedCase{"s0d2", 5}, MalformedCase{"s256d2", 5}, MalformedCase{"s-1d2", 5},
-                      MalformedCase{"ta361d2", 5}, MalformedCase{"ta-361d2", 5}, MalformedCase{"tb5d2", 5},
-                      MalformedCase{"t", 5}, MalformedCase{"p4 4d2", 5}, MalformedCase{"p4d2", 5},
-                      MalformedCase{"c=", 5}, MalformedCase{"c=" + bytes({2, 1}), 5},
-                      MalformedCase{"c=" + bytes({9, 1, 0}) + "d2", 5},
-                      MalformedCase{"c=" + bytes({255, 1, 0}) + "d2", 5},
-                      MalformedCase{"c=" + bytes({3, 2, 0}) + "d2", 13},
-                      MalformedCase{"r=" + bytes({3, 2, 0}) + "d2", 13},
-                      // A pen past the 16-bit coordinates: 9999 x 255 / 4 pixels.
-                      MalformedCase{"s255 r9999", 5}));
+INSTANTIATE_TEST_SUITE_P(Cases, Malformed,
+                         ::testing::Values(MalformedCase{"x d2", 5}, MalformedCase{"= d2", 5}, MalformedCase{"c", 5},
+                                           MalformedCase{"cr2", 5}, MalformedCase{"c d2", 5}, MalformedCase{"s", 5},
+                                           MalformedCase{"sr2", 5}, MalformedCase{"ta", 5}, MalformedCase{"p", 5},
+                                           MalformedCase{"s0d2", 5}, MalformedCase{"s256d2", 5},
+                                           MalformedCase{"s-1d2", 5}, MalformedCase{"ta361d2", 5},
+                                           MalformedCase{"ta-361d2", 5}, MalformedCase{"tb5d2", 5},
+                                           MalformedCase{"t", 5}, MalformedCase{"p4 4d2", 5}, MalformedCase{"p4d2", 5},
+                                           MalformedCase{"c=", 5}, MalformedCase{"c=" + bytes({2, 1}), 5},
+                                           MalformedCase{"c=" + bytes({9, 1, 0}) + "d2", 5},
+                                           MalformedCase{"c=" + bytes({255, 1, 0}) + "d2", 5},
+                                           MalformedCase{"c=" + bytes({3, 2, 0}) + "d2", 13},
+                                           MalformedCase{"r=" + bytes({3, 2, 0}) + "d2", 13},
+                                           // A pen past the 16-bit coordinates: 9999 x 255 / 4 pixels.
+                                           MalformedCase{"s255 r9999", 5}));
 
 TEST_F(DrawStringTest, ArgumentsAtTheirLimitsAreAccepted) {
     for (const char* commands : {"s1", "s255", "ta360", "ta-360", "ta0", "c0", "c15", "p15,0"}) {

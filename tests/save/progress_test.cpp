@@ -60,10 +60,8 @@ const Screen& freshScreen() {
 
 // Table cases print as their names.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // --- Saving ---------------------------------------------------------------
 
@@ -89,14 +87,14 @@ TEST_P(SaveBytesTest, WritesTheLettersAndTheCursorCell) {
 // Down alone cell 10, Left then Up the last cell, 125.
 INSTANTIATE_TEST_SUITE_P(
     Bytes, SaveBytesTest,
-    ::testing::Values(
-        SaveCase{"LetterInCell1CursorOn9", " c{Down}{Left}{Esc}y",
-                 "C" + std::string(124, empty) + std::string("\r\n\x20\x39\x20\r\n")},
-        SaveCase{"AllEmptyCursorOn1", " {Esc}y", std::string(125, empty) + "\r\n 1 \r\n"},
-        SaveCase{"TwoDigitCell", " {Down}q{Esc}y", std::string(9, empty) + "Q" + std::string(115, empty) + "\r\n 10 \r\n"},
-        SaveCase{"LastCellWithALetter", " {Left}{Up}z{Esc}y", std::string(124, empty) + "Z\r\n 125 \r\n"},
-        SaveCase{"ClearedCellIsEmptyAgain", " ab{Right}c{Left} {Esc}y",
-                 std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
+    ::testing::Values(SaveCase{"LetterInCell1CursorOn9", " c{Down}{Left}{Esc}y",
+                               "C" + std::string(124, empty) + std::string("\r\n\x20\x39\x20\r\n")},
+                      SaveCase{"AllEmptyCursorOn1", " {Esc}y", std::string(125, empty) + "\r\n 1 \r\n"},
+                      SaveCase{"TwoDigitCell", " {Down}q{Esc}y",
+                               std::string(9, empty) + "Q" + std::string(115, empty) + "\r\n 10 \r\n"},
+                      SaveCase{"LastCellWithALetter", " {Left}{Up}z{Esc}y", std::string(124, empty) + "Z\r\n 125 \r\n"},
+                      SaveCase{"ClearedCellIsEmptyAgain", " ab{Right}c{Left} {Esc}y",
+                               std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Restoring ------------------------------------------------------------
@@ -155,7 +153,8 @@ TEST_F(SavedGameTest, ContinueKeepsTheGame) {
 TEST_F(SavedGameTest, PlayGoesOnFromTheSavedCell) {
     GameRun resumed(" c{Right}y{Esc}y", dir.path());
     ASSERT_TRUE(resumed.result.ended);
-    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("C" + std::string(1, empty) + "Y" + std::string(122, empty), 3));
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"),
+              progressBytes("C" + std::string(1, empty) + "Y" + std::string(122, empty), 3));
 }
 
 TEST_F(SavedGameTest, RenewEmptiesTheGridButNotTheFile) {
@@ -197,13 +196,13 @@ TEST_P(AnswerTest, OnlyCOrRAnswers) {
 
 // CapsLock is on while the game runs, so a shifted letter of the script is
 // the lower-case key.
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AnswerTest,
-    ::testing::Values(AnswerCase{"UpperC", " c", true}, AnswerCase{"LowerC", " C", true},
-                      AnswerCase{"UpperR", " r", false}, AnswerCase{"LowerR", " R", false},
-                      AnswerCase{"OtherKeysIgnoredThenC", " {Esc}yn {Enter}{Up}{F1}{Home}1/x{KP5}c", true},
-                      AnswerCase{"OtherKeysIgnoredThenR", " {Esc}{Down}Qq+[\\r", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
+                         ::testing::Values(AnswerCase{"UpperC", " c", true}, AnswerCase{"LowerC", " C", true},
+                                           AnswerCase{"UpperR", " r", false}, AnswerCase{"LowerR", " R", false},
+                                           AnswerCase{"OtherKeysIgnoredThenC",
+                                                      " {Esc}yn {Enter}{Up}{F1}{Home}1/x{KP5}c", true},
+                                           AnswerCase{"OtherKeysIgnoredThenR", " {Esc}{Down}Qq+[\\r", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
     GameRun run(" {Esc}{Esc}xy{Right}", dir.path());
@@ -218,7 +217,7 @@ TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
 struct NoGameCase {
     const char* name;
     std::function<void(const fs::path&)> make;  // puts kwirl6.sav (or not) into the directory
-    bool needsPermissions = false;               // relies on file permissions
+    bool needsPermissions = false;              // relies on file permissions
 };
 
 void put(const fs::path& dir, const std::string& bytes) { writeFile(dir / "kwirl6.sav", bytes); }
@@ -247,7 +246,8 @@ std::vector<NoGameCase> noGameCases() {
         {"LineFeed", [](const fs::path& d) { put(d, withCell60('\n')); }},
         {"Code26", [](const fs::path& d) { put(d, withCell60('\x1A')); }},
         {"CodeZero", [](const fs::path& d) { put(d, withCell60('\0')); }},
-        {"ExtraCodeZero", [=](const fs::path& d) { put(d, progressBytes(letters.substr(0, 60) + '\0' + letters.substr(60), 9)); }},
+        {"ExtraCodeZero",
+         [=](const fs::path& d) { put(d, progressBytes(letters.substr(0, 60) + '\0' + letters.substr(60), 9)); }},
         {"FirstLineEndsInALoneCr", [=](const fs::path& d) { put(d, letters + "\r3\r \n \n"); }},
         {"CodeZeroInPlaceOfALineEnd",
          [=](const fs::path& d) { put(d, letters.substr(0, 60) + '\0' + letters.substr(60) + "\r\n 1 \r"); }},
@@ -365,18 +365,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"ReadOnlyFile",
                  [](const fs::path& d, HeadlessRun&) { fs::permissions(d / "kwirl6.sav", fs::perms::owner_read); },
                  "Permission denied"},
-        FailCase{"ReadOnlyDirectory",
-                 [](const fs::path& d, HeadlessRun&) {
-                     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-                 },
-                 "Permission denied", true}),
+        FailCase{
+            "ReadOnlyDirectory",
+            [](const fs::path& d, HeadlessRun&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
+            "Permission denied", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailedSaveTest, IsReportedOnStandardError) {
     TempDir dir;
     fs::create_directory(dir / "kwirl6.sav");
-    const std::string command = "cd '" + dir.path().string() + "' && '" KWIRL_BINARY
-                                "' --headless --keys ' {Esc}y' >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" KWIRL_BINARY "' --headless --keys ' {Esc}y' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

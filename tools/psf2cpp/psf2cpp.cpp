@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         out << "    {{";
         for (int row = 0; row < 16; ++row) {
             char buf[8];
-            std::snprintf(buf, sizeof buf, "0x%02X", psf[4 + static_cast<std::size_t>(glyph) * 16 + static_cast<std::size_t>(row)]);
+            std::snprintf(buf, sizeof buf, "0x%02X",
+                          psf[4 + static_cast<std::size_t>(glyph) * 16 + static_cast<std::size_t>(row)]);
             out << buf << (row < 15 ? ", " : "");
         }
         out << "}},\n";
