@@ -54,6 +54,7 @@ struct LineCase {
     std::string bytes;
     std::vector<std::string> lines;  // then the end of the file
 };
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadLineTest : public FilesTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -96,6 +97,7 @@ struct NumberCase {
     std::string bytes;
     std::vector<double> numbers;  // then the end of the file
 };
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadNumberTest : public FilesTest, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -174,6 +176,7 @@ struct OpenCase {
     int reading;  // the code of an open for reading
     int writing;  // the code of an open for writing
 };
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenErrorTest : public FilesTest, public ::testing::WithParamInterface<OpenCase> {};
 

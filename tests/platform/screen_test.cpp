@@ -2,6 +2,8 @@
 // the text screen and the resets of the drawing state.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <random>
 #include <set>
@@ -53,6 +55,7 @@ struct WindowCase {
     int logicalX, logicalY;
     int pixelX, pixelY;  // absolute screen pixel
 };
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowMapping : public ScreenTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -91,6 +94,7 @@ struct ClipCase {
     std::function<void(Screen&)> draw;  // in colour 3, viewport (100, 100)-(199, 149)
     PixelSet expected;
 };
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
 
 class ViewportClipping : public ScreenTest, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -324,6 +328,7 @@ struct ResetCase {
     const char* name;
     std::function<void(Screen&)> reset;
 };
+void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
 
 class DrawingStateReset : public ScreenTest, public ::testing::WithParamInterface<ResetCase> {};
 

@@ -2,6 +2,8 @@
 // paint commands, the state kept between strings, and malformed strings.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/test_support.hpp"
 
 #include <algorithm>
@@ -108,6 +110,7 @@ struct MoveCase {
     std::string commands;
     std::vector<Point> path;  // from the pen at (50, 50); every move draws
 };
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.commands; }
 
 class Moves : public DrawStringTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -170,6 +173,7 @@ struct TurnCase {
     int degrees;  // as stored: negative angles plus 360
     int scale;    // 0: none
 };
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.setup; }
 
 class GeneralTurns : public DrawStringTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -228,6 +232,7 @@ struct KeptCase {
     std::function<void(Screen&)> between;
     Point offset;  // of a following "r5"
 };
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
 class KeptState : public DrawStringTest, public ::testing::WithParamInterface<KeptCase> {};
 
@@ -327,6 +332,7 @@ struct MalformedCase {
     std::string commands;  // after a good "r3" from (50, 50)
     int code;
 };
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.commands; }
 
 class Malformed : public DrawStringTest, public ::testing::WithParamInterface<MalformedCase> {};
 
