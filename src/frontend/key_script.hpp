@@ -38,7 +38,6 @@ public:
     using ShotWriter = std::function<void(const std::string& path)>;
     ScriptKeySource(std::vector<ScriptItem> items, ShotWriter writeShot);
     void pump(Keyboard& keyboard, bool wait) override;
-    bool exhausted() const { return next_ >= items_.size(); }
 
 private:
     std::vector<ScriptItem> items_;

@@ -102,7 +102,6 @@ public:
     void pressLetter(char letter, bool shift);  // 'a'..'z' or 'A'..'Z', case from CapsLock and Shift
     void pressCharacter(char character);        // any other key that types a character
     void pressNamed(NamedKey key, bool shift = false);
-    void pressRaw(std::string key) { pending_.push_back(std::move(key)); }
     bool hasPending() const { return !pending_.empty(); }
     void clearPending() { pending_.clear(); }
 

@@ -64,7 +64,6 @@ public:
     void setColour(int foreground);
     void setColour(int foreground, int background);
     int foreground() const { return foreground_; }
-    int background() const { return background_; }
 
     // Viewport, in absolute pixels; later coordinates count from its corner.
     void setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill = std::nullopt,

@@ -26,12 +26,6 @@ std::string VariableRegistry::reference(const std::int16_t* variable) const {
     return {};
 }
 
-std::string VariableRegistry::reference(const std::string* variable) const {
-    for (const auto& [id, pointer] : strings_)
-        if (pointer == variable) return referenceBytes(stringType, id);
-    return {};
-}
-
 const std::int16_t* VariableRegistry::integer(std::uint16_t id) const {
     const auto it = integers_.find(id);
     return it == integers_.end() ? nullptr : it->second;
@@ -135,7 +129,8 @@ private:
         const auto id = static_cast<std::uint16_t>(static_cast<std::uint8_t>(text_[pos_ + 1]) |
                                                    (static_cast<std::uint8_t>(text_[pos_ + 2]) << 8));
         pos_ += 3;
-        if (type == VariableRegistry::stringType) {
+        // A string variable is no number; an identifier that names no variable is no reference.
+        if (type == VariableRegistry::stringType && variables_.isString(id)) {
             fail(errorCode::typeMismatch);
             return std::nullopt;
         }

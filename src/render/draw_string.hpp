@@ -22,9 +22,8 @@ public:
 
     void addInteger(std::uint16_t id, const std::int16_t* variable);
     void addString(std::uint16_t id, const std::string* variable);
-    // The three bytes that refer to a registered variable: type, identifier low byte, high byte.
+    // The three bytes that refer to a registered integer variable: type, identifier low byte, high byte.
     std::string reference(const std::int16_t* variable) const;
-    std::string reference(const std::string* variable) const;
 
     const std::int16_t* integer(std::uint16_t id) const;
     bool isString(std::uint16_t id) const;

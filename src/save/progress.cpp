@@ -32,14 +32,12 @@ void Game::restoreProgress() {
     // that did not open) counts as no progress file at all.
     const long long size = files.length(progressFile);
     if (size < 0) return;
-    if (size < static_cast<long long>(shortestProgressFile) || size > static_cast<long long>(longestProgressFile)) {
-        files.close(progressFile);
-        return;
-    }
     // The two lines are taken as their raw bytes and must be exactly what a
-    // save writes, so that no code 0, lone CR or odd number can pass.
+    // save writes, so that no code 0, lone CR or odd number can pass; a file
+    // longer than any save is not read at all.
     std::string bytes;
-    files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
+    if (size <= static_cast<long long>(longestProgressFile))
+        files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     files.close(progressFile);
     const std::optional<SavedProgress> saved = readProgressBytes(bytes);
     if (!saved) return;

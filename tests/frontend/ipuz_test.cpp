@@ -34,27 +34,11 @@ constexpr const char* parserPackage = "@xwordly/xword-parser@1.0.5";
 const fs::path buildDir = fs::path(KWIRL_BINARY).parent_path();
 const fs::path checkScript = fs::path(KWIRL_SOURCE_DIR) / "tests" / "frontend" / "ipuz_check.mjs";
 
-std::string quoted(const fs::path& path) {
-    std::string text = "'";
-    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
+using test::Command;
+using test::runCommand;
+using test::shellQuoted;
 
-struct Command {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command, keeping its output in `scratch`.
-Command run(const std::string& command, const fs::path& scratch) {
-    const fs::path out = scratch / "command.out";
-    const fs::path err = scratch / "command.err";
-    const int raw = std::system(("( " + command + " ) >" + quoted(out) + " 2>" + quoted(err)).c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-}
-
-std::string program() { return quoted(KWIRL_BINARY); }
+std::string program() { return shellQuoted(KWIRL_BINARY); }
 
 bool parserIn(const fs::path& prefix) {
     return fs::exists(prefix / "node_modules" / "@xwordly" / "xword-parser" / "package.json");
@@ -70,9 +54,9 @@ bool parserIn(const fs::path& prefix) {
     const fs::path staging = buildDir / ("ipuz-parser.staging-" + std::to_string(::getpid()));
     fs::remove_all(staging);
     fs::create_directories(staging);
-    const Command npm =
-        run("npm install --prefix " + quoted(staging) + " --no-audit --no-fund --loglevel=error " + parserPackage,
-            logs.path());
+    const Command npm = runCommand(
+        "npm install --prefix " + shellQuoted(staging) + " --no-audit --no-fund --loglevel=error " + parserPackage,
+        logs.path());
     if (npm.status != 0 || !parserIn(staging)) {
         fs::remove_all(staging);
         return ::testing::AssertionFailure()
@@ -92,7 +76,8 @@ Command runChecker(const fs::path& file, const fs::path& scratch) {
     fs::path prefix;
     const auto installed = installParser(prefix);
     if (!installed) return {-1, "", installed.message()};
-    return run("node " + quoted(checkScript) + " " + quoted(prefix) + " " + quoted(file), scratch);
+    return runCommand("node " + shellQuoted(checkScript) + " " + shellQuoted(prefix) + " " + shellQuoted(file),
+                      scratch);
 }
 
 // The checks passed; `summary` is what the parser read.
@@ -153,13 +138,14 @@ TEST(IpuzExportTest, IssueReadsBackAsAWholeCrossword) {
 TEST(IpuzExportTest, ProgramWritesTheIssueToAFileOrToStandardOutput) {
     TempDir dir;
     const Command toFile =
-        run("cd " + quoted(dir.path()) + " && " + program() + " --export-ipuz issue.ipuz", dir.path());
+        runCommand("cd " + shellQuoted(dir.path()) + " && " + program() + " --export-ipuz issue.ipuz", dir.path());
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.err, "");
     json summary;
     ASSERT_TRUE(parsesWhole(dir / "issue.ipuz", summary));
 
-    const Command toOutput = run("cd " + quoted(dir.path()) + " && " + program() + " --export-ipuz -", dir.path());
+    const Command toOutput =
+        runCommand("cd " + shellQuoted(dir.path()) + " && " + program() + " --export-ipuz -", dir.path());
     ASSERT_EQ(toOutput.status, 0) << toOutput.err;
     EXPECT_EQ(toOutput.out, readFile(dir / "issue.ipuz"));
 }
@@ -170,7 +156,7 @@ TEST(IpuzExportTest, SavedLettersAreThoseOfTheGamesProgressFile) {
     GameRun save(" c{Right}{Right}x{Down}z{Esc}y", dir.path());
     ASSERT_TRUE(fs::exists(dir / "kwirl6.sav"));
     const Command exported =
-        run("cd " + quoted(dir.path()) + " && " + program() + " --export-ipuz issue.ipuz", dir.path());
+        runCommand("cd " + shellQuoted(dir.path()) + " && " + program() + " --export-ipuz issue.ipuz", dir.path());
     ASSERT_EQ(exported.status, 0) << exported.err;
 
     json summary;
@@ -277,7 +263,7 @@ class ExportFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 TEST_P(ExportFailureTest, EndsWithOneLineAndStatus1) {
     TempDir dir;
     const Command exported =
-        run("cd " + quoted(dir.path()) + " && " + program() + " " + GetParam().arguments, dir.path());
+        runCommand("cd " + shellQuoted(dir.path()) + " && " + program() + " " + GetParam().arguments, dir.path());
     EXPECT_EQ(exported.status, 1);
     EXPECT_EQ(exported.err.rfind("kwirl: ", 0), 0u) << exported.err;
     EXPECT_EQ(std::count(exported.err.begin(), exported.err.end(), '\n'), 1) << exported.err;
@@ -358,8 +344,8 @@ std::vector<std::string> execArguments(const std::string& value) {
 
 TEST(InstallTest, PutsTheProgramItsDesktopEntryAndItsManualPage) {
     TempDir prefix;
-    const Command install =
-        run("cmake --install " + quoted(buildDir) + " --prefix " + quoted(prefix.path()), prefix.path());
+    const Command install = runCommand(
+        "cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(prefix.path()), prefix.path());
     ASSERT_EQ(install.status, 0) << install.err;
 
     const fs::path binary = prefix / "bin" / "kwirl";
@@ -373,7 +359,7 @@ TEST(InstallTest, PutsTheProgramItsDesktopEntryAndItsManualPage) {
 
     const fs::path entry = prefix / "share" / "applications" / "kwirl.desktop";
     ASSERT_TRUE(fs::exists(entry));
-    const Command validate = run("desktop-file-validate " + quoted(entry), prefix.path());
+    const Command validate = runCommand("desktop-file-validate " + shellQuoted(entry), prefix.path());
     EXPECT_EQ(validate.status, 0) << "desktop-file-validate (Debian's desktop-file-utils): " << validate.out
                                   << validate.err;
     EXPECT_EQ(validate.out, "");

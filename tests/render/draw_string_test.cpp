@@ -356,6 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Malformed,
                                            MalformedCase{"c=" + bytes({9, 1, 0}) + "d2", 5},
                                            MalformedCase{"c=" + bytes({255, 1, 0}) + "d2", 5},
                                            MalformedCase{"c=" + bytes({3, 2, 0}) + "d2", 13},
+                                           MalformedCase{"c=" + bytes({3, 7, 0}) + "d2", 5},
                                            MalformedCase{"r=" + bytes({3, 2, 0}) + "d2", 13},
                                            // A pen past the 16-bit coordinates: 9999 x 255 / 4 pixels.
                                            MalformedCase{"s255 r9999", 5}));

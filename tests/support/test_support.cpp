@@ -1,5 +1,8 @@
 #include "support/test_support.hpp"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -59,6 +62,19 @@ PixelSet pixelsOf(const Screen& screen, int colour) {
         for (int x = 0; x < screenWidth; ++x)
             if (screen.pixel(x, y) == colour) out.insert({x, y});
     return out;
+}
+
+std::string shellQuoted(const std::filesystem::path& path) {
+    std::string text = "'";
+    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+Command runCommand(const std::string& command, const std::filesystem::path& scratch) {
+    const auto out = scratch / "command.out";
+    const auto err = scratch / "command.err";
+    const int raw = std::system(("( " + command + " ) >" + shellQuoted(out) + " 2>" + shellQuoted(err)).c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
 }
 
 std::string readFile(const std::filesystem::path& path) {

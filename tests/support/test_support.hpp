@@ -55,6 +55,18 @@ std::vector<std::uint8_t> snapshot(const Screen& screen);
 using PixelSet = std::set<std::pair<int, int>>;
 PixelSet pixelsOf(const Screen& screen, int colour);
 
+// A path quoted for the shell.
+std::string shellQuoted(const std::filesystem::path& path);
+
+// What a shell command did: its exit status (-1 when it did not exit) and its output.
+struct Command {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a shell command, keeping its output in files under `scratch`.
+Command runCommand(const std::string& command, const std::filesystem::path& scratch);
+
 // Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
