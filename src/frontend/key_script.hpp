@@ -2,7 +2,8 @@
 // Key scripts: the keys a headless run types, one character per key
 // ("a" the letter key, "A" the letter key with Shift), "{Name}" for a named
 // key, "{shot:PATH}" for a screenshot and "{idle}" for a poll that finds no
-// key. Line ends in a script are ignored; "{Enter}" is the Enter key.
+// key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
+// script are ignored; "{Enter}" is the Enter key.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,12 +15,13 @@
 namespace kwirl {
 
 struct ScriptItem {
-    enum class Kind { letter, character, named, shot, idle };
+    enum class Kind { letter, character, named, shot, idle, click };
     Kind kind = Kind::character;
     char character = 0;
     bool shift = false;
     NamedKey key = NamedKey::esc;
     std::string path;
+    ScreenPoint point;
 };
 
 class ScriptError : public std::runtime_error {
