@@ -30,6 +30,7 @@ RunResult HeadlessRun::run() {
 }
 
 void reportSaveFailure(const Game& game) {
+    if (game.fatalError()) std::cerr << "kwirl: " << *game.fatalError() << '\n';
     if (game.saveFailure()) std::cerr << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
 }
 

@@ -45,7 +45,8 @@ struct HeadlessOptions {
 // and returns the exit status (2 for a bad script).
 int runHeadlessCommand(const HeadlessOptions& options);
 
-// Says on standard error why the save failed, when it did.
+// Says on standard error what went wrong in the run: the error that ended
+// the program, or why the save failed.
 void reportSaveFailure(const Game& game);
 
 }  // namespace kwirl
