@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest,
                          ::testing::Values(ModeCase{"OwnerOnly", 0600, 0600}, ModeCase{"GroupReads", 0640, 0640},
                                            ModeCase{"EveryoneWrites", 0666, 0666},
                                            ModeCase{"SetUserIdDropped", 04644, 0644}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FilesTest, TheSuperuserKeepsTheOwnerAndGroupOfAnotherUsersFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";

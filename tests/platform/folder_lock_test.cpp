@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ASSERT_EQ(::mkfifo((d / "game" / "kwirl6.sav.lock").c_str(), 0600), 0);
                                   },
                                   "not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FolderLockTest, AFolderNobodyMayWriteToNeedsNoLock) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
