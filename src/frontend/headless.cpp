@@ -5,6 +5,7 @@
 
 #include "frontend/report.hpp"
 #include "frontend/screenshot.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 
 namespace kwirl {
@@ -41,6 +42,13 @@ int runHeadlessCommand(const HeadlessOptions& options) {
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
+    }
+    // Mended: one game per folder; the lock is held until the command returns.
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(run->platform().files.directory(), whyNot);
+    if (!lock) {
+        std::cerr << "kwirl: " << whyNot << '\n';
+        return 1;
     }
     RunResult result;
     try {

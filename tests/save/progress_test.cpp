@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -175,6 +176,17 @@ TEST_F(SavedGameTest, NoAtQuitLeavesTheSavedGame) {
     EXPECT_EQ(changed.result.exitStatus, 0);
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
+}
+
+TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSave) {
+    HeadlessRun run(" q{Esc}y", 0, dir.path());
+    run.platform().files.failFileStatus(EIO);
+    const RunResult result = run.run();
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(run.game().saveFailure());
+    EXPECT_EQ(run.game().hasSavedLetters, 0);  // as without a progress file
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("Q" + std::string(124, empty), 1));
 }
 
 struct AnswerCase {
@@ -368,7 +380,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{
             "ReadOnlyDirectory",
             [](const fs::path& d, HeadlessRun&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
-            "Permission denied", true}),
+            "Permission denied", true},
+        FailCase{"ReadOnlyFileSystem",
+                 [](const fs::path&, HeadlessRun& run) {
+                     run.platform().files.checkAccessWith([](const char*, int) {
+                         errno = EROFS;
+                         return -1;
+                     });
+                 },
+                 "Read-only file system"},
+        // File number 1 already open when the game starts: the restore cannot
+        // open it, and neither can the save.
+        FailCase{"FileNumberInUse",
+                 [](const fs::path&, HeadlessRun& run) { run.platform().files.openForReading("kwirl6.sav", 1); },
+                 "file number 1 is already open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailedSaveTest, IsReportedOnStandardError) {
