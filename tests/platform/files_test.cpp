@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"EmptyName", "", 1, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
         OpenCase{"NumberZero", "x.sav", 0, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
         OpenCase{"Number256", "x.sav", 256, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FilesTest, ANumberNotOpenIsRefusedAndClosingItDoesNothing) {
     files.close(1);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"LastCellWithALetter", " {Left}{Up}z{Esc}y", std::string(124, empty) + "Z\r\n 125 \r\n"},
                       SaveCase{"ClearedCellIsEmptyAgain", " ab{Right}c{Left} {Esc}y",
                                std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Restoring ------------------------------------------------------------
 
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
                                            AnswerCase{"OtherKeysIgnoredThenC",
                                                       " {Esc}yn {Enter}{Up}{F1}{Home}1/x{KP5}c", true},
                                            AnswerCase{"OtherKeysIgnoredThenR", " {Esc}{Down}Qq+[\\r", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
     GameRun run(" {Esc}{Esc}xy{Right}", dir.path());
@@ -315,7 +315,7 @@ TEST_P(NoSavedGameTest, StartsAsWithoutAProgressFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NoSavedGameTest, ::testing::ValuesIn(noGameCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Saves that fail --------------------------------------------------------
 
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"FileNumberInUse",
                  [](const fs::path&, HeadlessRun& run) { run.platform().files.openForReading("kwirl6.sav", 1); },
                  "file number 1 is already open"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FailedSaveTest, IsReportedOnStandardError) {
     TempDir dir;
