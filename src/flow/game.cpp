@@ -66,6 +66,7 @@ void Game::runPhases() {
     keyDown = extendedKey(scanCode::down);
     keyRight = extendedKey(scanCode::right);
     keyLeft = extendedKey(scanCode::left);
+    // Kept (behaviour 10): every run starts on Across 1, a resumed game too.
     acrossActive = 1;
     downActive = 0;
     drawHelpAndClueBoxes();

@@ -32,6 +32,7 @@ RunResult HeadlessRun::run() {
 
 void reportSaveFailure(const Game& game) {
     if (game.fatalError()) std::cerr << "kwirl: " << *game.fatalError() << '\n';
+    // Mended (behaviour 12): a failed save is told on standard error, with the file and the reason.
     if (game.saveFailure()) std::cerr << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
 }
 
@@ -43,7 +44,7 @@ int runHeadlessCommand(const HeadlessOptions& options) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
     }
-    // Mended: one game per folder; the lock is held until the command returns.
+    // Mended (behaviour 15): one game per folder; the lock is held until the command returns.
     std::string whyNot;
     const std::optional<FolderLock> lock = FolderLock::take(run->platform().files.directory(), whyNot);
     if (!lock) {

@@ -78,7 +78,7 @@ bool FileService::checkName(std::string_view name, bool writing) {
 }
 
 void FileService::noteWriteFailure(const std::string& failure) {
-    // The first refusal is the one that tells why.
+    // Mended (behaviour 13): every refusal of a save is kept for its report; the first one tells why.
     if (!writeFailure_) writeFailure_ = failure;
 }
 
@@ -114,7 +114,7 @@ void FileService::openForReading(std::string_view name, int number) {
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // A directory, a pipe or a device is no text file.
+        // Mended (behaviour 18): a pipe or a device (or a directory) is no text file.
         ::close(fd);
         errors_.raise(errorCode::pathFileAccessError);
         return;
@@ -141,7 +141,7 @@ void FileService::openForWriting(std::string_view name, int number) {
         errors_.raise(code);
     };
     if (find(number) != nullptr) {
-        // Mended: this refusal, like every other, reaches the report of a failed save.
+        // Mended (behaviour 13): this refusal, like every other, reaches the report of a failed save.
         refuse("file number " + std::to_string(number) + " is already open", errorCode::badFileNameOrNumber);
         return;
     }
@@ -152,10 +152,9 @@ void FileService::openForWriting(std::string_view name, int number) {
             refuse(std::strerror(EISDIR), errorCodeForErrno(EISDIR, false));
             return;
         }
-        // The new content is renamed over the name, which the directory alone
-        // would allow: a read-only file is refused here, as opening it would be.
+        // Mended (behaviour 18): a read-only file is refused, as opening it would be, though a rename could replace it.
         if (S_ISREG(info.st_mode)) {
-            // Mended: the reason is the system's own (a read-only file system says so).
+            // Mended (behaviour 13): the reason is the system's own (a read-only file system says so).
             int error = 0;
             if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
                 error = EACCES;
@@ -167,6 +166,7 @@ void FileService::openForWriting(std::string_view name, int number) {
             }
         }
     }
+    // Mended (behaviour 11): the save goes to a temporary file beside the old one, renamed over it once whole.
     std::string pattern = path.string();
     pattern.replace(pattern.size() - path.filename().string().size(), std::string::npos,
                     temporaryTemplate(path.filename().string()));
@@ -177,9 +177,8 @@ void FileService::openForWriting(std::string_view name, int number) {
         return;
     }
     if (replacing && S_ISREG(info.st_mode)) {
-        // Mended: the new file keeps the mode of the one it replaces, and its
-        // owner and group where the system allows (the superuser saving in
-        // another user's folder), so that user's next save is not refused.
+        // Mended (behaviour 14): the new file keeps the old one's mode, and its owner and group where allowed:
+        // the superuser saving in another user's folder, so that user's next save is not refused.
         struct stat mine {};
         if (::fstat(fd, &mine) == 0 && (mine.st_uid != info.st_uid || mine.st_gid != info.st_gid) &&
             ::fchown(fd, info.st_uid, info.st_gid) != 0) {
@@ -260,7 +259,7 @@ void FileService::finishWrite(OpenFile& file) {
             break;
         }
         if (written == 0) {
-            // Mended: a device that takes no more bytes is full, not a reason to try for ever.
+            // Mended (behaviour 13): a device that takes no more bytes is full, not a reason to try for ever.
             fail(file, errorCodeForErrno(ENOSPC, false), std::strerror(ENOSPC));
             break;
         }
@@ -268,6 +267,7 @@ void FileService::finishWrite(OpenFile& file) {
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    // Mended (behaviour 11): flushed to disk, then renamed over the old file: the name holds the old or the new.
     if (!file.failed && ::fsync(file.fd) != 0) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     if (::close(file.fd) != 0 && !file.failed) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     file.fd = -1;

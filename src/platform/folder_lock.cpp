@@ -85,6 +85,7 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
         whyNot = "cannot lock " + lockPath + ": not a regular file";
         return std::nullopt;
     }
+    // Mended (behaviour 15): one holder at a time; the system drops the lock when the holder ends, killed or not.
     int locked = 0;
     do {
         locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
@@ -94,7 +95,7 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
                                       : "cannot lock " + lockPath + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    // Mended: temporary files of saves killed half-way are removed, now that no other copy can be saving.
+    // Mended (behaviour 16): temporary files of saves killed half-way go, now that no other copy can be saving.
     removeStaleTemporaries(dir.fd);
     return FolderLock(lock.release());
 }

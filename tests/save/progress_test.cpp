@@ -224,6 +224,22 @@ TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
     EXPECT_EQ(run.game().cellLetters(2), "");
 }
 
+TEST(ResumeTest, StartsOnAcross1WhateverClueWasShownAtTheSave) {
+    TempDir dir;
+    GameRun save(" k]++{Esc}y", dir.path());
+    ASSERT_TRUE(save.result.ended);
+    // The file holds the letters and the cursor cell, nothing of the clue panel.
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("K" + std::string(124, empty), 1));
+    GameRun resumed(" c", dir.path());
+    ASSERT_EQ(resumed.game().resumed, 1);
+    EXPECT_EQ(resumed.game().acrossActive, 1);
+    EXPECT_EQ(resumed.game().downActive, 0);
+    EXPECT_EQ(resumed.game().acrossIndex, 1);
+    EXPECT_EQ(resumed.game().downIndex, 1);
+    // Rows 23 to 29, columns 1 to 41: the clue panel of a fresh start.
+    EXPECT_TRUE(sameRegion(resumed.screen(), freshScreen(), Region{0, 22 * 16, 41 * 8 - 1, 29 * 16 - 1}));
+}
+
 // --- Files that offer no saved game ----------------------------------------
 
 struct NoGameCase {
