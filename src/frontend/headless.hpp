@@ -39,11 +39,13 @@ struct HeadlessOptions {
     std::optional<std::string> shotPath;
     std::optional<std::string> reportPath;
     std::uint8_t keyboardFlags = 0;
+    std::filesystem::path directory = ".";  // the game's folder, where the progress file is
 };
 
 // The `--headless` command: runs, writes the final screenshot and report,
-// and returns the exit status (2 for a bad script).
-int runHeadlessCommand(const HeadlessOptions& options);
+// and returns the exit status (2 for a bad script). It takes the options
+// whole so that a long script is held once.
+int runHeadlessCommand(HeadlessOptions options);
 
 // Says on standard error why the save failed, when it did.
 void reportSaveFailure(const Game& game);
