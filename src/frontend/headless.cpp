@@ -8,7 +8,7 @@
 
 namespace kwirl {
 
-HeadlessRun::HeadlessRun(std::string_view script, std::uint8_t keyboardFlags, std::filesystem::path directory)
+HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory)
     : platform_(std::move(directory)), game_(platform_), source_(std::string(script), [this](const std::string& path) {
           writePng(path, currentFrame(platform_.screen));
       }) {
@@ -34,8 +34,7 @@ void reportSaveFailure(const Game& game) {
 int runHeadlessCommand(HeadlessOptions options) {
     std::optional<HeadlessRun> run;
     try {
-        run.emplace(options.script, options.keyboardFlags, options.directory);
-        std::string().swap(options.script);  // the run holds its own copy
+        run.emplace(std::move(options.script), options.keyboardFlags, options.directory);
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "flow/game.hpp"
 #include "frontend/key_script.hpp"
@@ -19,9 +21,12 @@ struct RunResult {
 
 class HeadlessRun {
 public:
-    // Throws ScriptError for a bad script.
-    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0,
-                         std::filesystem::path directory = ".");
+    // Throws ScriptError for a bad script. The run keeps the script's text.
+    explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".");
+    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
+    explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
     RunResult run();
 
     Game& game() { return game_; }
@@ -44,7 +49,7 @@ struct HeadlessOptions {
 
 // The `--headless` command: runs, writes the final screenshot and report,
 // and returns the exit status (2 for a bad script). It takes the options
-// whole so that a long script is held once.
+// whole, so that a long script is held once.
 int runHeadlessCommand(HeadlessOptions options);
 
 // Says on standard error why the save failed, when it did.

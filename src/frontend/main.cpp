@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,10 @@ std::string readKeysFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) throw fail(std::strerror(errno));
     std::string text;
+    // A plain file is read into a string of its own size, held once.
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        text.reserve(std::min(static_cast<std::size_t>(status.st_size), maxScriptBytes + 1));
     char buffer[65536];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
@@ -133,6 +138,8 @@ fs::path userGameDirectory() {
     fs::path partial;
     for (const fs::path& part : directory) {
         partial /= part;
+        struct stat existing {};
+        if (::stat(partial.c_str(), &existing) == 0) continue;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
             throw std::runtime_error("cannot create the game's folder " + kwirl::quotedForMessage(partial.string(), 0) +
                                      ": " + std::strerror(errno));
