@@ -9,13 +9,14 @@
 #     (png_baseline, the game's PNG writer and nothing else);
 #   - its peak resident memory is under 6 MB;
 #   - a long key script is held in about its own size: a 10 MB script
-#     raises the peak by at most 2 bytes a key.
-# Also printed: the CPU time of `kwirl --version`. Needs farm-bench (or
-# perf) and GNU time (/usr/bin/time).
+#     raises the peak by at most 1.5 bytes a key.
+# Also printed: the CPU time of `kwirl --version`. Needs farm-bench and GNU
+# time (/usr/bin/time).
 set -eu
 build=${1:-build/release}
 kwirl=$(cd "$build" && pwd)/kwirl
 baseline=$(cd "$build" && pwd)/png_baseline
+command -v farm-bench >/dev/null 2>&1 || { echo "headless.sh: farm-bench is missing" >&2; exit 2; }
 for tool in "$kwirl" "$baseline" /usr/bin/time; do
     [ -x "$tool" ] || { echo "headless.sh: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
 done
@@ -25,15 +26,11 @@ cd "$scratch"
 script=' veltrosia{Down}{Down}crossword{Right}+]{Left}'
 verdict() { if [ "$1" = 1 ]; then echo ok; else echo MISSED; fi; }
 
-# CPU seconds (user + system), the median of RUNS runs of a command.
+# The median CPU seconds (user + system) of RUNS runs of a command.
 median_cpu() {
     runs=$1
     shift
-    if command -v farm-bench >/dev/null 2>&1; then
-        farm-bench -n "$runs" -- "$@" 2>&1 | awk '$1 == "A" && $2 == "cpu" { print $4 }'
-    else
-        perf stat -x, -e task-clock -r "$runs" "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ { printf "%.6f\n", $1 / 1000 }'
-    fi
+    farm-bench -n "$runs" -- "$@" 2>&1 | awk '$1 == "A" && $2 == "cpu" { print $4 }'
 }
 
 # The session's final screen as colour indexes, for the yardstick to write.
@@ -42,15 +39,18 @@ median_cpu() {
 "$baseline" --from screen.raw same.png
 cmp -s session.png same.png || { echo "headless.sh: the yardstick's PNG differs from the session's" >&2; exit 1; }
 
-session=$(median_cpu 40 "$kwirl" --headless --keys "$script" --shot session.png)
-yardstick=$(median_cpu 40 "$baseline" --from screen.raw same.png)
+# The session and the yardstick run in turn; the ratio is taken pair by pair.
+paired=$(farm-bench -n 60 --vs "$baseline --from screen.raw same.png" -- \
+    "$kwirl" --headless --keys "$script" --shot session.png 2>&1)
+session=$(echo "$paired" | awk '$1 == "A" && $2 == "cpu" { print $4 }')
+yardstick=$(echo "$paired" | awk '$1 == "B" && $2 == "cpu" { print $4 }')
+ratio=$(echo "$paired" | awk '$1 == "A/B" && $2 == "cpu" { print $4 }')
 blank=$(median_cpu 40 "$baseline" blank.png)
 version=$(median_cpu 40 "$kwirl" --version)
-ratio=$(echo "$session $yardstick" | awk '{ printf "%.2f", $1 / $2 }')
 echo "kwirl --version:                      $version s CPU"
 echo "headless session with screenshot:     $session s CPU"
 echo "the same PNG from a buffer:           $yardstick s CPU (a blank screen's PNG: $blank s)"
-echo "session / same PNG:                   $ratio (goal at most 1.20): $(verdict "$(echo "$ratio" | awk '{ print ($1 <= 1.2) }')")"
+echo "session / same PNG, pair by pair:     $ratio (goal at most 1.20): $(verdict "$(echo "$ratio" | awk '{ print ($1 <= 1.2) }')")"
 
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 peak=$(peak_kb "$kwirl" --headless --keys "$script" --shot session.png)
@@ -62,4 +62,4 @@ keys=$(wc -c <long.keys)
 short=$(peak_kb "$kwirl" --headless --keys ' ')
 long=$(peak_kb "$kwirl" --headless --keys-file long.keys)
 per_key=$(echo "$short $long $keys" | awk '{ printf "%.2f", ($2 - $1) * 1024 / $3 }')
-echo "10 MB key script:                     peak $long kB against $short kB, $per_key bytes a key (goal at most 2): $(verdict "$(echo "$per_key" | awk '{ print ($1 <= 2) }')")"
+echo "10 MB key script:                     peak $long kB against $short kB, $per_key bytes a key (goal at most 1.5): $(verdict "$(echo "$per_key" | awk '{ print ($1 <= 1.5) }')")"

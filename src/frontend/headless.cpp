@@ -9,9 +9,9 @@
 namespace kwirl {
 
 HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory)
-    : platform_(std::move(directory)), game_(platform_), source_(std::string(script), [this](const std::string& path) {
-          writePng(path, currentFrame(platform_.screen));
-      }) {
+    : platform_(std::move(directory)),
+      game_(platform_),
+      source_(std::move(script), [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
     platform_.keyboard.writeFlags(keyboardFlags);
     platform_.keyboard.setSource(&source_);
 }
