@@ -160,7 +160,22 @@ std::optional<fs::path> executableFolder() {
     return self.parent_path();
 }
 
+// Why code at `path` may have been put there by someone else: it, or its
+// folder, belongs to another user than the player or root, or others may
+// write to it. Nothing when it is safe to load.
+[[maybe_unused]] std::optional<std::string> untrusted(const fs::path& path) {
+    for (const fs::path& part : {path, path.parent_path()}) {
+        struct stat status {};
+        if (::stat(part.c_str(), &status) != 0) return std::string(std::strerror(errno));
+        if (status.st_uid != 0 && status.st_uid != ::geteuid()) return part.string() + " belongs to another user";
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return part.string() + " may be written by others";
+    }
+    return std::nullopt;
+}
+
 // Loads kwirl-window.so and runs the window; 1 with one line when it cannot.
+// Only the program's own folders are looked in, and only a module that no
+// one but the player (or root) can have changed is loaded.
 [[maybe_unused]] int runWindowModule(const kwirl::WindowOptions& options) {
     const auto folder = executableFolder();
     if (!folder) {
@@ -173,6 +188,11 @@ std::optional<fs::path> executableFolder() {
     for (const fs::path& candidate : candidates) {
         std::error_code error;
         if (!fs::is_regular_file(candidate, error)) continue;
+        if (const auto why = untrusted(candidate)) {
+            std::cerr << "kwirl: refusing to load the game window from "
+                      << kwirl::quotedForMessage(candidate.string(), 0) << ": " << *why << '\n';
+            return 1;
+        }
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             std::cerr << "kwirl: cannot load the game window: " << ::dlerror() << '\n';

@@ -216,5 +216,24 @@ TEST(WindowModuleTest, MissingModuleIsOneLineAndStatus1) {
     EXPECT_EQ(headless.status, 0) << headless.err;
 }
 
+TEST(WindowModuleTest, ModuleOthersCouldHaveChangedIsNotLoaded) {
+    TempDir dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(KWIRL_BINARY, dir / "bin" / "kwirl");
+    fs::copy_file(fs::path(KWIRL_BINARY).parent_path() / "kwirl-window.so", dir / "bin" / "kwirl-window.so");
+    const std::string window = "cd " + shellQuoted(dir.path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY ./bin/kwirl";
+    const Command trusted = runCommand(window, dir.path());
+    EXPECT_EQ(trusted.status, 1);
+    EXPECT_NE(trusted.err.find("no display available"), std::string::npos) << trusted.err;
+    for (const fs::path& shared : {dir / "bin" / "kwirl-window.so", dir / "bin"}) {
+        fs::permissions(shared, fs::perms::others_write, fs::perm_options::add);
+        const Command refused = runCommand(window, dir.path());
+        EXPECT_EQ(refused.status, 1) << shared;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_NE(refused.err.find("may be written by others"), std::string::npos) << refused.err;
+        fs::permissions(shared, fs::perms::others_write, fs::perm_options::remove);
+    }
+}
+
 }  // namespace
 }  // namespace kwirl
