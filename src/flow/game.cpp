@@ -1,7 +1,5 @@
 #include "flow/game.hpp"
 
-#include <iostream>
-
 #include "play/puzzle_content.hpp"
 
 namespace kwirl {
@@ -23,9 +21,9 @@ int Game::run() {
     } catch (const ProgramEnded& end) {
         return end.status;
     } catch (const UntrappedError& error) {
-        // Before the error handler is installed an error ends the program.
+        // Before the error handler is installed an error ends the program;
+        // the frontend shows its message.
         fatalError_ = error.what();
-        std::cerr << "kwirl: " << error.what() << '\n';
         platform_.files.closeAll();
         return 1;
     }

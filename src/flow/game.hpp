@@ -54,6 +54,7 @@ public:
     void moveDown();
     void moveRight();
     void moveLeft();
+    void moveToClickedCell();
     void clearCell();
     void drawLetter();
 
@@ -105,6 +106,8 @@ public:
     std::int16_t resumed = 0;
     std::int16_t hasSavedLetters = 0;
     std::int16_t savedCell = 0;
+    std::int16_t clickX = 0;  // the last click on the screen, in screen pixels
+    std::int16_t clickY = 0;
     std::int16_t numLockWasOn = 0;
     std::int16_t capsLockFlag = 0;
 

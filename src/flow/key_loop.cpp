@@ -32,6 +32,13 @@ void Game::keyLoop() {
         } else if (pressedKey >= "A" && pressedKey <= "Z") {
             // Byte order: "" and the two-code keys sort before "A", codes above 90 after "Z".
             letterKey();
+        } else if (pressedKey.empty()) {
+            // Added: a click on a white square moves the cursor there; the 1995 program ignored the mouse.
+            if (const auto click = platform_.keyboard.takeClick()) {
+                clickX = static_cast<std::int16_t>(click->x);
+                clickY = static_cast<std::int16_t>(click->y);
+                moveToClickedCell();
+            }
         }
     }
 }

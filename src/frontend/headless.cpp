@@ -4,6 +4,7 @@
 
 #include "frontend/report.hpp"
 #include "frontend/screenshot.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 
 namespace kwirl {
@@ -28,6 +29,7 @@ RunResult HeadlessRun::run() {
 }
 
 void reportSaveFailure(const Game& game) {
+    if (game.fatalError()) std::cerr << "kwirl: " << *game.fatalError() << '\n';
     if (game.saveFailure()) std::cerr << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
 }
 
@@ -38,6 +40,13 @@ int runHeadlessCommand(HeadlessOptions options) {
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
+    }
+    // Mended: one game per folder; the lock is held until the command returns.
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(run->platform().files.directory(), whyNot);
+    if (!lock) {
+        std::cerr << "kwirl: " << whyNot << '\n';
+        return 1;
     }
     RunResult result;
     try {

@@ -44,6 +44,22 @@ constexpr std::array<NamedEntry, 44> namedKeys = {{
     {"numlock", NamedKey::numLock}, {"capslock", NamedKey::capsLock},
 }};
 
+// "X,Y" in decimal, inside the 640x480 screen.
+bool parsePoint(std::string_view text, ScreenPoint& point) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, int limit, int& out) {
+        if (digits.empty() || digits.size() > 3) return false;
+        out = 0;
+        for (const char d : digits) {
+            if (d < '0' || d > '9') return false;
+            out = out * 10 + (d - '0');
+        }
+        return out < limit;
+    };
+    return number(text.substr(0, comma), 640, point.x) && number(text.substr(comma + 1), 480, point.y);
+}
+
 }  // namespace
 
 std::string quotedForMessage(std::string_view text, std::size_t limit) {
@@ -107,6 +123,13 @@ std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& p
         if (item.path.empty()) throw ScriptError("{shot:} needs a file name");
         return item;
     }
+    if (name.rfind("click:", 0) == 0) {
+        item.kind = ScriptItem::Kind::click;
+        if (!parsePoint(body.substr(6), item.point))
+            throw ScriptError(quotedForMessage("{" + std::string(body) + "}") +
+                              " needs a screen pixel, {click:X,Y} with X 0-639 and Y 0-479");
+        return item;
+    }
     if (body.size() < 16) {
         if (name == "idle") {
             item.kind = ScriptItem::Kind::idle;
@@ -155,9 +178,11 @@ void ScriptKeySource::pump(Keyboard& keyboard, bool wait) {
         case ScriptItem::Kind::letter: keyboard.pressLetter(item->character, item->shift); break;
         case ScriptItem::Kind::character: keyboard.pressCharacter(item->character); break;
         case ScriptItem::Kind::named: keyboard.pressNamed(item->key); break;
+        case ScriptItem::Kind::click: keyboard.pressPointer(item->point); break;
         }
-        // The lock keys, and a keypad key that gives nothing, are no key: go on.
-        if (keyboard.hasPending()) return;
+        // The lock keys, and a keypad key that gives nothing, are no key: go
+        // on; a click ends a poll but not a wait for a key.
+        if (keyboard.hasPending() || (!wait && keyboard.hasInput())) return;
     }
 }
 

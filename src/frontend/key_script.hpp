@@ -2,7 +2,8 @@
 // Key scripts: the keys a headless run types, one character per key
 // ("a" the letter key, "A" the letter key with Shift), "{Name}" for a named
 // key, "{shot:PATH}" for a screenshot and "{idle}" for a poll that finds no
-// key. Line ends in a script are ignored; "{Enter}" is the Enter key.
+// key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
+// script are ignored; "{Enter}" is the Enter key.
 //
 // A script is kept as its own text and read an item at a time while the
 // game runs, so a long script costs about one byte a key.
@@ -19,12 +20,13 @@
 namespace kwirl {
 
 struct ScriptItem {
-    enum class Kind { letter, character, named, shot, idle };
+    enum class Kind { letter, character, named, shot, idle, click };
     Kind kind = Kind::character;
     char character = 0;
     bool shift = false;
     NamedKey key = NamedKey::esc;
     std::string_view path;  // of a shot: a view into the script's text
+    ScreenPoint point;
 };
 
 class ScriptError : public std::runtime_error {

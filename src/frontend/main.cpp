@@ -20,6 +20,7 @@
 #include "frontend/headless.hpp"
 #include "frontend/ipuz.hpp"
 #include "frontend/key_script.hpp"
+#include "frontend/puz.hpp"
 #include "frontend/window_module.hpp"
 
 namespace fs = std::filesystem;
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
     std::string gameDir;
     bool userGameDir = false;
     std::string ipuzFile;
+    std::string puzFile;
 
     auto* headlessOption =
         app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
@@ -262,6 +264,11 @@ int main(int argc, char** argv) {
         app.add_option("--export-ipuz", ipuzFile,
                        "Write the issue as an .ipuz crossword to FILE (- for standard output), with the letters "
                        "of the progress file in the game's folder, and exit")
+            ->option_text("FILE");
+    auto* exportPuzOption =
+        app.add_option("--export-puz", puzFile,
+                       "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
+                       "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
 
     try {
@@ -294,6 +301,7 @@ int main(int argc, char** argv) {
         nonEmpty(shotOption, shot, "a file name");
         nonEmpty(reportOption, report, "a file name, or - for standard output");
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
+        nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
         if (scaleOption->count() > 0) {
             const auto value = wholeNumber(scale, 1, 16);
@@ -313,6 +321,8 @@ int main(int argc, char** argv) {
         exclusive(keysOption, keysFileOption);
         exclusive(gameDirOption, userGameDirOption);
         exclusive(exportOption, headlessOption);
+        exclusive(exportPuzOption, headlessOption);
+        exclusive(exportOption, exportPuzOption);
         if (gameDirOption->count() > 0) {
             std::error_code error;
             if (!fs::is_directory(gameDir, error)) throw badValue("--game-dir", "an existing folder", gameDir);
@@ -334,6 +344,7 @@ int main(int argc, char** argv) {
     }
 
     if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr);
+    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr);
 
     if (headless) {
         try {

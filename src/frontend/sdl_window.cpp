@@ -18,7 +18,9 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "frontend/frontend.hpp"
 #include "frontend/headless.hpp"
+#include "frontend/host_keys.hpp"
 #include "frontend/text_screen.hpp"
 #include "frontend/window.hpp"
 #include "platform/frame.hpp"
@@ -199,58 +201,25 @@ std::uint8_t hostLockFlags() {
     return flags;
 }
 
-std::optional<NamedKey> keypadKey(SDL_Scancode scancode) {
-    switch (scancode) {
-    case SDL_SCANCODE_KP_0: return NamedKey::kp0;
-    case SDL_SCANCODE_KP_1: return NamedKey::kp1;
-    case SDL_SCANCODE_KP_2: return NamedKey::kp2;
-    case SDL_SCANCODE_KP_3: return NamedKey::kp3;
-    case SDL_SCANCODE_KP_4: return NamedKey::kp4;
-    case SDL_SCANCODE_KP_5: return NamedKey::kp5;
-    case SDL_SCANCODE_KP_6: return NamedKey::kp6;
-    case SDL_SCANCODE_KP_7: return NamedKey::kp7;
-    case SDL_SCANCODE_KP_8: return NamedKey::kp8;
-    case SDL_SCANCODE_KP_9: return NamedKey::kp9;
-    case SDL_SCANCODE_KP_PERIOD: return NamedKey::kpDot;
-    case SDL_SCANCODE_KP_PLUS: return NamedKey::kpPlus;
-    case SDL_SCANCODE_KP_MINUS: return NamedKey::kpMinus;
-    case SDL_SCANCODE_KP_MULTIPLY: return NamedKey::kpStar;
-    case SDL_SCANCODE_KP_DIVIDE: return NamedKey::kpSlash;
-    case SDL_SCANCODE_KP_ENTER: return NamedKey::kpEnter;
-    default: return std::nullopt;
+// The browser's names of an SDL key event: its physical key by scancode (SDL's
+// scancodes are USB HID usages), and what the layout makes of it by keycode.
+HostKey hostKey(const SDL_KeyboardEvent& event) {
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    HostKey key;
+    if (const HostKeyRow* row = hostKeyByUsage(static_cast<std::uint16_t>(event.keysym.scancode))) key.code = row->name;
+    const SDL_Keycode sym = event.keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        key.key = letters.substr(static_cast<std::size_t>(sym - SDLK_a), 1);
+    } else if (const HostKeyRow* row = hostKeyByUsage(static_cast<std::uint16_t>(SDL_GetScancodeFromKey(sym)))) {
+        key.key = row->name;
     }
-}
-
-std::optional<NamedKey> namedKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_UP: return NamedKey::up;
-    case SDLK_DOWN: return NamedKey::down;
-    case SDLK_LEFT: return NamedKey::left;
-    case SDLK_RIGHT: return NamedKey::right;
-    case SDLK_ESCAPE: return NamedKey::esc;
-    case SDLK_RETURN: return NamedKey::enter;
-    case SDLK_TAB: return NamedKey::tab;
-    case SDLK_BACKSPACE: return NamedKey::backspace;
-    case SDLK_HOME: return NamedKey::home;
-    case SDLK_END: return NamedKey::end;
-    case SDLK_PAGEUP: return NamedKey::pageUp;
-    case SDLK_PAGEDOWN: return NamedKey::pageDown;
-    case SDLK_INSERT: return NamedKey::insert;
-    case SDLK_DELETE: return NamedKey::del;
-    case SDLK_F1: return NamedKey::f1;
-    case SDLK_F2: return NamedKey::f2;
-    case SDLK_F3: return NamedKey::f3;
-    case SDLK_F4: return NamedKey::f4;
-    case SDLK_F5: return NamedKey::f5;
-    case SDLK_F6: return NamedKey::f6;
-    case SDLK_F7: return NamedKey::f7;
-    case SDLK_F8: return NamedKey::f8;
-    case SDLK_F9: return NamedKey::f9;
-    case SDLK_F10: return NamedKey::f10;
-    case SDLK_F11: return NamedKey::f11;
-    case SDLK_F12: return NamedKey::f12;
-    default: return std::nullopt;
-    }
+    const Uint16 mod = event.keysym.mod;
+    key.modifiers.shift = (mod & KMOD_SHIFT) != 0;
+    key.modifiers.ctrl = (mod & KMOD_CTRL) != 0;
+    key.modifiers.alt = (mod & (KMOD_ALT | KMOD_MODE)) != 0;
+    key.modifiers.meta = (mod & KMOD_GUI) != 0;
+    key.repeat = event.repeat != 0;
+    return key;
 }
 
 bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
@@ -277,9 +246,10 @@ bool isModifierOrLock(SDL_Keycode key) {
 
 // The program's keys from the window's events. The keyboard calls pump
 // whenever the program reads a key; that is where the frame is shown.
-class WindowKeySource : public KeySource {
+class WindowKeySource : public Frontend {
 public:
-    WindowKeySource(GameWindow& window, const Screen& screen) : window_(window), screen_(screen) {
+    WindowKeySource(GameWindow& window, Keyboard& keyboard, const Screen& screen)
+        : window_(window), hostKeys_(keyboard), screen_(screen) {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
@@ -290,7 +260,7 @@ public:
     void pump(Keyboard& keyboard, bool wait) override {
         present();
         takePendingEvents(keyboard);
-        if (keyboard.hasPending()) return;
+        if (keyboard.hasPending() || (!wait && keyboard.hasInput())) return;
         if (!wait) {
             // After a close, each poll that finds no key finds Esc, so the quit question comes up.
             if (closeRequested_) {
@@ -314,8 +284,19 @@ public:
         }
     }
 
-    // Shows the exit screen until a key is pressed or the window is closed.
-    // Keys typed before it came up do not count.
+    // The end of the run: the exit screen stays in the window until a key is
+    // pressed or the window is closed; the terminal gets it once the window is gone.
+    void endRun(Game& game, int status) override {
+        (void)status;
+        if (game.fatalError()) return;
+        showUntilKey(game.platform().keyboard);
+        showExitScreen = true;
+    }
+
+    bool showExitScreen = false;
+
+private:
+    // Keys typed before the exit screen came up do not count.
     void showUntilKey(Keyboard& keyboard) {
         keyboard.clearPending();
         present();
@@ -336,7 +317,6 @@ public:
         }
     }
 
-private:
     void takePendingEvents(Keyboard& keyboard) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handle(event, keyboard);
@@ -363,47 +343,17 @@ private:
 
     void keyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard) {
         keyTaken_ = true;
-        skipText_ = false;
-        const SDL_Keycode sym = key.keysym.sym;
-        const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
         if (isFullscreenToggle(key)) {
             if (key.repeat == 0) window_.toggleFullscreen();
             return;
         }
-        // The keypad goes by position, so the emulated NumLock decides digits
-        // or movement; the text the host makes of it is dropped.
-        if (const auto keypad = keypadKey(key.keysym.scancode)) {
-            keyboard.pressNamed(*keypad, shift);
-            skipText_ = true;
-            return;
-        }
-        // Mended: the lock keys toggle only the emulated flags byte, once per
-        // press as on the PC; the host's own lock state is left alone.
-        if (sym == SDLK_NUMLOCKCLEAR || sym == SDLK_CAPSLOCK) {
-            if (key.repeat == 0) keyboard.pressNamed(sym == SDLK_NUMLOCKCLEAR ? NamedKey::numLock : NamedKey::capsLock);
-            return;
-        }
-        // Letters by the layout's key, their case from the emulated CapsLock
-        // and Shift; with Ctrl or Alt a letter key gives no letter, as on the PC.
-        if (sym >= SDLK_a && sym <= SDLK_z) {
-            if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_MODE)) == 0)
-                keyboard.pressLetter(static_cast<char>('a' + (sym - SDLK_a)), shift);
-            return;
-        }
-        if (const auto named = namedKey(sym)) keyboard.pressNamed(*named, shift);
-        // Every other key that types arrives as text.
+        (void)keyboard;
+        hostKeys_.keyDown(hostKey(key));  // a key that types comes next as text
     }
 
     void textInput(const char* text, Keyboard& keyboard) {
-        if (skipText_) {
-            skipText_ = false;
-            return;
-        }
-        for (const char* c = text; *c != '\0'; ++c) {
-            const auto code = static_cast<unsigned char>(*c);
-            const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-            if (code >= 0x20 && code < 0x7F && !letter) keyboard.pressCharacter(*c);
-        }
+        (void)keyboard;
+        hostKeys_.text(text);
     }
 
     void noteWindowEvent(const SDL_WindowEvent& event) {
@@ -415,10 +365,8 @@ private:
     // Shows the screen when it changed since it was last shown, or shows it
     // again when the window needs it.
     void present() {
-        const std::uint64_t generation = screen_.generation();
-        if (!shownGeneration_ || *shownGeneration_ != generation) {
+        if (changes_.takeChange(screen_)) {
             window_.show(currentFrame(screen_));
-            shownGeneration_ = generation;
             repaint_ = false;
             traceFirstFrame();
         } else if (repaint_) {
@@ -437,13 +385,13 @@ private:
     }
 
     GameWindow& window_;
+    HostKeyboard hostKeys_;
     const Screen& screen_;
-    std::optional<std::uint64_t> shownGeneration_;
+    FrameChanges changes_;
     bool repaint_ = false;
     bool firstFrameShown_ = false;
     bool closeRequested_ = false;
     bool keyTaken_ = false;  // a key event came in
-    bool skipText_ = false;  // the last key down was the keypad's
 };
 
 // The game's run in the window; the window is gone when this returns.
@@ -454,7 +402,7 @@ struct WindowRun {
 
 WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& game) {
     GameWindow window(options);
-    WindowKeySource keys(window, platform.screen);
+    WindowKeySource keys(window, platform.keyboard, platform.screen);
     SDL_PumpEvents();
     platform.keyboard.writeFlags(hostLockFlags());
     platform.keyboard.setSource(&keys);
@@ -466,10 +414,8 @@ WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& ga
         platform.files.closeAll();
         return run;
     }
-    if (!game.fatalError()) {
-        keys.showUntilKey(platform.keyboard);
-        run.showExitScreen = true;
-    }
+    keys.endRun(game, run.status);
+    run.showExitScreen = keys.showExitScreen;
     platform.keyboard.setSource(nullptr);
     return run;
 }

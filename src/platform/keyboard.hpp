@@ -8,6 +8,7 @@
 // for a key without a character.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,10 +77,18 @@ inline std::string extendedKey(std::uint8_t scan) { return std::string{'\0', sta
 
 class Keyboard;
 
+// A click or a tap on the screen, in screen pixels.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
 // Where keys come from: the window's events or a test's script. The keyboard
 // calls pump whenever the program reads a key; that is where a frontend
 // shows the frame and takes in the host's events. With wait set, pump
-// returns only once a key is pending (or throws to end the run).
+// returns only once a key is pending (or throws to end the run); without,
+// it may return with nothing new.
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -102,14 +111,28 @@ public:
     void pressLetter(char letter, bool shift);  // 'a'..'z' or 'A'..'Z', case from CapsLock and Shift
     void pressCharacter(char character);        // any other key that types a character
     void pressNamed(NamedKey key, bool shift = false);
-    bool hasPending() const { return !pending_.empty(); }
+    // A click on the screen, queued in order with the keys. Only the key
+    // loop takes clicks; a read that waits for a key drops those before it.
+    void pressPointer(ScreenPoint point);
+    // A key is pending (clicks do not count).
+    bool hasPending() const;
+    // A key or a click is pending.
+    bool hasInput() const { return !pending_.empty(); }
     void clearPending() { pending_.clear(); }
 
+    // The click at the front of the input, taken; none when a key or nothing is next.
+    std::optional<ScreenPoint> takeClick();
+
 private:
+    struct Input {
+        std::string key;  // empty for a click
+        std::optional<ScreenPoint> click;
+    };
     void pump(bool wait);
+    void push(std::string key) { pending_.push_back(Input{std::move(key), std::nullopt}); }
 
     KeySource* source_ = nullptr;
-    std::deque<std::string> pending_;
+    std::deque<Input> pending_;
     std::uint8_t flags_ = 0;
 };
 

@@ -37,4 +37,15 @@ void Game::moveLeft() {
     drawCursor();
 }
 
+// Straight to the clicked cell, drawn as the arrow keys draw a move: the old
+// cursor erased, the new one drawn; the clue panel stays as it is.
+void Game::moveToClickedCell() {
+    const int cell = cellAtPixel(clickX, clickY);
+    if (cell == 0) return;
+    eraseCursor();
+    currentCell = static_cast<std::int16_t>(cell);
+    setCursorPosition();
+    drawCursor();
+}
+
 }  // namespace kwirl

@@ -96,6 +96,37 @@ inline constexpr std::array<std::int16_t, gridSize + 1> cursorYOfRow = {0,   35,
                                                                         179, 204, 228, 252, 276, 300, 324};
 constexpr std::int16_t cursorXOfColumn(int column) { return static_cast<std::int16_t>(21 + 24 * (column - 1)); }
 
+// The play-window row shown on a pixel row of the play area: y = 59 +
+// 420 * units / 479, to the nearest pixel, halves to even.
+constexpr int playAreaPixelRow(int units) {
+    const int scaled = 420 * units;
+    int y = scaled / 479;
+    const int rest = scaled % 479;
+    if (2 * rest > 479 || (2 * rest == 479 && y % 2 == 1)) ++y;
+    return 59 + y;
+}
+
+// The cell under a pixel of the screen, or 0 for a black square, a grid
+// line or anywhere off the grid. In play-window units the grid lines stand
+// at x = 11 + 24k and y = 15 + 24k, the double frame at 11-12 and 323-324
+// across and 15-16 and 327-328 down. The play window squeezes 479 units into
+// 420 pixel rows, so a pixel row can show two units: one that shows a line
+// is the line's.
+constexpr int cellAtPixel(int x, int y) {
+    if (x <= 12 || x >= 323 || y < 59 || y > 479) return 0;
+    if ((x - 11) % 24 == 0) return 0;
+    int units = -1;
+    for (int u = (y - 59) * 479 / 420 - 1; u <= (y - 59) * 479 / 420 + 2; ++u) {
+        if (u < 0 || playAreaPixelRow(u) != y) continue;
+        if (u <= 16 || u >= 327 || (u - 15) % 24 == 0) return 0;
+        units = u;
+    }
+    if (units < 0) return 0;
+    const int column = (x - 11) / 24 + 1;
+    const int row = (units - 15) / 24 + 1;
+    return isBlack(row, column) ? 0 : cellAt(row, column);
+}
+
 // The four movement tables: the target of a move from each cell, stepping
 // over black squares and wrapping within the row or column.
 struct MoveTables {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "platform/folder_lock.hpp"
 #include "play/side_panel.hpp"
 #include "save/progress_format.hpp"
 
@@ -13,16 +14,20 @@ namespace {
 constexpr int progressFile = 1;
 }  // namespace
 
+static_assert(FolderLock::progressFile == progressFileName, "the folder lock guards the progress file");
+
 void Game::saveProgress() {
     std::string cells;
     for (int cell = 1; cell <= cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
     FileService& files = platform().files;
+    files.takeWriteFailure();  // only this save's own refusals count
     files.openForWriting(progressFileName, progressFile);
     files.writeLine(progressFile, cells);
     files.writeNumber(progressFile, currentCell);
     files.close(progressFile);
-    // Mended: a save that does not reach the disk whole is reported at the end.
+    // Mended: a save that does not reach the disk whole, whichever of its
+    // steps was refused, is reported at the end.
     saveFailure_ = files.takeWriteFailure();
 }
 
@@ -30,14 +35,14 @@ void Game::restoreProgress() {
     FileService& files = platform().files;
     // Mended: a file that saveProgress did not write (damaged, huge, or one
     // that did not open) counts as no progress file at all.
-    const long long size = files.length(progressFile);
-    if (size < 0) return;
     // The two lines are taken as their raw bytes and must be exactly what a
     // save writes, so that no code 0, lone CR or odd number can pass; a file
     // longer than any save is not read at all.
+    const long long size = files.length(progressFile);
     std::string bytes;
-    if (size <= static_cast<long long>(longestProgressFile))
+    if (size >= 0 && size <= static_cast<long long>(longestProgressFile))
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
+    // Mended: the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
     const std::optional<SavedProgress> saved = readProgressBytes(bytes);
     if (!saved) return;

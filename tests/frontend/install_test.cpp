@@ -174,9 +174,10 @@ TEST_F(InstallTest, IconsAreTheGamesOwnAtEverySize) {
 TEST_F(InstallTest, ManualPageAnswersThePlayersQuestions) {
     const std::string manual = readFile(prefix() / "share" / "man" / "man1" / "kwirl.1");
     ASSERT_NE(manual.find(".TH KWIRL \"1\""), std::string::npos) << manual.substr(0, 200);
-    for (const char* wanted : {"\\-\\-headless", "\\-\\-export\\-ipuz", "\\-\\-game\\-dir", "\\-\\-user\\-game\\-dir",
-                               "arrow keys", "space bar", "Esc", "switch between Across and Down", "show the solution",
-                               ".SH FILES", "kwirl6.sav", "XDG_DATA_HOME/kwirl", "Exit status", "a bad command line"})
+    for (const char* wanted :
+         {"\\-\\-headless", "\\-\\-export\\-ipuz", "\\-\\-export\\-puz", "\\-\\-game\\-dir", "\\-\\-user\\-game\\-dir",
+          "arrow keys", "space bar", "Esc", "switch between Across and Down", "show the solution", ".SH FILES",
+          "kwirl6.sav", "XDG_DATA_HOME/kwirl", "Exit status", "a bad command line"})
         EXPECT_NE(manual.find(wanted), std::string::npos) << wanted;
     EXPECT_EQ(manual.find("build/"), std::string::npos) << "the manual names the build path";
 }

@@ -1,0 +1,129 @@
+#include "frontend/host_keys.hpp"
+
+#include <array>
+
+namespace kwirl {
+
+namespace {
+
+using Kind = HostKeyRow::Kind;
+using K = NamedKey;
+
+constexpr std::array<HostKeyRow, 44> rows = {{
+    {"ArrowUp", 0x52, Kind::named, K::up},
+    {"ArrowDown", 0x51, Kind::named, K::down},
+    {"ArrowLeft", 0x50, Kind::named, K::left},
+    {"ArrowRight", 0x4F, Kind::named, K::right},
+    {"Escape", 0x29, Kind::named, K::esc},
+    {"Enter", 0x28, Kind::named, K::enter},
+    {"Tab", 0x2B, Kind::named, K::tab},
+    {"Backspace", 0x2A, Kind::named, K::backspace},
+    {"Home", 0x4A, Kind::named, K::home},
+    {"End", 0x4D, Kind::named, K::end},
+    {"PageUp", 0x4B, Kind::named, K::pageUp},
+    {"PageDown", 0x4E, Kind::named, K::pageDown},
+    {"Insert", 0x49, Kind::named, K::insert},
+    {"Delete", 0x4C, Kind::named, K::del},
+    {"F1", 0x3A, Kind::named, K::f1},
+    {"F2", 0x3B, Kind::named, K::f2},
+    {"F3", 0x3C, Kind::named, K::f3},
+    {"F4", 0x3D, Kind::named, K::f4},
+    {"F5", 0x3E, Kind::named, K::f5},
+    {"F6", 0x3F, Kind::named, K::f6},
+    {"F7", 0x40, Kind::named, K::f7},
+    {"F8", 0x41, Kind::named, K::f8},
+    {"F9", 0x42, Kind::named, K::f9},
+    {"F10", 0x43, Kind::named, K::f10},
+    {"F11", 0x44, Kind::named, K::f11},
+    {"F12", 0x45, Kind::named, K::f12},
+    {"Numpad0", 0x62, Kind::keypad, K::kp0},
+    {"Numpad1", 0x59, Kind::keypad, K::kp1},
+    {"Numpad2", 0x5A, Kind::keypad, K::kp2},
+    {"Numpad3", 0x5B, Kind::keypad, K::kp3},
+    {"Numpad4", 0x5C, Kind::keypad, K::kp4},
+    {"Numpad5", 0x5D, Kind::keypad, K::kp5},
+    {"Numpad6", 0x5E, Kind::keypad, K::kp6},
+    {"Numpad7", 0x5F, Kind::keypad, K::kp7},
+    {"Numpad8", 0x60, Kind::keypad, K::kp8},
+    {"Numpad9", 0x61, Kind::keypad, K::kp9},
+    {"NumpadDecimal", 0x63, Kind::keypad, K::kpDot},
+    {"NumpadAdd", 0x57, Kind::keypad, K::kpPlus},
+    {"NumpadSubtract", 0x56, Kind::keypad, K::kpMinus},
+    {"NumpadMultiply", 0x55, Kind::keypad, K::kpStar},
+    {"NumpadDivide", 0x54, Kind::keypad, K::kpSlash},
+    {"NumpadEnter", 0x58, Kind::keypad, K::kpEnter},
+    {"NumLock", 0x53, Kind::lock, K::numLock},
+    {"CapsLock", 0x39, Kind::lock, K::capsLock},
+}};
+
+bool printableNonLetter(unsigned char code) {
+    const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    return code >= 0x20 && code < 0x7F && !letter;
+}
+
+}  // namespace
+
+std::span<const HostKeyRow> hostKeyTable() { return rows; }
+
+const HostKeyRow* hostKeyByName(std::string_view name) {
+    for (const HostKeyRow& row : rows)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+const HostKeyRow* hostKeyByUsage(std::uint16_t usage) {
+    for (const HostKeyRow& row : rows)
+        if (row.usage == usage) return &row;
+    return nullptr;
+}
+
+HostKeyboard::Outcome HostKeyboard::keyDown(const HostKey& key) {
+    dropText_ = true;
+    const bool shift = key.modifiers.shift;
+    // The keypad by position: with the emulated NumLock off, keypad 6 is the
+    // Right arrow whatever the host's own NumLock made of it.
+    if (const HostKeyRow* row = hostKeyByName(key.code); row != nullptr && row->kind == Kind::keypad) {
+        keyboard_.pressNamed(row->key, shift);
+        return Outcome::taken;
+    }
+    if (const HostKeyRow* row = hostKeyByName(key.key)) {
+        // Mended: the lock keys toggle only the emulated flags byte, once per
+        // press as on the PC; the host's own lock state is left alone.
+        if (row->kind == Kind::lock) {
+            if (!key.repeat) keyboard_.pressNamed(row->key);
+        } else {
+            keyboard_.pressNamed(row->key, shift);
+        }
+        return Outcome::taken;
+    }
+    // Letters by the layout, their case from the emulated CapsLock and Shift;
+    // with Ctrl, Alt or Meta a letter key gives no letter, as on the PC.
+    if (key.key.size() == 1) {
+        const char c = key.key[0];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            const Modifiers& m = key.modifiers;
+            if (!m.ctrl && !m.alt && !m.meta) keyboard_.pressLetter(c, shift);
+            return Outcome::taken;
+        }
+    }
+    dropText_ = false;
+    return Outcome::wantsText;
+}
+
+void HostKeyboard::text(std::string_view utf8) {
+    if (dropText_) {
+        dropText_ = false;
+        return;
+    }
+    for (const char c : utf8)
+        if (printableNonLetter(static_cast<unsigned char>(c))) keyboard_.pressCharacter(c);
+}
+
+void HostKeyboard::typed(std::string_view utf8) {
+    for (const char c : utf8) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 0x20 && code < 0x7F) keyboard_.pressCharacter(c);
+    }
+}
+
+}  // namespace kwirl

@@ -1,0 +1,186 @@
+// The host keys' table, shared by the window and the web page: which keys
+// of a host keyboard give which keys to the program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/host_keys.hpp"
+
+namespace kwirl {
+namespace {
+
+const std::string none = "(none)";
+std::string two(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+struct Press {
+    const char* what;
+    const char* code;
+    const char* key;
+    bool shift;
+    std::uint8_t flags;    // the emulated flags byte before the key
+    std::string expected;  // the key the program reads, or none
+};
+
+constexpr std::uint8_t num = numLockBit, caps = capsLockBit;
+
+// Each host key pressed once on a fresh keyboard with the given flags; a key
+// that types a character gets its text as the browser passes it.
+std::string pressOnce(const Press& p) {
+    Keyboard keyboard;
+    keyboard.writeFlags(p.flags);
+    HostKeyboard host(keyboard);
+    HostKey key;
+    key.code = p.code;
+    key.key = p.key;
+    key.modifiers.shift = p.shift;
+    if (host.keyDown(key) == HostKeyboard::Outcome::wantsText) host.text(p.key);
+    if (!keyboard.hasPending()) return none;
+    std::string read = keyboard.readKeyNoWait();
+    EXPECT_FALSE(keyboard.hasPending()) << p.what << ": one press gave more than one key";
+    return read;
+}
+
+TEST(HostKeys, EachHostKeyGivesTheProgramsKey) {
+    const std::vector<Press> presses = {
+        {"arrow up", "ArrowUp", "ArrowUp", false, 0, two(72)},
+        {"arrow down", "ArrowDown", "ArrowDown", false, 0, two(80)},
+        {"arrow left", "ArrowLeft", "ArrowLeft", false, 0, two(75)},
+        {"arrow right", "ArrowRight", "ArrowRight", false, 0, two(77)},
+        {"arrow with Shift", "ArrowUp", "ArrowUp", true, caps, two(72)},
+        {"Esc", "Escape", "Escape", false, 0, "\x1b"},
+        {"Enter", "Enter", "Enter", false, 0, "\r"},
+        {"Tab", "Tab", "Tab", false, 0, "\t"},
+        {"Backspace", "Backspace", "Backspace", false, 0, "\b"},
+        {"Home", "Home", "Home", false, 0, two(71)},
+        {"Delete", "Delete", "Delete", false, 0, two(83)},
+        {"F1", "F1", "F1", false, 0, two(59)},
+        {"F10", "F10", "F10", false, 0, two(68)},
+        {"F12", "F12", "F12", false, 0, two(134)},
+        // Letters: the case comes from the emulated CapsLock and Shift only.
+        {"a, no locks", "KeyA", "a", false, 0, "a"},
+        {"a, CapsLock", "KeyA", "a", false, caps, "A"},
+        {"a, Shift", "KeyA", "A", true, 0, "A"},
+        {"a, Shift and CapsLock", "KeyA", "A", true, caps, "a"},
+        {"a, the host's CapsLock only", "KeyA", "A", false, 0, "a"},
+        {"a, NumLock does nothing to it", "KeyA", "a", false, num, "a"},
+        {"the layout's letter (AZERTY A on the Q key)", "KeyQ", "a", false, caps, "A"},
+        // The keypad by position, through the emulated NumLock.
+        {"keypad 6, NumLock off", "Numpad6", "ArrowRight", false, 0, two(77)},
+        {"keypad 6, NumLock on", "Numpad6", "6", false, num, "6"},
+        {"keypad 6, NumLock on and Shift", "Numpad6", "ArrowRight", true, num, two(77)},
+        {"keypad 6, NumLock off and Shift", "Numpad6", "6", true, 0, "6"},
+        {"keypad 8, NumLock off", "Numpad8", "ArrowUp", false, 0, two(72)},
+        {"keypad 2, NumLock off", "Numpad2", "ArrowDown", false, 0, two(80)},
+        {"keypad 4, NumLock off", "Numpad4", "ArrowLeft", false, 0, two(75)},
+        {"keypad 4, host NumLock on", "Numpad4", "4", false, 0, two(75)},
+        {"keypad 7, NumLock off", "Numpad7", "Home", false, 0, two(71)},
+        {"keypad 0, NumLock off", "Numpad0", "Insert", false, 0, two(82)},
+        {"keypad dot, NumLock on", "NumpadDecimal", ".", false, num, "."},
+        {"keypad 5, NumLock off", "Numpad5", "Clear", false, 0, none},
+        {"keypad 5, NumLock on", "Numpad5", "5", false, num, "5"},
+        {"keypad plus", "NumpadAdd", "+", false, 0, "+"},
+        {"keypad minus", "NumpadSubtract", "-", false, 0, "-"},
+        {"keypad slash", "NumpadDivide", "/", false, 0, "/"},
+        {"keypad Enter", "NumpadEnter", "Enter", false, 0, "\r"},
+        // Keys that type a character give it, whatever their position.
+        {"plus on Shift and =", "Equal", "+", true, 0, "+"},
+        {"minus", "Minus", "-", false, 0, "-"},
+        {"slash", "Slash", "/", false, 0, "/"},
+        {"backslash", "Backslash", "\\", false, 0, "\\"},
+        {"left bracket", "BracketLeft", "[", false, 0, "["},
+        {"right bracket", "BracketRight", "]", false, 0, "]"},
+        {"space", "Space", " ", false, 0, " "},
+        {"digit", "Digit1", "1", false, 0, "1"},
+        {"a key the layout names differently (CapsLock made Esc)", "CapsLock", "Escape", false, 0, "\x1b"},
+        // The lock keys and the modifiers give no key.
+        {"CapsLock", "CapsLock", "CapsLock", false, 0, none},
+        {"NumLock", "NumLock", "NumLock", false, 0, none},
+        {"Shift alone", "ShiftLeft", "Shift", true, 0, none},
+        {"a non-ASCII character", "Quote", "\xc3\xa4", false, 0, none},
+    };
+    for (const Press& p : presses) EXPECT_EQ(pressOnce(p), p.expected) << p.what;
+}
+
+TEST(HostKeys, LettersWithCtrlAltOrMetaGiveNothing) {
+    for (int which = 0; which < 3; ++which) {
+        Keyboard keyboard;
+        HostKeyboard host(keyboard);
+        HostKey key{"KeyS", "s", {}, false};
+        key.modifiers.ctrl = which == 0;
+        key.modifiers.alt = which == 1;
+        key.modifiers.meta = which == 2;
+        host.keyDown(key);
+        host.text("s");
+        EXPECT_FALSE(keyboard.hasPending()) << "modifier " << which;
+    }
+}
+
+TEST(HostKeys, LockKeysToggleTheEmulatedByteOncePerPress) {
+    Keyboard keyboard;
+    keyboard.writeFlags(0x03);
+    HostKeyboard host(keyboard);
+    host.keyDown({"CapsLock", "CapsLock", {}, false});
+    EXPECT_EQ(keyboard.readFlags(), 0x03 | capsLockBit);
+    host.keyDown({"CapsLock", "CapsLock", {}, true});  // held: the host repeats it
+    EXPECT_EQ(keyboard.readFlags(), 0x03 | capsLockBit);
+    host.keyDown({"NumLock", "NumLock", {}, false});
+    EXPECT_EQ(keyboard.readFlags(), 0x03 | capsLockBit | numLockBit);
+    host.keyDown({"CapsLock", "CapsLock", {}, false});
+    host.keyDown({"NumLock", "NumLock", {}, false});
+    EXPECT_EQ(keyboard.readFlags(), 0x03);
+    EXPECT_FALSE(keyboard.hasPending());
+}
+
+TEST(HostKeys, TextOfATakenKeyIsDroppedAndLettersComeOnlyWithTheirKey) {
+    Keyboard keyboard;
+    HostKeyboard host(keyboard);
+    // The window's order: key down, then the text the host made of it.
+    host.keyDown({"Numpad8", "8", {}, false});
+    host.text("8");
+    EXPECT_EQ(keyboard.readKeyNoWait(), two(72));
+    EXPECT_FALSE(keyboard.hasPending());
+    host.keyDown({"KeyE", "e", {}, false});
+    host.text("e");
+    EXPECT_EQ(keyboard.readKeyNoWait(), "e");
+    EXPECT_FALSE(keyboard.hasPending());
+    host.text("x+");  // text with no key down of its own: no letters
+    EXPECT_EQ(keyboard.readKeyNoWait(), "+");
+    EXPECT_FALSE(keyboard.hasPending());
+}
+
+TEST(HostKeys, OnScreenKeyboardTextGivesEveryCharacter) {
+    Keyboard keyboard;
+    HostKeyboard host(keyboard);
+    host.typed("yN+\xc3\xa4 ");
+    std::vector<std::string> keys;
+    while (keyboard.hasPending()) keys.push_back(keyboard.readKeyNoWait());
+    EXPECT_EQ(keys, (std::vector<std::string>{"y", "N", "+", " "}));
+}
+
+// SDL's scancodes are the USB HID usages: the window finds its keys by them.
+TEST(HostKeys, UsagesNameTheSameKeysAsTheBrowser) {
+    const std::vector<std::pair<std::uint16_t, std::string_view>> usages = {
+        {82, "ArrowUp"},       {81, "ArrowDown"},    {80, "ArrowLeft"}, {79, "ArrowRight"}, {41, "Escape"},
+        {40, "Enter"},         {57, "CapsLock"},     {83, "NumLock"},   {94, "Numpad6"},    {98, "Numpad0"},
+        {89, "Numpad1"},       {87, "NumpadAdd"},    {58, "F1"},        {69, "F12"},        {88, "NumpadEnter"},
+        {99, "NumpadDecimal"}, {84, "NumpadDivide"},
+    };
+    for (const auto& [usage, name] : usages) {
+        const HostKeyRow* row = hostKeyByUsage(usage);
+        ASSERT_NE(row, nullptr) << usage;
+        EXPECT_EQ(row->name, name) << usage;
+    }
+    EXPECT_EQ(hostKeyByUsage(4), nullptr);  // the A key types a letter: not a row
+    // No two rows share a name or a usage.
+    const auto table = hostKeyTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            EXPECT_NE(table[i].name, table[j].name);
+            EXPECT_NE(table[i].usage, table[j].usage) << table[i].name << " and " << table[j].name;
+        }
+}
+
+}  // namespace
+}  // namespace kwirl
