@@ -1,25 +1,34 @@
 # The two commands of the README:
-#   make play   installs what is missing, builds and starts the game
-#   make test   installs what is missing, builds and runs every test,
-#               also under AddressSanitizer and UndefinedBehaviorSanitizer
-.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean
+#   make play   installs what playing needs, builds only the game and starts it
+#   make test   installs what the tests need, builds everything and runs every
+#               test, also under AddressSanitizer and UndefinedBehaviorSanitizer
+# JOBS sets how many compilers run at once (default: one for each core).
+JOBS ?= $(shell nproc)
+.PHONY: deps deps-play build build-play play test test-release test-asan smoke fuzz bench screenshots clean
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh test
+
+deps-play:
+	@./scripts/install-deps.sh play
+
+build-play: deps-play
+	cmake --preset play
+	cmake --build --preset play -j$(JOBS)
+
+play: build-play
+	./build/play/kwirl
 
 build: deps
 	cmake --preset release
-	cmake --build --preset release -j
-
-play: build
-	./build/release/kwirl
+	cmake --build --preset release -j$(JOBS)
 
 test-release: build
 	ctest --preset release -j2
 
 test-asan: deps
 	cmake --preset asan
-	cmake --build --preset asan -j
+	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan -j2
 
 smoke: build
@@ -35,7 +44,7 @@ bench: build
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j
+	cmake --build --preset fuzz -j$(JOBS)
 
 clean:
 	rm -rf build

@@ -1,22 +1,38 @@
 #!/bin/sh
-# Installs the Debian packages that building, playing and testing kwirl need,
-# skipping those already present.
+# Installs the Debian packages kwirl needs, skipping those already present.
+#
+#   scripts/install-deps.sh play   what building and playing the game needs
+#   scripts/install-deps.sh test   that, and what the tests, the benchmarks,
+#                                  the fuzz targets and the web build need
+#                                  (the default)
 set -eu
-packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
-console-data libgtest-dev libgmock-dev libbenchmark-dev wamerican xvfb xauth xdotool help2man desktop-file-utils clang"
+set_name=${1:-test}
+play_packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
+console-data"
+# Only for the tests (and the web build to come): none of these is needed to play.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format wamerican xvfb xauth xdotool help2man
+desktop-file-utils strace emscripten chromium"
+case "$set_name" in
+  play) packages=$play_packages ;;
+  test) packages="$play_packages $test_packages" ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 # Node.js and npm may come from elsewhere than Debian (its nodejs package
 # then carries npm): only the commands matter.
-if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+if [ "$set_name" = test ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
   missing="$missing nodejs npm"
 fi
 [ -z "$missing" ] && exit 0
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
+# Other installs may hold the package lock for a while: wait for it.
+lock="-o DPkg::Lock::Timeout=900"
 # shellcheck disable=SC2086
-$sudo apt-get install -y -q $missing
+$sudo apt-get $lock update -q
+# shellcheck disable=SC2086
+$sudo apt-get $lock install -y -q $missing

@@ -1,6 +1,5 @@
 #include "frontend/headless.hpp"
 
-#include <fstream>
 #include <iostream>
 
 #include "frontend/report.hpp"
@@ -10,11 +9,10 @@
 
 namespace kwirl {
 
-HeadlessRun::HeadlessRun(std::string_view script, std::uint8_t keyboardFlags, std::filesystem::path directory)
+HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory)
     : platform_(std::move(directory)),
       game_(platform_),
-      source_(parseKeyScript(script),
-              [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
+      source_(std::move(script), [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
     platform_.keyboard.writeFlags(keyboardFlags);
     platform_.keyboard.setSource(&source_);
 }
@@ -36,10 +34,10 @@ void reportSaveFailure(const Game& game) {
     if (game.saveFailure()) std::cerr << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
 }
 
-int runHeadlessCommand(const HeadlessOptions& options) {
+int runHeadlessCommand(HeadlessOptions options) {
     std::optional<HeadlessRun> run;
     try {
-        run.emplace(options.script, options.keyboardFlags);
+        run.emplace(std::move(options.script), options.keyboardFlags, options.directory);
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
@@ -61,11 +59,9 @@ int runHeadlessCommand(const HeadlessOptions& options) {
     reportSaveFailure(run->game());
     try {
         if (options.shotPath) writePng(*options.shotPath, currentFrame(run->screen()));
-        if (options.reportPath) {
-            std::ofstream out(*options.reportPath);
-            out << stateReport(run->game(), run->platform(), result.ended, result.exitStatus).dump(2) << '\n';
-            if (!out) throw std::runtime_error("cannot write " + *options.reportPath);
-        }
+        if (options.reportPath)
+            writeReport(*options.reportPath,
+                        stateReport(run->game(), run->platform(), result.ended, result.exitStatus));
     } catch (const std::runtime_error& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 1;

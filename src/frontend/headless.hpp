@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "flow/game.hpp"
 #include "frontend/key_script.hpp"
@@ -19,9 +21,12 @@ struct RunResult {
 
 class HeadlessRun {
 public:
-    // Throws ScriptError for a bad script.
-    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0,
-                         std::filesystem::path directory = ".");
+    // Throws ScriptError for a bad script. The run keeps the script's text.
+    explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".");
+    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
+    explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
     RunResult run();
 
     Game& game() { return game_; }
@@ -39,13 +44,15 @@ struct HeadlessOptions {
     std::optional<std::string> shotPath;
     std::optional<std::string> reportPath;
     std::uint8_t keyboardFlags = 0;
+    std::filesystem::path directory = ".";  // the game's folder, where the progress file is
 };
 
 // The `--headless` command: takes the folder's lock (FolderLock), runs,
 // writes the final screenshot and report, and returns the exit status (2
 // for a bad script, 1 when another copy holds the folder). HeadlessRun
-// itself takes no lock, so that tests may run many games side by side.
-int runHeadlessCommand(const HeadlessOptions& options);
+// itself takes no lock, so that tests may run many games side by side. It
+// takes the options whole, so that a long script is held once.
+int runHeadlessCommand(HeadlessOptions options);
 
 // Says on standard error what went wrong in the run: the error that ended
 // the program, or why the save failed.

@@ -62,78 +62,124 @@ bool parsePoint(std::string_view text, ScreenPoint& point) {
 
 }  // namespace
 
+// Added (behaviour 23): outside text in a message is quoted, escaped and cut.
+std::string quotedForMessage(std::string_view text, std::size_t limit) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const bool cut = limit > 0 && text.size() > limit;
+    if (cut) text = text.substr(0, limit);
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (cut) out += "...";
+    return out;
+}
+
+std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& position) {
+    while (position < script.size() && (script[position] == '\n' || script[position] == '\r')) ++position;
+    if (position >= script.size()) return std::nullopt;
+    const std::size_t start = position;
+    const char c = script[position++];
+    ScriptItem item;
+    if (c != '{') {
+        if (c >= 'a' && c <= 'z') {
+            item.kind = ScriptItem::Kind::letter;
+            item.character = c;
+        } else if (c >= 'A' && c <= 'Z') {
+            item.kind = ScriptItem::Kind::letter;
+            item.character = static_cast<char>(c - 'A' + 'a');
+            item.shift = true;
+        } else {
+            item.character = c;
+        }
+        return item;
+    }
+    const std::size_t close = script.find('}', position);
+    if (close == std::string_view::npos)
+        throw ScriptError("unclosed '{' in key script at position " + std::to_string(start + 1));
+    const std::string_view body = script.substr(position, close - position);
+    position = close + 1;
+    // Only short names can be keys: a long body is never lower-cased whole.
+    const std::string name = lower(body.substr(0, 16));
+    if (name.rfind("shot:", 0) == 0) {
+        item.kind = ScriptItem::Kind::shot;
+        item.path = body.substr(5);
+        if (item.path.empty()) throw ScriptError("{shot:} needs a file name");
+        return item;
+    }
+    if (name.rfind("click:", 0) == 0) {
+        item.kind = ScriptItem::Kind::click;
+        if (!parsePoint(body.substr(6), item.point))
+            throw ScriptError(quotedForMessage("{" + std::string(body) + "}") +
+                              " needs a screen pixel, {click:X,Y} with X 0-639 and Y 0-479");
+        return item;
+    }
+    if (body.size() < 16) {
+        if (name == "idle") {
+            item.kind = ScriptItem::Kind::idle;
+            return item;
+        }
+        if (name == "lbrace" || name == "rbrace") {
+            item.character = name == "lbrace" ? '{' : '}';
+            return item;
+        }
+        for (const NamedEntry& entry : namedKeys)
+            if (entry.name == name) {
+                item.kind = ScriptItem::Kind::named;
+                item.key = entry.key;
+                return item;
+            }
+    }
+    // The name is the script's own text: quoted, so that no byte of it acts on the terminal.
+    throw ScriptError("unknown key " + quotedForMessage(body) + " in key script at position " +
+                      std::to_string(start + 1));
+}
+
 std::vector<ScriptItem> parseKeyScript(std::string_view script) {
     std::vector<ScriptItem> items;
-    for (std::size_t i = 0; i < script.size(); ++i) {
-        const char c = script[i];
-        if (c == '\n' || c == '\r') continue;
-        ScriptItem item;
-        if (c != '{') {
-            if (c >= 'a' && c <= 'z') {
-                item.kind = ScriptItem::Kind::letter;
-                item.character = c;
-            } else if (c >= 'A' && c <= 'Z') {
-                item.kind = ScriptItem::Kind::letter;
-                item.character = static_cast<char>(c - 'A' + 'a');
-                item.shift = true;
-            } else {
-                item.character = c;
-            }
-            items.push_back(item);
-            continue;
-        }
-        const std::size_t close = script.find('}', i + 1);
-        if (close == std::string_view::npos)
-            throw ScriptError("unclosed '{' in key script at position " + std::to_string(i + 1));
-        const std::string_view body = script.substr(i + 1, close - i - 1);
-        i = close;
-        const std::string name = lower(body);
-        if (name.rfind("shot:", 0) == 0) {
-            item.kind = ScriptItem::Kind::shot;
-            item.path = std::string(body.substr(5));
-            if (item.path.empty()) throw ScriptError("{shot:} needs a file name");
-        } else if (name.rfind("click:", 0) == 0) {
-            item.kind = ScriptItem::Kind::click;
-            if (!parsePoint(name.substr(6), item.point))
-                throw ScriptError("{" + std::string(body) +
-                                  "} needs a screen pixel, {click:X,Y} with X 0-639 and Y 0-479");
-        } else if (name == "idle") {
-            item.kind = ScriptItem::Kind::idle;
-        } else if (name == "lbrace" || name == "rbrace") {
-            item.character = name == "lbrace" ? '{' : '}';
-        } else {
-            bool found = false;
-            for (const NamedEntry& entry : namedKeys)
-                if (entry.name == name) {
-                    item.kind = ScriptItem::Kind::named;
-                    item.key = entry.key;
-                    found = true;
-                }
-            if (!found) throw ScriptError("unknown key {" + std::string(body) + "} in key script");
-        }
-        items.push_back(item);
-    }
+    std::size_t position = 0;
+    while (const auto item = readScriptItem(script, position)) items.push_back(*item);
     return items;
 }
 
-ScriptKeySource::ScriptKeySource(std::vector<ScriptItem> items, ShotWriter writeShot)
-    : items_(std::move(items)), writeShot_(std::move(writeShot)) {}
+ScriptKeySource::ScriptKeySource(std::string script, ShotWriter writeShot)
+    : script_(std::move(script)), writeShot_(std::move(writeShot)) {
+    std::size_t position = 0;
+    while (readScriptItem(script_, position)) {}
+}
 
 void ScriptKeySource::pump(Keyboard& keyboard, bool wait) {
     for (;;) {
-        if (next_ >= items_.size()) throw ScriptExhausted{};
-        const ScriptItem& item = items_[next_++];
-        switch (item.kind) {
+        const auto item = readScriptItem(script_, next_);
+        if (!item) throw ScriptExhausted{};
+        switch (item->kind) {
         case ScriptItem::Kind::shot:
-            if (writeShot_) writeShot_(item.path);
+            if (writeShot_) writeShot_(std::string(item->path));
             continue;
         case ScriptItem::Kind::idle:
             if (!wait) return;  // this poll finds no key
             continue;
-        case ScriptItem::Kind::letter: keyboard.pressLetter(item.character, item.shift); break;
-        case ScriptItem::Kind::character: keyboard.pressCharacter(item.character); break;
-        case ScriptItem::Kind::named: keyboard.pressNamed(item.key); break;
-        case ScriptItem::Kind::click: keyboard.pressPointer(item.point); break;
+        case ScriptItem::Kind::letter: keyboard.pressLetter(item->character, item->shift); break;
+        case ScriptItem::Kind::character: keyboard.pressCharacter(item->character); break;
+        case ScriptItem::Kind::named: keyboard.pressNamed(item->key); break;
+        case ScriptItem::Kind::click: keyboard.pressPointer(item->point); break;
         }
         // The lock keys, and a keypad key that gives nothing, are no key: go
         // on; a click ends a poll but not a wait for a key.

@@ -4,7 +4,12 @@
 // key, "{shot:PATH}" for a screenshot and "{idle}" for a poll that finds no
 // key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
 // script are ignored; "{Enter}" is the Enter key.
+//
+// A script is kept as its own text and read an item at a time while the
+// game runs, so a long script costs about one byte a key.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +25,7 @@ struct ScriptItem {
     char character = 0;
     bool shift = false;
     NamedKey key = NamedKey::esc;
-    std::string path;
+    std::string_view path;  // of a shot: a view into the script's text
     ScreenPoint point;
 };
 
@@ -29,8 +34,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws ScriptError for an unknown or unclosed "{...}".
+// Reads the item at `position` of a script (line ends before it skipped)
+// and moves `position` past it; nothing at the end of the script. Throws
+// ScriptError for an unknown or unclosed "{...}".
+std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& position);
+
+// Every item of a script, in order. Throws ScriptError as above.
 std::vector<ScriptItem> parseKeyScript(std::string_view script);
+
+// Text from outside (a key name, a file name, an option's value) made safe
+// to print on a terminal line: in double quotes, with quotes, backslashes,
+// control bytes and bytes from 0x7F up written as escapes, and cut after
+// `limit` bytes with "..." (0: never cut).
+std::string quotedForMessage(std::string_view text, std::size_t limit = 40);
 
 // Thrown when the program asks for a key and the script has none left.
 struct ScriptExhausted {};
@@ -38,11 +54,12 @@ struct ScriptExhausted {};
 class ScriptKeySource : public KeySource {
 public:
     using ShotWriter = std::function<void(const std::string& path)>;
-    ScriptKeySource(std::vector<ScriptItem> items, ShotWriter writeShot);
+    // Checks the whole script first: throws ScriptError for a bad one.
+    ScriptKeySource(std::string script, ShotWriter writeShot);
     void pump(Keyboard& keyboard, bool wait) override;
 
 private:
-    std::vector<ScriptItem> items_;
+    std::string script_;
     std::size_t next_ = 0;
     ShotWriter writeShot_;
 };

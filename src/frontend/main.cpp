@@ -1,28 +1,219 @@
 // kwirl: the VELTROSIA Crossword. With no arguments it opens the game
 // window; --headless runs it from a key script for tests and screenshots.
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "frontend/headless.hpp"
 #include "frontend/ipuz.hpp"
+#include "frontend/key_script.hpp"
 #include "frontend/puz.hpp"
-#include "frontend/window.hpp"
+#include "frontend/window_module.hpp"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-int parseFlagsByte(const std::string& text, std::uint8_t& out) {
-    try {
-        std::size_t used = 0;
-        const unsigned long value = std::stoul(text, &used, 0);
-        if (used != text.size() || value > 255) return 2;
-        out = static_cast<std::uint8_t>(value);
-        return 0;
-    } catch (const std::exception&) {
-        return 2;
+// The longest key script --keys-file reads: far more than any game needs,
+// and a bound on what an endless source such as /dev/zero can take.
+constexpr std::size_t maxScriptBytes = std::size_t{64} << 20;
+
+constexpr const char* helpFooter = R"(Keys in the game:
+  arrow keys      move the cursor; it jumps black squares and wraps within
+                  its row or column
+  A-Z             type that letter (either case) into the cell under the cursor
+  space bar       empty the cell
+  + / -           next / previous clue of the active direction
+  [ or ]          switch between Across and Down
+  \ or /          show the solution until any key is pressed
+  Esc             quit; answer Y to save your letters and the cursor cell
+  C / R           at the start, continue the saved game or renew the grid
+  F11, Alt+Enter  full screen on and off (in the window)
+
+The progress file:
+  kwirl6.sav in the game's folder: the current folder, the folder named by
+  --game-dir, or with --user-game-dir $XDG_DATA_HOME/kwirl (by default
+  ~/.local/share/kwirl). The next start there offers the saved game.
+
+Exit status:
+  0  the game ended normally
+  1  a failure: among others a save that failed, or a game folder already in
+     use by another kwirl
+  2  a bad command line or key script)";
+
+// An option's value that is not of its kind: one line naming what was expected.
+struct BadValue {
+    std::string message;
+};
+
+// Added (behaviour 23): a value of the wrong kind says what the option needs.
+BadValue badValue(const std::string& option, const std::string& wanted, const std::string& got) {
+    return {option + " needs " + wanted + ", got " + kwirl::quotedForMessage(got)};
+}
+
+// A whole number in decimal from `low` to `high`.
+std::optional<long> wholeNumber(const std::string& text, long low, long high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// The keyboard flags byte: decimal, or hexadecimal after "0x". A leading 0
+// is a decimal digit like any other, never octal.
+// Added (behaviour 23): the byte is decimal or 0x hex, never octal.
+std::optional<std::uint8_t> flagsByte(const std::string& text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::string digits = text.substr(2);
+        if (digits.size() > 4 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return std::nullopt;
+        const unsigned long value = std::stoul(digits, nullptr, 16);
+        if (value > 255) return std::nullopt;
+        return static_cast<std::uint8_t>(value);
+    }
+    const auto value = wholeNumber(text, 0, 255);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+// Reads a key script file whole, refusing what is not a readable file's
+// text or is longer than maxScriptBytes.
+// Added (behaviour 24): an unreadable or endless key script file is one line and status 2.
+std::string readKeysFile(const std::string& path) {
+    const auto fail = [&path](const std::string& why) {
+        return BadValue{"cannot read the key script " + kwirl::quotedForMessage(path, 0) + ": " + why};
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw fail(std::strerror(errno));
+    std::string text;
+    // A plain file is read into a string of its own size, held once.
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        text.reserve(std::min(static_cast<std::size_t>(status.st_size), maxScriptBytes + 1));
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, got);
+        if (text.size() > maxScriptBytes) {
+            std::fclose(file);
+            throw fail("longer than 64 MiB");
+        }
+        if (got < sizeof buffer) break;
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) throw fail(std::strerror(error != 0 ? error : EIO));
+    return text;
+}
+
+// $XDG_DATA_HOME/kwirl, or ~/.local/share/kwirl: created, with any missing
+// folder above it, readable by the player only. Throws a one-line reason.
+// Added (behaviour 22): the game's folder may be the player's data folder.
+fs::path userGameDirectory() {
+    fs::path base;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is to be ignored.
+    if (data != nullptr && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/')
+            throw std::runtime_error("--user-game-dir needs HOME or XDG_DATA_HOME set to an absolute path");
+        base = fs::path(home) / ".local" / "share";
+    }
+    const fs::path directory = base / "kwirl";
+    fs::path partial;
+    for (const fs::path& part : directory) {
+        partial /= part;
+        struct stat existing {};
+        if (::stat(partial.c_str(), &existing) == 0) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot create the game's folder " + kwirl::quotedForMessage(partial.string(), 0) +
+                                     ": " + std::strerror(errno));
+    }
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        throw std::runtime_error("the game's folder " + kwirl::quotedForMessage(directory.string(), 0) +
+                                 " is not a folder");
+    return directory;
+}
+
+// The folder of the running executable, from the kernel: never from PATH
+// or the current folder.
+std::optional<fs::path> executableFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    return self.parent_path();
+}
+
+// Why code at `path` may have been put there by someone else: it, or its
+// folder, belongs to another user than the player or root, or others may
+// write to it. Nothing when it is safe to load.
+[[maybe_unused]] std::optional<std::string> untrusted(const fs::path& path) {
+    for (const fs::path& part : {path, path.parent_path()}) {
+        struct stat status {};
+        if (::stat(part.c_str(), &status) != 0) return std::string(std::strerror(errno));
+        if (status.st_uid != 0 && status.st_uid != ::geteuid()) return part.string() + " belongs to another user";
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return part.string() + " may be written by others";
+    }
+    return std::nullopt;
+}
+
+// Loads kwirl-window.so and runs the window; 1 with one line when it cannot.
+// Only the program's own folders are looked in, and only a module that no
+// one but the player (or root) can have changed is loaded.
+[[maybe_unused]] int runWindowModule(const kwirl::WindowOptions& options) {
+    const auto folder = executableFolder();
+    if (!folder) {
+        std::cerr << "kwirl: cannot find the game window module: the program's own folder is unknown\n";
+        return 1;
+    }
+    // Installed: <prefix>/bin/kwirl and <prefix>/lib/kwirl/; in the build tree side by side.
+    const std::vector<fs::path> candidates = {*folder / KWIRL_WINDOW_MODULE_DIR / kwirl::windowModuleFile,
+                                              *folder / kwirl::windowModuleFile};
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (!fs::is_regular_file(candidate, error)) continue;
+        if (const auto why = untrusted(candidate)) {
+            std::cerr << "kwirl: refusing to load the game window from "
+                      << kwirl::quotedForMessage(candidate.string(), 0) << ": " << *why << '\n';
+            return 1;
+        }
+        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            std::cerr << "kwirl: cannot load the game window: " << ::dlerror() << '\n';
+            return 1;
+        }
+        auto entry = reinterpret_cast<kwirl::WindowEntry>(::dlsym(module, kwirl::windowEntryName));
+        if (entry == nullptr) {
+            std::cerr << "kwirl: " << candidate.string() << " is not kwirl's game window module\n";
+            return 1;
+        }
+        return entry(KWIRL_VERSION, &options);
+    }
+    std::cerr << "kwirl: the game window module " << kwirl::windowModuleFile << " is missing (looked in "
+              << candidates[0].parent_path().lexically_normal().string() << " and " << folder->string()
+              << "); --headless runs without it\n";
+    return 1;
 }
 
 }  // namespace
@@ -30,8 +221,11 @@ int parseFlagsByte(const std::string& text, std::uint8_t& out) {
 int main(int argc, char** argv) {
     CLI::App app{
         "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
-        "Solve the weekly crossword from the keyboard. With no options the game opens in a window."};
+        "Solve the weekly crossword from the keyboard. With no options the game opens in a window.",
+        "kwirl"};
     app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION);
+    app.footer(helpFooter);
+    app.get_formatter()->column_width(28);
 
     bool headless = false;
     std::string keys;
@@ -39,36 +233,47 @@ int main(int argc, char** argv) {
     std::string shot;
     std::string report;
     std::string flags = "0";
-    int scale = 0;
+    std::string scale;
     bool fullscreen = false;
+    std::string gameDir;
+    bool userGameDir = false;
+    std::string ipuzFile;
+    std::string puzFile;
 
-    app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
+    auto* headlessOption =
+        app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
     auto* keysOption =
         app.add_option("--keys", keys, "Key script for --headless (see the README)")->option_text("SCRIPT");
-    app.add_option("--keys-file", keysFile, "Read the key script from FILE")->option_text("FILE")->excludes(keysOption);
-    app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
-    app.add_option("--report", report, "With --headless: write the final state to FILE.json")->option_text("FILE.json");
-    app.add_option("--keyboard-flags", flags, "With --headless: the keyboard flags byte at start (decimal or 0x hex)")
-        ->option_text("BYTE");
-    app.add_option("--scale", scale, "Window scale, a whole number (default: the largest that fits)")
-        ->check(CLI::Range(1, 16))
-        ->option_text("N");
+    auto* keysFileOption =
+        app.add_option("--keys-file", keysFile, "Read the key script from FILE (at most 64 MiB)")->option_text("FILE");
+    auto* shotOption =
+        app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
+    auto* reportOption = app.add_option("--report", report,
+                                        "With --headless: write the final state to FILE.json (- for standard output)")
+                             ->option_text("FILE.json");
+    auto* flagsOption = app.add_option("--keyboard-flags", flags,
+                                       "With --headless: the keyboard flags byte at start (decimal or 0x hex)")
+                            ->option_text("BYTE");
+    auto* scaleOption =
+        app.add_option("--scale", scale, "Window scale, a whole number from 1 to 16 (default: the largest that fits)")
+            ->option_text("N");
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
-    std::string ipuzFile;
+    auto* gameDirOption = app.add_option("--game-dir", gameDir,
+                                         "The game's folder, where the progress file is (default: the current folder)")
+                              ->option_text("DIR");
+    auto* userGameDirOption =
+        app.add_flag("--user-game-dir", userGameDir,
+                     "Keep the game in $XDG_DATA_HOME/kwirl (default ~/.local/share/kwirl), created when missing");
     auto* exportOption =
         app.add_option("--export-ipuz", ipuzFile,
                        "Write the issue as an .ipuz crossword to FILE (- for standard output), with the letters "
-                       "of kwirl6.sav in the current directory, and exit")
-            ->type_name("FILE")
-            ->excludes("--headless");
-    std::string puzFile;
+                       "of the progress file in the game's folder, and exit")
+            ->option_text("FILE");
     auto* exportPuzOption =
         app.add_option("--export-puz", puzFile,
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
-                       "letters of kwirl6.sav in the current directory, and exit")
-            ->type_name("FILE")
-            ->excludes("--headless")
-            ->excludes(exportOption);
+                       "letters of the progress file in the game's folder, and exit")
+            ->option_text("FILE");
 
     try {
         app.parse(argc, argv);
@@ -76,49 +281,92 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // CLI11 says "--scale: 1 required TEXT missing": say it as a player would.
+        const std::string what = e.what();
+        const auto colon = what.find(':');
+        if (what.rfind("--", 0) == 0 && colon != std::string::npos && what.find("missing") != std::string::npos)
+            std::cerr << "kwirl: " << what.substr(0, colon) << " needs a value\n";
+        else
+            std::cerr << "kwirl: " << what << '\n';
+        return 2;
     } catch (const CLI::ParseError& e) {
         std::cerr << "kwirl: " << e.what() << '\n';
         return 2;
     }
 
-    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, ".", std::cout, std::cerr);
-    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, ".", std::cout, std::cerr);
-
-    const bool headlessOnly = !keys.empty() || !keysFile.empty() || !shot.empty() || !report.empty();
-    if (!headless && headlessOnly) {
-        std::cerr << "kwirl: --keys, --keys-file, --shot and --report need --headless\n";
+    kwirl::HeadlessOptions options;
+    kwirl::WindowOptions window;
+    try {
+        const auto nonEmpty = [](CLI::Option* option, const std::string& value, const char* wanted) {
+            if (option->count() > 0 && value.empty()) throw badValue(option->get_name(), wanted, value);
+        };
+        nonEmpty(keysFileOption, keysFile, "a file name");
+        nonEmpty(shotOption, shot, "a file name");
+        nonEmpty(reportOption, report, "a file name, or - for standard output");
+        nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
+        nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
+        nonEmpty(gameDirOption, gameDir, "a folder");
+        if (scaleOption->count() > 0) {
+            const auto value = wholeNumber(scale, 1, 16);
+            if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);
+            window.scale = static_cast<int>(*value);
+        }
+        const auto byte = flagsByte(flags);
+        if (!byte) throw badValue("--keyboard-flags", "a byte, 0 to 255 in decimal or 0x00 to 0xFF", flags);
+        options.keyboardFlags = *byte;
+        if (!headless && (keysOption->count() > 0 || keysFileOption->count() > 0 || shotOption->count() > 0 ||
+                          reportOption->count() > 0 || flagsOption->count() > 0))
+            throw BadValue{"--keys, --keys-file, --shot, --report and --keyboard-flags need --headless"};
+        const auto exclusive = [](CLI::Option* first, CLI::Option* second) {
+            if (first->count() > 0 && second->count() > 0)
+                throw BadValue{first->get_name() + " and " + second->get_name() + " cannot go together"};
+        };
+        exclusive(keysOption, keysFileOption);
+        exclusive(gameDirOption, userGameDirOption);
+        exclusive(exportOption, headlessOption);
+        exclusive(exportPuzOption, headlessOption);
+        exclusive(exportOption, exportPuzOption);
+        if (gameDirOption->count() > 0) {
+            std::error_code error;
+            if (!fs::is_directory(gameDir, error)) throw badValue("--game-dir", "an existing folder", gameDir);
+        }
+    } catch (const BadValue& bad) {
+        std::cerr << "kwirl: " << bad.message << '\n';
         return 2;
     }
-    if (headless) {
-        kwirl::HeadlessOptions options;
-        if (!keysFile.empty()) {
-            std::ifstream in(keysFile, std::ios::binary);
-            if (!in) {
-                std::cerr << "kwirl: cannot read key script " << keysFile << '\n';
-                return 2;
-            }
-            std::ostringstream text;
-            text << in.rdbuf();
-            options.script = text.str();
-        } else {
-            options.script = keys;
+
+    fs::path directory = ".";
+    if (gameDirOption->count() > 0) directory = gameDir;
+    if (userGameDir) {
+        try {
+            directory = userGameDirectory();
+        } catch (const std::runtime_error& error) {
+            std::cerr << "kwirl: " << error.what() << '\n';
+            return 1;
         }
-        if (!shot.empty()) options.shotPath = shot;
-        if (!report.empty()) options.reportPath = report;
-        if (parseFlagsByte(flags, options.keyboardFlags) != 0) {
-            std::cerr << "kwirl: --keyboard-flags needs a byte, 0 to 255 (or 0x00 to 0xFF)\n";
+    }
+
+    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr);
+    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr);
+
+    if (headless) {
+        try {
+            options.script = keysFileOption->count() > 0 ? readKeysFile(keysFile) : std::move(keys);
+        } catch (const BadValue& bad) {
+            std::cerr << "kwirl: " << bad.message << '\n';
             return 2;
         }
-        return kwirl::runHeadlessCommand(options);
+        if (shotOption->count() > 0) options.shotPath = shot;
+        if (reportOption->count() > 0) options.reportPath = report;
+        options.directory = directory;
+        return kwirl::runHeadlessCommand(std::move(options));
     }
-#ifdef KWIRL_HAVE_WINDOW
-    kwirl::WindowOptions window;
-    if (scale > 0) window.scale = scale;
     window.fullscreen = fullscreen;
-    return kwirl::runWindow(window);
+    window.directory = directory;
+#ifdef KWIRL_HAVE_WINDOW
+    return runWindowModule(window);
 #else
-    (void)scale;
-    (void)fullscreen;
     std::cerr << "kwirl: this build has no game window; use --headless\n";
     return 1;
 #endif

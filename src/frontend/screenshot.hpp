@@ -1,13 +1,19 @@
 #pragma once
 // Screenshots: 8-bit indexed PNG files with the 16-colour palette, each
 // pixel's index its colour number.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/frame.hpp"
 
 namespace kwirl {
 
-// Throws std::runtime_error when the file cannot be written.
+// Throws std::runtime_error, one line naming the file and the reason, when
+// the file cannot be written.
 void writePng(const std::string& path, const Frame& frame);
+
+// An 8-bit RGBA picture (the game's icon), written the same way.
+void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace kwirl

@@ -42,6 +42,37 @@ TEST(KeyScriptTest, RefusesUnknownAndUnclosedNames) {
     for (const char* bad : {"{Nope}", "a{up", "{shot:}", "{}"}) EXPECT_THROW(parseKeyScript(bad), ScriptError) << bad;
 }
 
+// The message of an unknown name is one line of plain text, whatever the name holds.
+struct UnknownName {
+    const char* name;
+    std::string script;
+    std::string shown;  // the name as the message shows it
+};
+
+void PrintTo(const UnknownName& c, std::ostream* out) { *out << c.name; }
+
+class UnknownKeyNameTest : public ::testing::TestWithParam<UnknownName> {};
+
+TEST_P(UnknownKeyNameTest, IsQuotedEscapedAndCut) {
+    try {
+        parseKeyScript(GetParam().script);
+        FAIL() << "accepted";
+    } catch (const ScriptError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("unknown key " + GetParam().shown + " in key script"), std::string::npos) << message;
+        for (const char c : message) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in " << message;
+        EXPECT_LT(message.size(), 100U) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnknownKeyNameTest,
+    ::testing::Values(UnknownName{"Plain", "a{Nope}", "\"Nope\""}, UnknownName{"LineEnd", "{No\npe}", "\"No\\npe\""},
+                      UnknownName{"TerminalEscape", "{\x1b[2J\x07}", "\"\\x1b[2J\\x07\""},
+                      UnknownName{"QuoteAndBackslash", "{a\"b\\c}", "\"a\\\"b\\\\c\""},
+                      UnknownName{"HighBytes", "{\xc3\xa9\x9b}", "\"\\xc3\\xa9\\x9b\""},
+                      UnknownName{"Long", "{" + std::string(5000, 'x') + "}", "\"" + std::string(40, 'x') + "\"..."}));
+
 // The colour index of each pixel of a screenshot, read back through its palette.
 std::vector<std::uint8_t> shotIndexes(const std::filesystem::path& path, int& height) {
     png_image image{};
@@ -135,11 +166,48 @@ TEST(HeadlessCommandTest, BadArgumentsAndScriptsEndWithStatus2AndOneLine) {
     const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY);
     for (const char* arguments :
          {"--headless --keys '{Nope}'", "--headless --keys 'a{up'", "--headless --keyboard-flags 256",
-          "--headless --keyboard-flags x1", "--no-such-option", "--keys a", "--headless --keys-file missing.txt"}) {
+          "--headless --keyboard-flags x1", "--no-such-option", "--keys a", "--headless --keys-file missing.txt",
+          // A folder, and an endless stream: refused, not run as an empty or a huge script.
+          "--headless --keys-file .", "--headless --keys-file /dev/zero",
+          // A name with a line end in it still gives one line.
+          "--headless --keys '{a\nb}'"}) {
         const auto result = runCommand(kwirl + " " + arguments, dir.path());
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << arguments << ": " << result.err;
     }
+}
+
+// What cannot be written is said in one line with the reason, and the exit status is 1.
+TEST(HeadlessCommandTest, OutputThatCannotBeWrittenIsOneLineWithTheReason) {
+    TempDir dir;
+    const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless";
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--keys ' {shot:/dev/full}a'", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' ' --shot /dev/full", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' ' --shot no/such/folder.png", "cannot write \"no/such/folder.png\": No such file or directory"},
+        {"--keys ' ' --report no/such/folder.json", "cannot write \"no/such/folder.json\": No such file or directory"},
+        {"--keys ' ' --report .", "cannot write \".\": Is a directory"},
+        {"--keys ' ' --report /dev/full", "cannot write \"/dev/full\": No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCommand(kwirl + " " + c.arguments, dir.path());
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.err, std::string("kwirl: ") + c.reason + "\n") << c.arguments;
+    }
+}
+
+TEST(HeadlessCommandTest, ReportGoesToStandardOutputForADash) {
+    TempDir dir;
+    const auto result = runCommand(
+        "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys ' z' --report -",
+        dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["cellLetters"], "Z" + std::string(124, '.'));
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
 }
 
 TEST(TextScreenTest, ExitScreenInTheTerminalKeepsItsColoursAndCharacters) {

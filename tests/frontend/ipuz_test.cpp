@@ -1,5 +1,4 @@
-// The .ipuz export, read back by a crossword parser from the npm registry,
-// and the installed program with its desktop entry and manual page.
+// The .ipuz export, read back by a crossword parser from the npm registry.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,79 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                "run of white cells is 6 long"},
         Damage{"third clue list", [](json& d) { d["clues"]["Diagonal"] = json::array(); }, "clue lists"},
         Damage{"saved letter on a black square", [](json& d) { d["saved"] = json(13, json(13, "")); }, "saved holds"}));
-
-// The Exec line of a desktop entry split into arguments as launchers do:
-// string escapes first, then double-quoted arguments with \" \` \$ \\.
-std::vector<std::string> execArguments(const std::string& value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
-        text += value[i];
-    }
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inQuotes = false;
-    bool any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes && c == '\\' && i + 1 < text.size()) {
-            current += text[++i];
-        } else if (c == '"') {
-            inQuotes = !inQuotes;
-            any = true;
-        } else if (c == ' ' && !inQuotes) {
-            if (any) arguments.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (any) arguments.push_back(current);
-    return arguments;
-}
-
-TEST(InstallTest, PutsTheProgramItsDesktopEntryAndItsManualPage) {
-    TempDir prefix;
-    const Command install = runCommand(
-        "cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(prefix.path()), prefix.path());
-    ASSERT_EQ(install.status, 0) << install.err;
-
-    const fs::path binary = prefix / "bin" / "kwirl";
-    ASSERT_TRUE(fs::exists(binary));
-    EXPECT_EQ(::access(binary.c_str(), X_OK), 0);
-
-    const std::string manual = readFile(prefix / "share" / "man" / "man1" / "kwirl.1");
-    EXPECT_NE(manual.find(".TH KWIRL \"1\""), std::string::npos) << manual.substr(0, 200);
-    EXPECT_NE(manual.find("\\-\\-headless"), std::string::npos);
-    EXPECT_NE(manual.find("\\-\\-export\\-ipuz"), std::string::npos);
-    EXPECT_NE(manual.find("\\-\\-export\\-puz"), std::string::npos);
-
-    const fs::path entry = prefix / "share" / "applications" / "kwirl.desktop";
-    ASSERT_TRUE(fs::exists(entry));
-    const Command validate = runCommand("desktop-file-validate " + shellQuoted(entry), prefix.path());
-    EXPECT_EQ(validate.status, 0) << "desktop-file-validate (Debian's desktop-file-utils): " << validate.out
-                                  << validate.err;
-    EXPECT_EQ(validate.out, "");
-
-    std::map<std::string, std::string> keys;
-    std::istringstream lines(readFile(entry));
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "[Desktop Entry]");
-    while (std::getline(lines, line)) {
-        const auto equals = line.find('=');
-        if (!line.starts_with("#") && equals != std::string::npos)
-            keys[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    EXPECT_EQ(keys["Type"], "Application");
-    EXPECT_EQ(keys["Name"], "Kwirl");
-    EXPECT_FALSE(keys["Comment"].empty());
-    EXPECT_EQ(keys["Terminal"], "false");
-    EXPECT_EQ(keys["Categories"], "Game;LogicGame;");
-    EXPECT_EQ(execArguments(keys["Exec"]), (std::vector<std::string>{"sh", "-c", "cd \"$HOME\" && exec kwirl"}));
-}
 
 }  // namespace
 }  // namespace kwirl

@@ -126,10 +126,11 @@ std::vector<std::string> shotNames(const std::string& script) {
     std::vector<std::string> names;
     for (const ScriptItem& item : parseKeyScript(script)) {
         if (item.kind != ScriptItem::Kind::shot) continue;
-        const fs::path path(item.path);
-        if (path.has_parent_path() || path.filename() != item.path || path.extension() != ".png")
-            throw ScriptError("a shot must be a plain file name ending in .png: " + item.path);
-        if (std::find(names.begin(), names.end(), item.path) == names.end()) names.push_back(item.path);
+        const std::string shot(item.path);
+        const fs::path path(shot);
+        if (path.has_parent_path() || path.filename() != shot || path.extension() != ".png")
+            throw ScriptError("a shot must be a plain file name ending in .png: " + shot);
+        if (std::find(names.begin(), names.end(), shot) == names.end()) names.push_back(shot);
     }
     return names;
 }
