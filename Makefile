@@ -4,7 +4,10 @@
 #               test, also under AddressSanitizer and UndefinedBehaviorSanitizer
 # JOBS sets how many compilers run at once (default: one for each core).
 JOBS ?= $(shell nproc)
-.PHONY: deps deps-play build build-play play test test-release test-asan smoke fuzz bench screenshots clean
+# make test builds with warnings as errors, checks the sources' format, and
+# (when started as root) runs the test programs as an unprivileged user, so
+# that the tests of file permissions run too.
+.PHONY: deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean
 
 deps:
 	@./scripts/install-deps.sh test
@@ -20,21 +23,24 @@ play: build-play
 	./build/play/kwirl
 
 build: deps
-	cmake --preset release
+	cmake --preset release -DKWIRL_WERROR=ON
 	cmake --build --preset release -j$(JOBS)
 
 test-release: build
-	ctest --preset release -j2
+	./scripts/as-test-user.sh build/release ctest --preset release -j2
 
 test-asan: deps
-	cmake --preset asan
+	cmake --preset asan -DKWIRL_WERROR=ON
 	cmake --build --preset asan -j$(JOBS)
-	ctest --preset asan -j2
+	./scripts/as-test-user.sh build/asan ctest --preset asan -j2
+
+format-check: deps
+	./scripts/check-format.sh
 
 smoke: build
 	./tests/window/smoke.sh ./build/release/kwirl
 
-test: test-release test-asan smoke
+test: format-check test-release test-asan smoke
 
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots
