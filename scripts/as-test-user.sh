@@ -5,10 +5,12 @@
 #
 #   scripts/as-test-user.sh BUILD_DIR COMMAND...
 #
-# As root: makes the system user kwirl-test if it is missing, hands it the
-# build tree (where the tests keep their results and the npm packages they
-# install) and a home folder inside it, and runs COMMAND as that user. As
-# any other user: runs COMMAND as it is.
+# As root: makes the system user kwirl-test if it is missing, lends it the
+# build tree (where the tests keep their results, install into scratch
+# prefixes and keep the npm packages they install) with a home folder inside
+# it, runs COMMAND as that user and gives the tree back to its owner, so that
+# the program (which loads only a window module its own user or root owns)
+# runs from it as before. As any other user: runs COMMAND as it is.
 set -eu
 if [ $# -lt 2 ]; then
     echo "usage: $0 BUILD_DIR COMMAND..." >&2
@@ -30,5 +32,10 @@ if ! runuser -u "$user" -- test -r "$source_dir/CMakeLists.txt"; then
 fi
 home="$build/.test-home"
 mkdir -p "$home"
+owner=$(stat -c '%u:%g' "$build")
+trap 'chown -R "$owner" "$build"' EXIT
+trap 'exit 1' INT TERM HUP
 chown -R "$user:" "$build"
-exec runuser -u "$user" -- env HOME="$(cd "$home" && pwd)" TMPDIR="${TMPDIR:-/tmp}" "$@"
+status=0
+runuser -u "$user" -- env HOME="$(cd "$home" && pwd)" TMPDIR="${TMPDIR:-/tmp}" "$@" || status=$?
+exit $status

@@ -417,14 +417,35 @@ void Screen::locate(int row, int column) {
     pendingWrap_ = false;
 }
 
+namespace {
+
+// Each font row byte spread over eight pixels: 0xFF where its bit is set,
+// leftmost pixel from the highest bit.
+constexpr std::array<std::uint64_t, 256> makeRowMasks() {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            if (((bits >> (7 - x)) & 1U) != 0) {
+                // The byte of pixel x is the x-th in memory, whichever end of the word that is.
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+                masks[bits] |= std::uint64_t{0xFF} << shift;
+            }
+    return masks;
+}
+constexpr std::array<std::uint64_t, 256> rowMasks = makeRowMasks();
+
+}  // namespace
+
 void Screen::drawTextCellPixels(int row, int column, std::uint8_t character) {
+    static_assert(glyphWidth == 8, "a glyph row is one byte of eight pixels");
     const int x0 = (column - 1) * glyphWidth;
     const int y0 = (row - 1) * glyphHeight;
-    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    // The ink in every byte; a row's pixels are its mask of that (0 elsewhere).
+    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(foreground_ & 15);
     for (int y = 0; y < glyphHeight; ++y) {
         std::uint8_t* out = pixels_.data() + (y0 + y) * screenWidth + x0;
-        const std::uint8_t bits = fontGlyphs[character][static_cast<std::size_t>(y)];
-        for (int x = 0; x < glyphWidth; ++x) out[x] = ((bits >> (7 - x)) & 1U) ? ink : 0;
+        const std::uint64_t cells = rowMasks[fontGlyphs[character][static_cast<std::size_t>(y)]] & ink;
+        std::memcpy(out, &cells, sizeof cells);
     }
 }
 
