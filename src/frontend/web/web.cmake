@@ -1,0 +1,58 @@
+# The web page: the game and the browser frontend compiled to WebAssembly
+# with Emscripten, in one self-contained page, build/web/kwirl.html.
+#
+# Nothing but the game and the frontend goes in: no zlib, libpng, JSON or
+# command line, and no Emscripten ports. The font converter needs zlib, so it
+# runs as a host tool built by a native build (the release build's psf2cpp):
+#   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
+
+set(KWIRL_FONT_FILE "/usr/share/consolefonts/default8x16.psf.gz" CACHE FILEPATH "8x16 PSF1 font with the code page 437 glyphs")
+set(KWIRL_HOST_PSF2CPP "" CACHE FILEPATH "The font converter built for the host (tools/psf2cpp)")
+if(NOT EXISTS "${KWIRL_FONT_FILE}")
+  message(FATAL_ERROR "${KWIRL_FONT_FILE} is missing: install Debian's console-data package")
+endif()
+if(NOT KWIRL_HOST_PSF2CPP OR NOT EXISTS "${KWIRL_HOST_PSF2CPP}")
+  message(FATAL_ERROR "KWIRL_HOST_PSF2CPP must name the host's font converter (build the release preset first: make web does)")
+endif()
+get_filename_component(KWIRL_HOST_PSF2CPP "${KWIRL_HOST_PSF2CPP}" ABSOLUTE)
+
+set(KWIRL_FONT_SOURCE "${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp")
+add_custom_command(
+  OUTPUT "${KWIRL_FONT_SOURCE}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated"
+  COMMAND "${KWIRL_HOST_PSF2CPP}" "${KWIRL_FONT_FILE}" "${KWIRL_FONT_SOURCE}"
+  DEPENDS "${KWIRL_HOST_PSF2CPP}" "${KWIRL_FONT_FILE}"
+  COMMENT "Converting the console font")
+
+# The game ends by throwing (ProgramEnded): C++ exceptions throughout.
+add_compile_options(-fexceptions)
+
+file(GLOB KWIRL_CORE_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/render/*.cpp src/play/*.cpp src/save/*.cpp src/flow/*.cpp)
+add_library(kwirl_core STATIC ${KWIRL_CORE_SOURCES} "${KWIRL_FONT_SOURCE}")
+target_include_directories(kwirl_core PUBLIC src)
+
+add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp)
+target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
+
+set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web")
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp")
+target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
+target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
+set_target_properties(kwirl_web PROPERTIES
+  OUTPUT_NAME kwirl
+  SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/shell.html;${KWIRL_WEB_DIR}/page.js")
+target_link_options(kwirl_web PRIVATE
+  -fexceptions
+  # A read of a key that has to wait suspends the game and hands the tab back to the browser.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # One page holding everything, the WebAssembly included, for file:// and any static server.
+  -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
+  "--shell-file=${KWIRL_WEB_DIR}/shell.html" "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  # The progress file lives in IndexedDB.
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
+  -sEXPORTED_RUNTIME_METHODS=ccall)
