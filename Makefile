@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test,
 #               also under AddressSanitizer and UndefinedBehaviorSanitizer
-.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean
+.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean web test-web bench-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,7 +25,19 @@ test-asan: deps
 smoke: build
 	./tests/window/smoke.sh ./build/release/kwirl
 
-test: test-release test-asan smoke
+# The web page (Emscripten); the release build's font converter makes its font.
+web: build
+	cmake --preset web
+	cmake --build --preset web -j
+
+# The web page in headless Chromium, against the release build's headless runs.
+test-web: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl
+
+bench-web: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl bench/web/bench.mjs
+
+test: test-release test-asan smoke test-web
 
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots

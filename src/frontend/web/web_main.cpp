@@ -11,6 +11,7 @@
 // The progress file lives in the game's folder, /kwirl, which the browser
 // keeps in IndexedDB: loaded before the game starts, stored after each run.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
@@ -276,6 +277,9 @@ EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height) {
 
 int main() {
     using namespace kwirl;
+    // Files are made as a shell's usual mask makes them; Emscripten's own
+    // starting mask (0777) would leave the progress file unreadable.
+    ::umask(022);
     pageHoldTab();
     bool storageUsable = pageLoadStorage(gameDirectory, storageTimeoutMilliseconds) != 0;
     if (!storageUsable)
