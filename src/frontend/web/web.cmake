@@ -1,5 +1,6 @@
 # The web page: the game and the browser frontend compiled to WebAssembly
 # with Emscripten, in one self-contained page, build/web/kwirl.html.
+# Needs Node.js (which Emscripten needs too) to make the page.
 #
 # Nothing but the game and the frontend goes in: no zlib, libpng, JSON or
 # command line, and no Emscripten ports. The font converter needs zlib, so it
@@ -36,23 +37,37 @@ add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/pictur
 target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web")
+# The module: its script and its WebAssembly, made into the page below.
 add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp")
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
 target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
 set_target_properties(kwirl_web PROPERTIES
-  OUTPUT_NAME kwirl
-  SUFFIX ".html"
+  OUTPUT_NAME kwirl-module
+  SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-  LINK_DEPENDS "${KWIRL_WEB_DIR}/shell.html;${KWIRL_WEB_DIR}/page.js")
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
 target_link_options(kwirl_web PRIVATE
   -fexceptions
-  # A read of a key that has to wait suspends the game and hands the tab back to the browser.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  # One page holding everything, the WebAssembly included, for file:// and any static server.
-  -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
-  "--shell-file=${KWIRL_WEB_DIR}/shell.html" "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  # A read of a key that has to wait suspends the game and hands the tab back
+  # to the browser. Only the functions that are on the stack during such a
+  # wait are instrumented, which halves the WebAssembly.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
+  -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
+  "--pre-js=${KWIRL_WEB_DIR}/page.js"
   # The progress file lives in IndexedDB.
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
   -sEXPORTED_RUNTIME_METHODS=ccall)
+
+# One page holding everything, for file:// and any static server.
+find_program(KWIRL_NODE node REQUIRED)
+set(KWIRL_PAGE "${CMAKE_CURRENT_BINARY_DIR}/kwirl.html")
+add_custom_command(
+  OUTPUT "${KWIRL_PAGE}"
+  COMMAND "${KWIRL_NODE}" "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+          "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.wasm" "${KWIRL_PAGE}"
+  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+  COMMENT "Making the page kwirl.html"
+  VERBATIM)
+add_custom_target(kwirl_page ALL DEPENDS "${KWIRL_PAGE}")
