@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test,
 #               also under AddressSanitizer and UndefinedBehaviorSanitizer
-.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean web test-web bench-web
+.PHONY: deps build play test test-release test-asan smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
 
 deps:
 	@./scripts/install-deps.sh
@@ -36,6 +36,9 @@ test-web: web
 
 bench-web: web
 	./tests/web/run.sh build/web/kwirl.html build/release/kwirl bench/web/bench.mjs
+
+web-screenshot: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl tests/web/screenshot.mjs docs/screenshots/web.png
 
 test: test-release test-asan smoke test-web
 
