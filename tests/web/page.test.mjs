@@ -157,10 +157,16 @@ describe('progress kept in the browser', () => {
         IDBFactory.prototype.open = function open() { throw new DOMException('refused by the test', 'SecurityError'); };
       });
       await openGame(page);
-      assert.match(await noticeText(page), /^Progress will not be kept/);
+      const notice = await noticeText(page);
+      assert.match(notice, /^Progress will not be kept/);
+      const where = folder();
       const script = ' k{Right}w{Esc}y';
       await typeScript(page, script);
-      await assertScreenIs(page, script, folder());
+      await assertScreenIs(page, script, where);
+      // The save works for as long as the tab is open.
+      assert.equal(await noticeText(page), notice);
+      await typeScript(page, 'x ');
+      await assertScreenIs(page, ' ', where, 'the question in the same tab');
     } finally {
       await context.close();
     }

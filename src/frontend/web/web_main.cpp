@@ -43,12 +43,15 @@ constexpr int storageTimeoutMilliseconds = 5000;
 EM_ASYNC_JS(void, pageHoldTab, (), { await kwirlPage.holdTab(); });
 
 // Mounts the game's folder on IndexedDB and loads it; 1 when the browser's
-// storage can be used.
+// storage can be used. (A save's fsync stores the folder too.)
 EM_ASYNC_JS(int, pageLoadStorage, (const char* directory, int timeoutMs), {
     const path = UTF8ToString(directory);
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
-    return await kwirlPage.syncStorage(FS, true, timeoutMs) ? 1 : 0;
+    if (await kwirlPage.syncStorage(FS, true, timeoutMs)) return 1;
+    // Without the browser's storage the folder lives in memory, for this tab alone.
+    FS.unmount(path);
+    return 0;
 });
 
 // Stores the game's folder in IndexedDB; 1 when it is there.
@@ -147,6 +150,7 @@ public:
         }
         if (game.saveFailure() && !game.saveFailure()->empty())
             pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
+        // Added: a key after the exit screen starts the program again, as at the DOS prompt.
         keyboard_.waitForKey();
         pageNotice("save", "");
         playAgain = true;
