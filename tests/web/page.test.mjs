@@ -3,11 +3,13 @@
 // a reload; the page copes without storage, in a second tab, without its
 // WebAssembly, and on a touch screen. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
+import { readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pageUrl, scratchFolder, screenDifference,
+  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolder,
+  screenDifference,
   screenPointOnPage, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
@@ -190,6 +192,33 @@ describe('one game per browser', () => {
       await assertScreenIs(second, '', folder());
     } finally {
       await context.close();
+    }
+  });
+});
+
+describe('one file', () => {
+  test('served by a static server on this machine, the page plays and asks for nothing but itself', async () => {
+    const page = readFileSync(pagePath);
+    const server = createServer((request, response) => {
+      if (request.url !== '/kwirl.html') {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(page);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const url = `http://127.0.0.1:${server.address().port}/kwirl.html`;
+    const { context, page: tab } = await freshPage();
+    try {
+      const requested = [];
+      tab.on('request', (request) => requested.push(request.url()));
+      await openGame(tab, { url });
+      await typeScript(tab, ' q');
+      await assertScreenIs(tab, ' q', folder());
+      assert.deepEqual(requested, [url]);
+    } finally {
+      await context.close();
+      await new Promise((resolve) => server.close(resolve));
     }
   });
 });

@@ -171,7 +171,7 @@ var kwirlPage = (function () {
         picture.width = width;
         picture.height = height;
       }
-      pictureContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
       context.imageSmoothingEnabled = false;
       context.drawImage(picture, 0, 0, width * scale, height * scale);
       status.screen = { width, height, scale };

@@ -71,7 +71,7 @@ EM_JS(void, pagePlaceCanvas, (int backWidth, int backHeight, int x, int y, int w
 
 // Draws width x height RGBA pixels into the canvas, enlarged by the whole factor.
 EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int scale),
-      { kwirlPage.drawFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, scale); });
+      { kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, scale); });
 
 // Sets (or with an empty text clears) one of the page's one-line notices.
 EM_JS(void, pageNotice, (const char* kind, const char* text),
