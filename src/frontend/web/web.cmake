@@ -50,7 +50,11 @@ target_link_options(kwirl_web PRIVATE
   -fexceptions
   # A read of a key that has to wait suspends the game and hands the tab back
   # to the browser. Only the functions that are on the stack during such a
-  # wait are instrumented, which halves the WebAssembly.
+  # wait (or during a save's fsync, which stores IndexedDB) are instrumented,
+  # which halves the WebAssembly. The list names some functions that the
+  # optimizer may inline away: Binaryen then warns that it does not find them.
+  # The browser tests go through every wait; a function missing from the list
+  # stops the game there.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   "--pre-js=${KWIRL_WEB_DIR}/page.js"
