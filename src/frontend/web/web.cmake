@@ -53,8 +53,8 @@ target_link_options(kwirl_web PRIVATE
   # wait (or during a save's fsync, which stores IndexedDB) are instrumented,
   # which halves the WebAssembly. The list names some functions that the
   # optimizer may inline away: Binaryen then warns that it does not find them.
-  # The browser tests go through every wait; a function missing from the list
-  # stops the game there.
+  # A function on such a stack that is missing from the list breaks the game
+  # at that wait; the browser tests go through every wait.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   "--pre-js=${KWIRL_WEB_DIR}/page.js"
