@@ -173,6 +173,30 @@ describe('progress kept in the browser', () => {
       await context.close();
     }
   });
+  test('a browser that refuses to store the save: the page says so, and the game goes on', async () => {
+    const { context, page } = await freshPage();
+    try {
+      // Loading works; every write to IndexedDB fails, as when its quota is used up.
+      await page.evaluateOnNewDocument(() => {
+        const transaction = IDBDatabase.prototype.transaction;
+        IDBDatabase.prototype.transaction = function refusingWrites(names, mode, ...rest) {
+          if (mode === 'readwrite') throw new DOMException('refused by the test', 'QuotaExceededError');
+          return transaction.call(this, names, mode, ...rest);
+        };
+      });
+      await openGame(page);
+      assert.equal(await noticeText(page), '');
+      const where = folder();
+      const script = ' p{Down}q{Esc}y';
+      await typeScript(page, script);
+      await assertScreenIs(page, script, where);
+      assert.match(await noticeText(page), /^Progress will not be kept/);
+      await typeScript(page, 'x ');
+      await assertScreenIs(page, ' ', where, 'the question in the same tab');
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('one game per browser', () => {

@@ -208,18 +208,46 @@ var kwirlPage = (function () {
       });
     },
 
-    // Loads the game's folder from IndexedDB (populate) or stores it there;
-    // false when the browser refuses, fails or does not answer in time.
-    syncStorage(fs, populate, timeoutMs) {
-      return new Promise((resolve) => {
-        const timer = setTimeout(() => resolve(false), timeoutMs);
-        try {
-          fs.syncfs(populate, (error) => {
+    // The file system type of the game's folder: IndexedDB's, with a load or
+    // a store that fails at once, throws or does not answer in time counted
+    // as failed. A store that failed is not tried again in this tab, and
+    // does not fail the file operation that asked for it (a save's fsync):
+    // the save stays in memory, and the page says that progress will not be kept.
+    storageWithTimeout(type, timeoutMs) {
+      let storeRefused = false;
+      const guarded = Object.assign(Object.create(type), {
+        syncfs(mount, populate, callback) {
+          if (!populate && storeRefused) {
+            callback(null);
+            return;
+          }
+          let finished = false;
+          const finish = (error) => {
+            if (finished) return;
+            finished = true;
             clearTimeout(timer);
-            resolve(!error);
-          });
+            if (error && !populate) storeRefused = true;
+            callback(populate ? error : null);
+          };
+          const timer = setTimeout(() => finish(new Error('the browser\'s storage did not answer')), timeoutMs);
+          try {
+            type.syncfs(mount, populate, finish);
+          } catch (error) {
+            finish(error);
+          }
+        },
+      });
+      guarded.storeRefused = () => storeRefused;
+      return guarded;
+    },
+
+    // Loads the game's folder from IndexedDB (populate) or stores it there;
+    // false when that failed.
+    syncStorage(fs, type, populate) {
+      return new Promise((resolve) => {
+        try {
+          fs.syncfs(populate, (error) => resolve(!error && !type.storeRefused()));
         } catch (error) {
-          clearTimeout(timer);
           resolve(false);
         }
       });

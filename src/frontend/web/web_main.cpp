@@ -33,8 +33,8 @@ constexpr const char* gameDirectory = "/kwirl";
 // How long a poll that finds no key hands the tab back when no event comes.
 constexpr int idlePollMilliseconds = 100;
 // How long the browser may take to answer for its storage before the page
-// plays without it.
-constexpr int storageTimeoutMilliseconds = 5000;
+// plays without it (it takes a few milliseconds).
+constexpr int storageTimeoutMilliseconds = 3000;
 
 // --- The page's side (page.js and the Emscripten runtime) -------------------
 
@@ -43,20 +43,22 @@ constexpr int storageTimeoutMilliseconds = 5000;
 EM_ASYNC_JS(void, pageHoldTab, (), { await kwirlPage.holdTab(); });
 
 // Mounts the game's folder on IndexedDB and loads it; 1 when the browser's
-// storage can be used. (A save's fsync stores the folder too.)
+// storage can be used. Every load and store of the folder (a save's fsync
+// stores it too) gives up after timeoutMs, so that a browser that does not
+// answer cannot stop the game.
 EM_ASYNC_JS(int, pageLoadStorage, (const char* directory, int timeoutMs), {
     const path = UTF8ToString(directory);
+    kwirlPage.storage = kwirlPage.storageWithTimeout(IDBFS, timeoutMs);
     FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-    if (await kwirlPage.syncStorage(FS, true, timeoutMs)) return 1;
+    FS.mount(kwirlPage.storage, {}, path);
+    if (await kwirlPage.syncStorage(FS, kwirlPage.storage, true)) return 1;
     // Without the browser's storage the folder lives in memory, for this tab alone.
     FS.unmount(path);
     return 0;
 });
 
 // Stores the game's folder in IndexedDB; 1 when it is there.
-EM_ASYNC_JS(int, pageStoreStorage, (int timeoutMs),
-            { return await kwirlPage.syncStorage(FS, false, timeoutMs) ? 1 : 0; });
+EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlPage.syncStorage(FS, kwirlPage.storage, false) ? 1 : 0; });
 
 // Hands the tab back until an event is queued, or timeoutMs pass (never when negative).
 EM_ASYNC_JS(void, pageWaitForEvent, (int timeoutMs), { await kwirlPage.waitForEvent(timeoutMs); });
@@ -144,7 +146,7 @@ public:
             pageNotice("stopped", ("The game stopped: " + *game.fatalError()).c_str());
             return;
         }
-        if (storageUsable_ && pageStoreStorage(storageTimeoutMilliseconds) == 0) {
+        if (storageUsable_ && pageStoreStorage() == 0) {
             storageUsable_ = false;
             pageNotice("storage", "Progress will not be kept: this browser refused to store it.");
         }
