@@ -104,6 +104,8 @@ describe('the canvas shows what the headless runner shows', () => {
         [{ key: 'r', code: 'KeyR', ctrlKey: true }, false],
         [{ key: 'ArrowLeft', code: 'ArrowLeft', altKey: true }, false],
         [{ key: 'c', code: 'KeyC', metaKey: true }, false],
+        // A character typed with AltGr (Ctrl+Alt on Windows) is the game's.
+        [{ key: '\\', code: 'Minus', ctrlKey: true, altKey: true, modifierAltGraph: true }, true],
         [{ key: 'F5', code: 'F5' }, false],
         [{ key: 'F11', code: 'F11' }, false],
         [{ key: 'F12', code: 'F12' }, false],

@@ -65,7 +65,7 @@ var kwirlPage = (function () {
   window.addEventListener('keydown', (event) => {
     // On-screen keyboards send this; their text comes as input on the typing field.
     if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
-    // Mended: a character typed with AltGr (Ctrl+Alt on some systems) is the game's.
+    // Added: a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
     const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
     const typesWithAltGraph = altGraph && [...event.key].length === 1;
     if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph) return;
