@@ -1,7 +1,5 @@
 #include "flow/game.hpp"
 
-#include <iostream>
-
 #include "play/puzzle_content.hpp"
 
 namespace kwirl {
@@ -23,9 +21,9 @@ int Game::run() {
     } catch (const ProgramEnded& end) {
         return end.status;
     } catch (const UntrappedError& error) {
-        // Before the error handler is installed an error ends the program.
+        // Before the error handler is installed an error ends the program;
+        // the frontend shows its message.
         fatalError_ = error.what();
-        std::cerr << "kwirl: " << error.what() << '\n';
         platform_.files.closeAll();
         return 1;
     }
@@ -68,6 +66,7 @@ void Game::runPhases() {
     keyDown = extendedKey(scanCode::down);
     keyRight = extendedKey(scanCode::right);
     keyLeft = extendedKey(scanCode::left);
+    // Kept (behaviour 10): every run starts on Across 1, a resumed game too.
     acrossActive = 1;
     downActive = 0;
     drawHelpAndClueBoxes();

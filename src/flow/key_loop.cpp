@@ -26,6 +26,7 @@ void Game::keyLoop() {
             eraseCursor();
             moveLeft();
         } else if (pressedKey == escKey) {
+            // Kept (behaviour 3): Esc leaves the loop for good; the quit sequence never leads back to the grid.
             return;
         } else if (pressedKey == " ") {
             spaceKey();
@@ -33,7 +34,7 @@ void Game::keyLoop() {
             // Byte order: "" and the two-code keys sort before "A", codes above 90 after "Z".
             letterKey();
         } else if (pressedKey.empty()) {
-            // Added: a click on a white square moves the cursor there; the 1995 program ignored the mouse.
+            // Added (behaviour 21): a click on a white square moves the cursor there; the 1995 program ignored clicks.
             if (const auto click = platform_.keyboard.takeClick()) {
                 clickX = static_cast<std::int16_t>(click->x);
                 clickY = static_cast<std::int16_t>(click->y);

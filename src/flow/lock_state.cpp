@@ -20,7 +20,7 @@ void Game::setLockStateAtStart() {
 
 void Game::restoreLockState() {
     Keyboard& keyboard = platform().keyboard;
-    // The bits are inverted, not set back: a lock the player toggled during play is inverted as found.
+    // Kept (behaviour 8): the bits are inverted, not set back; a lock the player toggled is inverted as found.
     if (numLockWasOn == 1) keyboard.writeFlags(keyboard.readFlags() ^ numLockBit);
     if (capsLockFlag == 1) keyboard.writeFlags(keyboard.readFlags() ^ capsLockBit);
 }

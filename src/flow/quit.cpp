@@ -9,7 +9,7 @@ namespace kwirl {
 
 void Game::quitSequence() {
     Screen& s = screen();
-    // The question cannot be cancelled: only "Y" and "N" answer it.
+    // Kept (behaviour 4): the question cannot be cancelled; only "Y" and "N", in either case, answer it.
     const std::string answer = askInSidePanel(
         platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
     if (answer == "Y") saveProgress();
@@ -17,7 +17,7 @@ void Game::quitSequence() {
     s.setTextMode();
     drawExitScreen();
     s.locate(24, 1);
-    // Mended: a save that failed ends the program with status 1, once the exit screen is up.
+    // Mended (behaviour 12): a save that failed ends the program with status 1, once the exit screen is up.
     platform().endProgram(saveFailure() ? 1 : 0);
 }
 

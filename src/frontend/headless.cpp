@@ -5,6 +5,7 @@
 
 #include "frontend/report.hpp"
 #include "frontend/screenshot.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 
 namespace kwirl {
@@ -30,6 +31,8 @@ RunResult HeadlessRun::run() {
 }
 
 void reportSaveFailure(const Game& game) {
+    if (game.fatalError()) std::cerr << "kwirl: " << *game.fatalError() << '\n';
+    // Mended (behaviour 12): a failed save is told on standard error, with the file and the reason.
     if (game.saveFailure()) std::cerr << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
 }
 
@@ -40,6 +43,13 @@ int runHeadlessCommand(const HeadlessOptions& options) {
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
+    }
+    // Mended (behaviour 15): one game per folder; the lock is held until the command returns.
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(run->platform().files.directory(), whyNot);
+    if (!lock) {
+        std::cerr << "kwirl: " << whyNot << '\n';
+        return 1;
     }
     RunResult result;
     try {

@@ -41,11 +41,14 @@ struct HeadlessOptions {
     std::uint8_t keyboardFlags = 0;
 };
 
-// The `--headless` command: runs, writes the final screenshot and report,
-// and returns the exit status (2 for a bad script).
+// The `--headless` command: takes the folder's lock (FolderLock), runs,
+// writes the final screenshot and report, and returns the exit status (2
+// for a bad script, 1 when another copy holds the folder). HeadlessRun
+// itself takes no lock, so that tests may run many games side by side.
 int runHeadlessCommand(const HeadlessOptions& options);
 
-// Says on standard error why the save failed, when it did.
+// Says on standard error what went wrong in the run: the error that ended
+// the program, or why the save failed.
 void reportSaveFailure(const Game& game);
 
 }  // namespace kwirl

@@ -87,8 +87,7 @@ HostKeyboard::Outcome HostKeyboard::keyDown(const HostKey& key) {
         return Outcome::taken;
     }
     if (const HostKeyRow* row = hostKeyByName(key.key)) {
-        // Mended: the lock keys toggle only the emulated flags byte, once per
-        // press as on the PC; the host's own lock state is left alone.
+        // Mended (behaviour 20): a lock key toggles only the emulated flags byte, once per press; the host's stays.
         if (row->kind == Kind::lock) {
             if (!key.repeat) keyboard_.pressNamed(row->key);
         } else {

@@ -1,11 +1,5 @@
 #include "frontend/ipuz.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-
-#include "flow/game.hpp"
 #include "play/publisher.hpp"
 #include "play/puzzle_content.hpp"
 #include "render/notice.hpp"
@@ -37,26 +31,7 @@ nlohmann::json clueList(const std::array<std::string_view, clueCount>& texts, in
     return list;
 }
 
-bool writeAll(std::FILE* file, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-}
-
-std::string reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
-
 }  // namespace
-
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
-    const std::filesystem::path path = directory / progressFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    // One byte more than the longest file, so that a longer one is seen as such.
-    std::string bytes(longestProgressFile + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readProgressBytes(bytes);
-}
 
 nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
     nlohmann::json ipuz;
@@ -82,12 +57,10 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
         nlohmann::json puzzleRow = nlohmann::json::array();
         nlohmann::json solutionRow = nlohmann::json::array();
         nlohmann::json lettersRow = nlohmann::json::array();
-        const std::string_view rowText = solutionRowTexts[static_cast<std::size_t>(r - 1)];
         for (int c = 1; c <= gridSize; ++c) {
             const int cell = cellAt(r, c);
-            // The solution view's rows hold the letter of column c at 2c - 1, "0" on a black square.
-            const char answer = rowText[static_cast<std::size_t>(2 * c - 1)];
-            solutionRow.push_back(answer == '0' ? std::string("#") : std::string(1, answer));
+            const char answer = solutionLetter(r, c);
+            solutionRow.push_back(answer == '\0' ? std::string("#") : std::string(1, answer));
             if (cell == 0) {
                 puzzleRow.push_back("#");
                 lettersRow.push_back("#");
@@ -113,28 +86,7 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
 
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
                std::ostream& errors) {
-    const std::string text = issueAsIpuz(readProgressFile(workingDirectory)).dump(2) + "\n";
-    if (file == "-") {
-        standardOutput << text << std::flush;
-        if (!standardOutput) {
-            errors << "kwirl: cannot write the puzzle to standard output\n";
-            return 1;
-        }
-        return 0;
-    }
-    errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        errors << "kwirl: cannot write " << file << ": " << reason() << '\n';
-        return 1;
-    }
-    const bool written = writeAll(out, text);
-    const std::string why = written ? std::string() : reason();
-    if (std::fclose(out) != 0 || !written) {
-        errors << "kwirl: cannot write " << file << ": " << (written ? reason() : why) << '\n';
-        return 1;
-    }
-    return 0;
+    return writeExport(file, issueAsIpuz(readProgressFile(workingDirectory)).dump(2) + "\n", standardOutput, errors);
 }
 
 }  // namespace kwirl

@@ -11,14 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/export.hpp"
 #include "play/puzzle.hpp"
-#include "save/progress_format.hpp"
 
 namespace kwirl {
-
-// The progress file "kwirl6.sav" in a directory, read as above; nothing when
-// it is missing, not a plain file or not whole.
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory);
 
 // The issue as an ipuz document; with saved progress, its letters as "saved".
 nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved);

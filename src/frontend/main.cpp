@@ -8,6 +8,7 @@
 
 #include "frontend/headless.hpp"
 #include "frontend/ipuz.hpp"
+#include "frontend/puz.hpp"
 #include "frontend/window.hpp"
 
 namespace {
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
                        "of kwirl6.sav in the current directory, and exit")
             ->type_name("FILE")
             ->excludes("--headless");
+    std::string puzFile;
+    auto* exportPuzOption =
+        app.add_option("--export-puz", puzFile,
+                       "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
+                       "letters of kwirl6.sav in the current directory, and exit")
+            ->type_name("FILE")
+            ->excludes("--headless")
+            ->excludes(exportOption);
 
     try {
         app.parse(argc, argv);
@@ -73,6 +82,7 @@ int main(int argc, char** argv) {
     }
 
     if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, ".", std::cout, std::cerr);
+    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, ".", std::cout, std::cerr);
 
     const bool headlessOnly = !keys.empty() || !keysFile.empty() || !shot.empty() || !report.empty();
     if (!headless && headlessOnly) {

@@ -14,7 +14,7 @@ namespace kwirl {
 struct FileService::OpenFile {
     bool writing = false;
     std::FILE* in = nullptr;  // reading
-    bool atEnd = false;       // a code 26 or the end was reached
+    bool atEnd = false;       // the end was reached
     int fd = -1;              // writing: the temporary file
     std::filesystem::path target;
     std::filesystem::path temporary;
@@ -37,42 +37,8 @@ int errorCodeForErrno(int error, bool reading) {
     }
 }
 
-namespace {
-
-// The decimal number at the start of text: a sign, digits with an optional
-// point, and an exponent after "E" or "D". Text that starts with no number
-// reads as 0, as the language's number input does; hexadecimal, "inf" and
-// "nan" are no decimal numbers.
-double decimalValue(const std::string& text) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - from;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return 0.0;
-    std::string number = text.substr(0, i);
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-        const std::size_t mark = i++;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() > 0) {
-            number += 'e';
-            number.append(text, mark + 1, i - mark - 1);
-        }
-    }
-    return std::strtod(number.c_str(), nullptr);
-}
-
-}  // namespace
-
 FileService::FileService(ErrorTrap& errors, std::filesystem::path directory)
-    : errors_(errors), directory_(std::move(directory)) {}
+    : errors_(errors), directory_(std::move(directory)), access_(&::access) {}
 
 FileService::~FileService() {
     for (auto& file : files_) {
@@ -90,29 +56,47 @@ FileService::OpenFile* FileService::find(int number) {
     return files_[static_cast<std::size_t>(number)].get();
 }
 
-bool FileService::checkNumber(int number) {
+bool FileService::checkNumber(int number, bool writing) {
     if (number >= 1 && number <= 255) return true;
+    if (writing)
+        noteWriteFailure("file number " + std::to_string(number) + ": " +
+                         std::string(errorMessage(errorCode::badFileNameOrNumber)));
     errors_.raise(errorCode::badFileNameOrNumber);
     return false;
 }
 
-bool FileService::checkName(std::string_view name) {
-    if (name.empty()) {
-        errors_.raise(errorCode::badFileNameOrNumber);
-        return false;
-    }
+bool FileService::checkName(std::string_view name, bool writing) {
+    int code = name.empty() ? errorCode::badFileNameOrNumber : 0;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || std::strchr("*?<>|\"", c) != nullptr) {
-            errors_.raise(errorCode::badFileName);
-            return false;
-        }
+        if (u < 32 || std::strchr("*?<>|\"", c) != nullptr) code = errorCode::badFileName;
     }
-    return true;
+    if (code == 0) return true;
+    if (writing) noteWriteFailure("\"" + std::string(name) + "\": " + std::string(errorMessage(code)));
+    errors_.raise(code);
+    return false;
+}
+
+void FileService::noteWriteFailure(const std::string& failure) {
+    // Mended (behaviour 13): every refusal of a save is kept for its report; the first one tells why.
+    if (!writeFailure_) writeFailure_ = failure;
+}
+
+std::string FileService::temporaryTemplate(std::string_view name) { return "." + std::string(name) + ".XXXXXX"; }
+
+bool FileService::isTemporaryName(std::string_view name, std::string_view candidate) {
+    // mkstemp puts six letters or digits in place of the six X.
+    const std::size_t prefix = name.size() + 2;
+    if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.substr(1, name.size()) != name ||
+        candidate[prefix - 1] != '.')
+        return false;
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix), candidate.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 void FileService::openForReading(std::string_view name, int number) {
-    if (!checkNumber(number) || !checkName(name)) return;
+    if (!checkNumber(number, false) || !checkName(name, false)) return;
     if (find(number) != nullptr) {
         errors_.raise(errorCode::badFileNameOrNumber);
         return;
@@ -130,7 +114,7 @@ void FileService::openForReading(std::string_view name, int number) {
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // A directory, a pipe or a device is no text file.
+        // Mended (behaviour 18): a pipe or a device (or a directory) is no text file.
         ::close(fd);
         errors_.raise(errorCode::pathFileAccessError);
         return;
@@ -150,45 +134,62 @@ void FileService::openForReading(std::string_view name, int number) {
 }
 
 void FileService::openForWriting(std::string_view name, int number) {
-    if (!checkNumber(number) || !checkName(name)) return;
+    if (!checkNumber(number, true) || !checkName(name, true)) return;
+    const std::filesystem::path path = directory_ / std::string(name);
+    auto refuse = [&](const std::string& reason, int code) {
+        noteWriteFailure(path.string() + ": " + reason);
+        errors_.raise(code);
+    };
     if (find(number) != nullptr) {
-        errors_.raise(errorCode::badFileNameOrNumber);
+        // Mended (behaviour 13): this refusal, like every other, reaches the report of a failed save.
+        refuse("file number " + std::to_string(number) + " is already open", errorCode::badFileNameOrNumber);
         return;
     }
-    const std::filesystem::path path = directory_ / std::string(name);
-    writeFailure_.reset();
-    auto refuse = [&](int error) {
-        writeFailure_ = path.string() + ": " + std::strerror(error);
-        errors_.raise(errorCodeForErrno(error, false));
-    };
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
+    const bool replacing = ::lstat(path.c_str(), &info) == 0;
+    if (replacing) {
         if (S_ISDIR(info.st_mode)) {
-            refuse(EISDIR);
+            refuse(std::strerror(EISDIR), errorCodeForErrno(EISDIR, false));
             return;
         }
-        // The new content is renamed over the name, which the directory alone
-        // would allow: a read-only file is refused here, as opening it would be.
-        const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
-        if (S_ISREG(info.st_mode) && readOnly) {
-            refuse(EACCES);
-            return;
+        // Mended (behaviour 18): a read-only file is refused, as opening it would be, though a rename could replace it.
+        if (S_ISREG(info.st_mode)) {
+            // Mended (behaviour 13): the reason is the system's own (a read-only file system says so).
+            int error = 0;
+            if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+                error = EACCES;
+            else if (access_(path.c_str(), W_OK) != 0)
+                error = errno;
+            if (error != 0) {
+                refuse(std::strerror(error), errorCodeForErrno(error, false));
+                return;
+            }
         }
     }
-    std::filesystem::path temporary = path;
-    std::string temporaryName = ".";
-    temporaryName += path.filename().string();
-    temporaryName += ".XXXXXX";
-    temporary.replace_filename(temporaryName);
-    std::string pattern = temporary.string();
+    // Mended (behaviour 11): the save goes to a temporary file beside the old one, renamed over it once whole.
+    std::string pattern = path.string();
+    pattern.replace(pattern.size() - path.filename().string().size(), std::string::npos,
+                    temporaryTemplate(path.filename().string()));
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        refuse(errno);
+        const int error = errno;
+        refuse(std::strerror(error), errorCodeForErrno(error, false));
         return;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (replacing && S_ISREG(info.st_mode)) {
+        // Mended (behaviour 14): the new file keeps the old one's mode, and its owner and group where allowed:
+        // the superuser saving in another user's folder, so that user's next save is not refused.
+        struct stat mine {};
+        if (::fstat(fd, &mine) == 0 && (mine.st_uid != info.st_uid || mine.st_gid != info.st_gid) &&
+            ::fchown(fd, info.st_uid, info.st_gid) != 0) {
+            // Not allowed (an ordinary user cannot give a file away): the new file stays the saver's.
+        }
+        ::fchmod(fd, info.st_mode & 0777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     auto file = std::make_unique<OpenFile>();
     file->writing = true;
     file->fd = fd;
@@ -203,62 +204,6 @@ void FileService::fail(OpenFile& file, int code, const std::string& reason) {
         file.failure = file.target.string() + ": " + reason;
     }
     errors_.raise(code);
-}
-
-void FileService::readLine(int number, std::string& target) {
-    OpenFile* file = find(number);
-    if (file == nullptr || file->writing) {
-        errors_.raise(errorCode::badFileNameOrNumber);
-        return;
-    }
-    int c = file->atEnd ? EOF : std::fgetc(file->in);
-    if (c == EOF || c == 26) {
-        file->atEnd = true;
-        errors_.raise(errorCode::inputPastEndOfFile);
-        return;
-    }
-    std::string line;
-    while (c != EOF) {
-        if (c == '\r') {
-            const int next = std::fgetc(file->in);
-            if (next != '\n' && next != EOF) std::ungetc(next, file->in);
-            break;
-        }
-        if (c == 26) {
-            file->atEnd = true;
-            break;
-        }
-        if (c != 0) line.push_back(static_cast<char>(c));
-        c = std::fgetc(file->in);
-    }
-    target = std::move(line);
-}
-
-void FileService::readNumber(int number, double& target) {
-    OpenFile* file = find(number);
-    if (file == nullptr || file->writing) {
-        errors_.raise(errorCode::badFileNameOrNumber);
-        return;
-    }
-    int c = file->atEnd ? EOF : std::fgetc(file->in);
-    while (c == ' ' || c == '\r' || c == '\n') c = std::fgetc(file->in);
-    if (c == EOF || c == 26) {
-        file->atEnd = true;
-        errors_.raise(errorCode::inputPastEndOfFile);
-        return;
-    }
-    std::string text;
-    while (c != EOF && c != ' ' && c != ',' && c != '\r' && c != '\n' && c != 26) {
-        if (c != 0) text.push_back(static_cast<char>(c));
-        c = std::fgetc(file->in);
-    }
-    if (c == '\r') {
-        const int next = std::fgetc(file->in);
-        if (next != '\n' && next != EOF) std::ungetc(next, file->in);
-    } else if (c == 26) {
-        file->atEnd = true;
-    }
-    target = decimalValue(text);
 }
 
 void FileService::readBytes(int number, std::size_t count, std::string& target) {
@@ -280,6 +225,7 @@ void FileService::readBytes(int number, std::size_t count, std::string& target) 
 void FileService::writeLine(int number, std::string_view text) {
     OpenFile* file = find(number);
     if (file == nullptr || !file->writing) {
+        noteWriteFailure("file number " + std::to_string(number) + " is not open for writing");
         errors_.raise(errorCode::badFileNameOrNumber);
         return;
     }
@@ -297,7 +243,7 @@ long long FileService::length(int number) {
     if (file == nullptr) return -1;
     if (file->writing) return static_cast<long long>(file->buffer.size());
     struct stat info {};
-    if (::fstat(::fileno(file->in), &info) != 0) return -1;
+    if (statusError_ != 0 || ::fstat(::fileno(file->in), &info) != 0) return -1;
     return static_cast<long long>(info.st_size);
 }
 
@@ -305,24 +251,23 @@ void FileService::finishWrite(OpenFile& file) {
     const char* data = file.buffer.data();
     std::size_t left = file.buffer.size();
     while (left > 0 && !file.failed) {
-        std::size_t chunk = left;
-        if (writeBudget_) {
-            if (*writeBudget_ == 0) {
-                fail(file, errorCode::pathFileAccessError, std::strerror(ENOSPC));
-                break;
-            }
-            chunk = std::min(chunk, *writeBudget_);
-        }
+        const std::size_t chunk = writeBudget_ ? std::min(left, *writeBudget_) : left;
         const ssize_t written = ::write(file.fd, data, chunk);
         if (written < 0) {
             if (errno == EINTR) continue;
             fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
             break;
         }
+        if (written == 0) {
+            // Mended (behaviour 13): a device that takes no more bytes is full, not a reason to try for ever.
+            fail(file, errorCodeForErrno(ENOSPC, false), std::strerror(ENOSPC));
+            break;
+        }
         if (writeBudget_) *writeBudget_ -= static_cast<std::size_t>(written);
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    // Mended (behaviour 11): flushed to disk, then renamed over the old file: the name holds the old or the new.
     if (!file.failed && ::fsync(file.fd) != 0) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     if (::close(file.fd) != 0 && !file.failed) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     file.fd = -1;
@@ -330,7 +275,7 @@ void FileService::finishWrite(OpenFile& file) {
         fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     if (file.failed) {
         ::unlink(file.temporary.c_str());
-        writeFailure_ = file.failure;
+        noteWriteFailure(file.failure);
         return;
     }
     // The new name reaches the disk with the directory; the content is already there.
@@ -340,7 +285,6 @@ void FileService::finishWrite(OpenFile& file) {
         ::fsync(directory);
         ::close(directory);
     }
-    writeFailure_ = std::string();
 }
 
 void FileService::close(int number) {
@@ -359,8 +303,7 @@ void FileService::closeAll() {
 }
 
 std::optional<std::string> FileService::takeWriteFailure() {
-    std::optional<std::string> failure;
-    if (writeFailure_ && !writeFailure_->empty()) failure = writeFailure_;
+    std::optional<std::string> failure = std::move(writeFailure_);
     writeFailure_.reset();
     return failure;
 }

@@ -6,7 +6,8 @@
 // A file opened for writing is written to a fresh temporary file in the
 // same directory, flushed to disk and renamed over the name when it is
 // closed, so the named file always holds either its old content or the
-// whole new content.
+// whole new content. The new file keeps the mode of the file it replaces
+// (and, for the superuser, its owner and group).
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -31,10 +32,8 @@ public:
 
     void openForReading(std::string_view name, int number);
     void openForWriting(std::string_view name, int number);
-    // Each read leaves target unchanged when it fails.
-    void readLine(int number, std::string& target);
-    void readNumber(int number, double& target);
-    // Exactly count bytes as they are in the file, line ends and codes 0 and 26 included.
+    // Exactly count bytes as they are in the file, line ends and codes 0 and
+    // 26 included; target stays unchanged when the read fails.
     void readBytes(int number, std::size_t count, std::string& target);
     void writeLine(int number, std::string_view text);
     void writeNumber(int number, long value);
@@ -44,19 +43,32 @@ public:
     void close(int number);
     void closeAll();
 
-    // Why the last file opened for writing did not reach its name whole
-    // ("" when it did); taken once.
+    // Why the writing since the last call did not reach the disk whole, when
+    // it did not: the first refusal of an open for writing, a write or the
+    // close of a written file, with the file's name and the reason; taken once.
     std::optional<std::string> takeWriteFailure();
 
-    // Test seam: the disk is full after this many more bytes.
+    // The name pattern of the temporary file that a write to `name` starts
+    // in: "." + name + "." and six letters or digits.
+    static std::string temporaryTemplate(std::string_view name);
+    static bool isTemporaryName(std::string_view name, std::string_view candidate);
+
+    // Test seams: the disk takes no more bytes after this many (the system's
+    // write then returns 0); the status of open files cannot be read, with
+    // this error number; the writability check of an existing file asks
+    // this function in place of access().
     void failWritesAfter(std::size_t bytes) { writeBudget_ = bytes; }
+    void failFileStatus(int error) { statusError_ = error; }
+    using AccessFunction = int (*)(const char* path, int mode);
+    void checkAccessWith(AccessFunction access) { access_ = access; }
 
 private:
     struct OpenFile;
     OpenFile* find(int number);
-    bool checkNumber(int number);
-    bool checkName(std::string_view name);
+    bool checkNumber(int number, bool writing);
+    bool checkName(std::string_view name, bool writing);
     void fail(OpenFile& file, int code, const std::string& reason);
+    void noteWriteFailure(const std::string& failure);
     void finishWrite(OpenFile& file);
 
     ErrorTrap& errors_;
@@ -64,6 +76,8 @@ private:
     std::array<std::unique_ptr<OpenFile>, 256> files_;
     std::optional<std::string> writeFailure_;
     std::optional<std::size_t> writeBudget_;
+    int statusError_ = 0;
+    AccessFunction access_;
 };
 
 // Maps an operating-system error number to the language's error code.

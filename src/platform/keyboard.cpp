@@ -35,7 +35,7 @@ std::string Keyboard::waitForKey() {
         if (source_ == nullptr) return {};
         pump(true);
     }
-    // Clicks are no key to a read that waits: those before the key go.
+    // Added (behaviour 21): clicks are no key to a read that waits (title, questions, solution): they go.
     while (pending_.front().click) pending_.pop_front();
     std::string key = std::move(pending_.front().key);
     pending_.pop_front();

@@ -49,6 +49,7 @@ void Game::showDownActive() {
     printClue(s, downLine, downNumber, downClues(downIndex));
 }
 
+// Kept (behaviour 1): the clue keys change only the panel, never the cursor; moving and typing never change the panel.
 void Game::nextClue() {
     if (acrossActive == 1 && downActive == 0) {
         if (++acrossIndex > clueCount) acrossIndex = 1;

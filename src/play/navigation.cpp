@@ -37,6 +37,7 @@ void Game::moveLeft() {
     drawCursor();
 }
 
+// Added (behaviour 21): a click moves the cursor straight to the clicked white square.
 // Straight to the clicked cell, drawn as the arrow keys draw a move: the old
 // cursor erased, the new one drawn; the clue panel stays as it is.
 void Game::moveToClickedCell() {

@@ -10,8 +10,7 @@ namespace kwirl {
 namespace {
 
 // The light-grey shapes that cover the black squares of the printed solution.
-// Kept old behaviour: they step in pixels, off the ruling by up to two pixels, and leave some cells' last pixel row
-// black.
+// Kept (behaviour 9): they step in pixels, up to two pixels off the ruling, and leave some cells' last row black.
 struct Cover {
     bool box;
     int x1, y1, x2, y2;  // anchor of a shape, or the corners of a filled box

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "platform/folder_lock.hpp"
 #include "play/side_panel.hpp"
 #include "save/progress_format.hpp"
 
@@ -13,31 +14,34 @@ namespace {
 constexpr int progressFile = 1;
 }  // namespace
 
+static_assert(FolderLock::progressFile == progressFileName, "the folder lock guards the progress file");
+
 void Game::saveProgress() {
+    // Kept (behaviour 10): only the letters and the cursor cell are saved, nothing of the clue panel.
     std::string cells;
     for (int cell = 1; cell <= cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
     FileService& files = platform().files;
+    files.takeWriteFailure();  // only this save's own refusals count
     files.openForWriting(progressFileName, progressFile);
     files.writeLine(progressFile, cells);
     files.writeNumber(progressFile, currentCell);
     files.close(progressFile);
-    // Mended: a save that does not reach the disk whole is reported at the end.
+    // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
     saveFailure_ = files.takeWriteFailure();
 }
 
 void Game::restoreProgress() {
     FileService& files = platform().files;
-    // Mended: a file that saveProgress did not write (damaged, huge, or one
-    // that did not open) counts as no progress file at all.
-    const long long size = files.length(progressFile);
-    if (size < 0) return;
+    // Mended (behaviour 17): a file that saveProgress did not write (damaged, huge, unopened) counts as none.
     // The two lines are taken as their raw bytes and must be exactly what a
     // save writes, so that no code 0, lone CR or odd number can pass; a file
     // longer than any save is not read at all.
+    const long long size = files.length(progressFile);
     std::string bytes;
-    if (size <= static_cast<long long>(longestProgressFile))
+    if (size >= 0 && size <= static_cast<long long>(longestProgressFile))
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
+    // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
     const std::optional<SavedProgress> saved = readProgressBytes(bytes);
     if (!saved) return;
@@ -60,6 +64,7 @@ void Game::restoreProgress() {
         currentCell = savedCell;
         setCursorPosition();
         drawCursor();
+        // Kept (behaviour 5): the saved letters and the cursor are drawn before the question.
         askContinueOrRenew();
         drawSidePanel();
     } else {
@@ -69,6 +74,7 @@ void Game::restoreProgress() {
 
 void Game::askContinueOrRenew() {
     Screen& s = screen();
+    // Kept (behaviour 5): only "C" or "R" answers; every other key, Esc included, is dropped.
     const std::string answer = askInSidePanel(platform(),
                                               {"           ", "  Want To  ", "  Continue ", "     OR    ",
                                                "    Renew  ", "           ", "    C/R    ", "           "},
@@ -81,6 +87,7 @@ void Game::askContinueOrRenew() {
         resumed = 1;
         return;
     }
+    // Kept (behaviour 5): renewing empties the grid on the screen only; the file keeps its letters until a save.
     for (int i = 1; i <= cellCount; ++i) {
         cellLetters(i) = "";
         currentCell = static_cast<std::int16_t>(i);

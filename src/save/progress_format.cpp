@@ -3,6 +3,7 @@
 namespace kwirl {
 
 std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
+    // Mended (behaviour 17): only the bytes a save writes give a game; no other character reaches the grid.
     constexpr auto cells = static_cast<std::size_t>(cellCount);
     if (bytes.size() < shortestProgressFile || bytes.size() > longestProgressFile) return std::nullopt;
     SavedProgress progress;

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"PlayerSwitchesNumLockBackOn", 0x20, "{NumLock}", 0x60, 0x00},
                       LockCase{"PlayerSwitchesCapsLockBackOff", 0x00, "{CapsLock}", 0x00, 0x40},
                       LockCase{"PlayerTogglesBoth", 0x20, "{NumLock}{CapsLock}", 0x20, 0x40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LockStateTest, KeysFollowTheLocksTheGameSet) {
     // NumLock on at start: the keypad moves the cursor in the game; CapsLock

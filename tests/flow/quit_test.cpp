@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"UpperN", " q{Esc}n", false}, AnswerCase{"LowerN", " q{Esc}N", false},
                       AnswerCase{"OtherKeysDroppedThenY", " q{Esc}{Esc}x{Up}{F1}{Enter}1 c\\{KP8}y", true},
                       AnswerCase{"OtherKeysDroppedThenN", " q{Esc}{Right}a+[{Tab}n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SaveQuestionTest, NoOtherKeyAnswers) {
     GameRun run(" {Esc}{Esc}{Esc}xq{Up}{Left}{Enter}{Tab}{F10} c/\\+-[]0{KP2}");

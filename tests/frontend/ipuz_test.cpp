@@ -40,54 +40,14 @@ using test::shellQuoted;
 
 std::string program() { return shellQuoted(KWIRL_BINARY); }
 
-bool parserIn(const fs::path& prefix) {
-    return fs::exists(prefix / "node_modules" / "@xwordly" / "xword-parser" / "package.json");
-}
+// The parser's checks, with the parser installed once into the build tree.
+const test::NodeChecker checker{
+    checkScript, buildDir / "ipuz-parser", {parserPackage}, {"node_modules/@xwordly/xword-parser/package.json"}};
 
-// The parser, installed once into the build tree and kept there for later
-// runs. npm fills a folder of its own, renamed into place when whole, so
-// that tests starting together never see half an install.
-::testing::AssertionResult installParser(fs::path& prefix) {
-    prefix = buildDir / "ipuz-parser";
-    if (parserIn(prefix)) return ::testing::AssertionSuccess();
-    TempDir logs;
-    const fs::path staging = buildDir / ("ipuz-parser.staging-" + std::to_string(::getpid()));
-    fs::remove_all(staging);
-    fs::create_directories(staging);
-    const Command npm = runCommand(
-        "npm install --prefix " + shellQuoted(staging) + " --no-audit --no-fund --loglevel=error " + parserPackage,
-        logs.path());
-    if (npm.status != 0 || !parserIn(staging)) {
-        fs::remove_all(staging);
-        return ::testing::AssertionFailure()
-               << "npm could not install " << parserPackage << " (is the npm registry reachable?):\n"
-               << npm.err;
-    }
-    std::error_code error;
-    fs::rename(staging, prefix, error);
-    if (error) fs::remove_all(staging);
-    if (!parserIn(prefix))
-        return ::testing::AssertionFailure() << "cannot put the parser into " << prefix << ": " << error.message();
-    return ::testing::AssertionSuccess();
-}
-
-// Runs the parser's checks on a file.
-Command runChecker(const fs::path& file, const fs::path& scratch) {
-    fs::path prefix;
-    const auto installed = installParser(prefix);
-    if (!installed) return {-1, "", installed.message()};
-    return runCommand("node " + shellQuoted(checkScript) + " " + shellQuoted(prefix) + " " + shellQuoted(file),
-                      scratch);
-}
+Command runChecker(const fs::path& file, const fs::path& scratch) { return checker.run(file, scratch); }
 
 // The checks passed; `summary` is what the parser read.
-::testing::AssertionResult parsesWhole(const fs::path& file, json& summary) {
-    TempDir scratch;
-    const Command check = runChecker(file, scratch.path());
-    if (check.status != 0) return ::testing::AssertionFailure() << "status " << check.status << ": " << check.err;
-    summary = json::parse(check.out);
-    return ::testing::AssertionSuccess();
-}
+::testing::AssertionResult parsesWhole(const fs::path& file, json& summary) { return checker.passes(file, summary); }
 
 constexpr char empty = '\xFF';
 
@@ -356,6 +316,7 @@ TEST(InstallTest, PutsTheProgramItsDesktopEntryAndItsManualPage) {
     EXPECT_NE(manual.find(".TH KWIRL \"1\""), std::string::npos) << manual.substr(0, 200);
     EXPECT_NE(manual.find("\\-\\-headless"), std::string::npos);
     EXPECT_NE(manual.find("\\-\\-export\\-ipuz"), std::string::npos);
+    EXPECT_NE(manual.find("\\-\\-export\\-puz"), std::string::npos);
 
     const fs::path entry = prefix / "share" / "applications" / "kwirl.desktop";
     ASSERT_TRUE(fs::exists(entry));

@@ -1,5 +1,5 @@
-// The file service: the bytes it writes, how it reads lines and numbers
-// back, and the error codes of its failures.
+// The file service: the bytes it writes and reads back, the file it
+// replaces, and the error codes and reasons of its failures.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,101 +47,6 @@ TEST_F(FilesTest, WritingReplacesAnExistingFileOnlyWhenClosed) {
     EXPECT_EQ(readFile(dir / "out.txt"), "new\r\n");
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
-}
-
-struct LineCase {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;  // then the end of the file
-};
-void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
-
-class ReadLineTest : public FilesTest, public ::testing::WithParamInterface<LineCase> {};
-
-TEST_P(ReadLineTest, ReadsLinesUpToTheEnd) {
-    const LineCase& c = GetParam();
-    writeFile(dir / "in.txt", c.bytes);
-    files.openForReading("in.txt", 1);
-    for (const std::string& want : c.lines) {
-        std::string line = "unchanged";
-        files.readLine(1, line);
-        EXPECT_EQ(line, want);
-    }
-    EXPECT_EQ(trap.lastError(), 0);
-    std::string line = "kept";
-    files.readLine(1, line);
-    EXPECT_EQ(trap.lastError(), errorCode::inputPastEndOfFile);
-    EXPECT_EQ(line, "kept");
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, ReadLineTest,
-                         ::testing::Values(LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
-                                           LineCase{"CrAlone", "ab\rcd", {"ab", "cd"}},
-                                           LineCase{"LfIsPartOfTheLine", "ab\ncd\r\n", {"ab\ncd"}},
-                                           LineCase{"EmptyLines", "\r\n\r\nx", {"", "", "x"}},
-                                           LineCase{"CodeZeroDropped", std::string("a\0b\0\r\n", 6), {"ab"}},
-                                           LineCase{"Code26EndsTheFile",
-                                                    "ab\x1a"
-                                                    "cd\r\n",
-                                                    {"ab"}},
-                                           LineCase{"Code26AtTheStart",
-                                                    "\x1a"
-                                                    "ab\r\n",
-                                                    {}},
-                                           LineCase{"HighBytesKept", "\xFF\xFE\r\n", {"\xFF\xFE"}},
-                                           LineCase{"Empty", "", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct NumberCase {
-    const char* name;
-    std::string bytes;
-    std::vector<double> numbers;  // then the end of the file
-};
-void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
-
-class ReadNumberTest : public FilesTest, public ::testing::WithParamInterface<NumberCase> {};
-
-TEST_P(ReadNumberTest, ReadsNumbersUpToTheEnd) {
-    const NumberCase& c = GetParam();
-    writeFile(dir / "in.txt", c.bytes);
-    files.openForReading("in.txt", 1);
-    for (double want : c.numbers) {
-        double number = -99;
-        files.readNumber(1, number);
-        EXPECT_EQ(number, want);
-    }
-    EXPECT_EQ(trap.lastError(), 0);
-    double number = 4.5;
-    files.readNumber(1, number);
-    EXPECT_EQ(trap.lastError(), errorCode::inputPastEndOfFile);
-    EXPECT_EQ(number, 4.5);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, ReadNumberTest,
-    ::testing::Values(NumberCase{"AsWritten", " 125 \r\n-7 \r\n", {125, -7}}, NumberCase{"SpacesSkipped", "    9", {9}},
-                      NumberCase{"Separators", "1,2 3\r4\r\n5", {1, 2, 3, 4, 5}},
-                      NumberCase{"Fractions", "1.5 -.25 2.", {1.5, -0.25, 2}},
-                      NumberCase{"Exponents", "1E2 25d-1 3e", {100, 2.5, 3}},
-                      NumberCase{"LeadingNumberOfAField", "12abc 7", {12, 7}},
-                      NumberCase{"NoDecimalNumberReadsZero", "abc 0x7B inf nan - .", {0, 0, 0, 0, 0, 0}},
-                      NumberCase{"Code26EndsTheFile",
-                                 "8\x1a"
-                                 "9",
-                                 {8}},
-                      NumberCase{"OnlyLineEnds", "\r\n\r\n", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(FilesTest, ReadingAfterALineLeavesTheNumberLine) {
-    writeFile(dir / "in.txt", "CAT\r\n 42 \r\n");
-    files.openForReading("in.txt", 1);
-    std::string line;
-    double number = 0;
-    files.readLine(1, line);
-    files.readNumber(1, number);
-    EXPECT_EQ(line, "CAT");
-    EXPECT_EQ(number, 42);
-    EXPECT_EQ(trap.lastError(), 0);
 }
 
 TEST_F(FilesTest, ReadsBytesAsTheyAre) {
@@ -197,6 +102,8 @@ TEST_P(OpenErrorTest, RaisesItsCodeAndOpensNothing) {
         if (want != 0) {
             EXPECT_EQ(local.length(c.number), -1);
         }
+        // Every refused open for writing says why; reading is no part of a save.
+        EXPECT_EQ(local.takeWriteFailure().has_value(), !reading && want != 0);
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
@@ -212,34 +119,44 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"EmptyName", "", 1, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
         OpenCase{"NumberZero", "x.sav", 0, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber},
         OpenCase{"Number256", "x.sav", 256, errorCode::badFileNameOrNumber, errorCode::badFileNameOrNumber}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FilesTest, ANumberNotOpenIsRefusedAndClosingItDoesNothing) {
     files.close(1);
     files.close(0);
     files.close(300);
     EXPECT_EQ(trap.lastError(), 0);
-    std::string line = "kept";
-    files.readLine(1, line);
+    std::string bytes = "kept";
+    files.readBytes(1, 1, bytes);
     EXPECT_EQ(trap.lastError(), errorCode::badFileNameOrNumber);
-    EXPECT_EQ(line, "kept");
+    EXPECT_EQ(bytes, "kept");
     files.openForWriting("out.txt", 2);
+    files.readBytes(2, 0, bytes);  // open, but for writing
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_FALSE(files.takeWriteFailure());
     files.writeLine(1, "x");
-    files.readLine(2, line);  // open, but for writing
-    EXPECT_EQ(line, "kept");
     files.close(2);
     EXPECT_EQ(readFile(dir / "out.txt"), "");
+    // The refused write is a failure of the writing, though the file was written.
+    const std::optional<std::string> failure = files.takeWriteFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("file number 1 is not open for writing"), std::string::npos) << *failure;
+    EXPECT_FALSE(files.takeWriteFailure());  // taken once
 }
 
-TEST_F(FilesTest, ANumberAlreadyOpenIsRefused) {
+TEST_F(FilesTest, ANumberAlreadyOpenIsRefusedWithItsReason) {
     writeFile(dir / "in.txt", "first\r\n");
     files.openForReading("in.txt", 1);
     files.openForWriting("out.txt", 1);
     EXPECT_EQ(trap.lastError(), errorCode::badFileNameOrNumber);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
-    std::string line;
-    files.readLine(1, line);
-    EXPECT_EQ(line, "first");
+    std::string bytes;
+    files.readBytes(1, 5, bytes);
+    EXPECT_EQ(bytes, "first");
+    const std::optional<std::string> failure = files.takeWriteFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find((dir / "out.txt").string()), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("file number 1 is already open"), std::string::npos) << *failure;
 }
 
 TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
@@ -254,6 +171,98 @@ TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("locked.sav"), std::string::npos) << *failure;
     EXPECT_NE(failure->find("Permission denied"), std::string::npos) << *failure;
+}
+
+TEST_F(FilesTest, AFileThatMayNotBeWrittenGivesTheSystemsReason) {
+    writeFile(dir / "kept.sav", "old");
+    files.checkAccessWith([](const char*, int) {
+        errno = EROFS;
+        return -1;
+    });
+    files.openForWriting("kept.sav", 1);
+    EXPECT_EQ(trap.lastError(), errorCode::permissionDenied);
+    files.writeLine(1, "new");
+    files.close(1);
+    EXPECT_EQ(readFile(dir / "kept.sav"), "old");
+    const std::optional<std::string> failure = files.takeWriteFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("Read-only file system"), std::string::npos) << *failure;
+}
+
+TEST_F(FilesTest, ADiskThatTakesNoMoreBytesFailsTheWrite) {
+    writeFile(dir / "out.txt", "old");
+    files.failWritesAfter(3);  // then the system's write returns 0
+    files.openForWriting("out.txt", 1);
+    files.writeLine(1, "new content");
+    files.close(1);
+    EXPECT_EQ(trap.lastError(), errorCode::pathFileAccessError);
+    EXPECT_EQ(readFile(dir / "out.txt"), "old");
+    const std::optional<std::string> failure = files.takeWriteFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("No space left on device"), std::string::npos) << *failure;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+struct ModeCase {
+    const char* name;
+    mode_t before;
+    mode_t after;
+};
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptModeTest : public FilesTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(KeptModeTest, TheNewFileHasTheModeOfTheOneItReplaces) {
+    const ModeCase& c = GetParam();
+    writeFile(dir / "out.txt", "old");
+    ASSERT_EQ(::chmod((dir / "out.txt").c_str(), c.before), 0);
+    files.openForWriting("out.txt", 1);
+    files.writeLine(1, "new");
+    files.close(1);
+    EXPECT_FALSE(files.takeWriteFailure());
+    EXPECT_EQ(readFile(dir / "out.txt"), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest,
+                         ::testing::Values(ModeCase{"OwnerOnly", 0600, 0600}, ModeCase{"GroupReads", 0640, 0640},
+                                           ModeCase{"EveryoneWrites", 0666, 0666},
+                                           ModeCase{"SetUserIdDropped", 04644, 0644}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(FilesTest, TheSuperuserKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    const auto path = dir / "theirs.sav";
+    writeFile(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    files.openForWriting("theirs.sav", 1);
+    files.writeLine(1, "new");
+    files.close(1);
+    EXPECT_FALSE(files.takeWriteFailure());
+    EXPECT_EQ(readFile(path), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321U);
+    EXPECT_EQ(info.st_gid, 4322U);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+}
+
+TEST_F(FilesTest, TheTemporaryFileHasTheSavesOwnPattern) {
+    files.openForWriting("kwirl6.sav", 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    files.close(1);
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_TRUE(FileService::isTemporaryName("kwirl6.sav", names[0])) << names[0];
+    EXPECT_TRUE(FileService::isTemporaryName("kwirl6.sav", ".kwirl6.sav.aZ09xY"));
+    for (const char* other :
+         {"kwirl6.sav", ".kwirl6.sav.", ".kwirl6.sav.abc12", ".kwirl6.sav.abc1234", ".kwirl6.sav.abc-12",
+          "kwirl6.sav.abc123", "x.kwirl6.sav.abc123", ".kwirl6.savXabc123", ".kwirl6.sav.lock", ".other.sav.abc123"})
+        EXPECT_FALSE(FileService::isTemporaryName("kwirl6.sav", other)) << other;
 }
 
 TEST_F(FilesTest, AccessRefusedByTheSystemIsPermissionDenied) {

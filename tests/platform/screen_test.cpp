@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowMapping,
                              // 10/4 = 2.5 goes down to 2, 30/4 = 7.5 up to 8.
                              WindowCase{"halfDown", {20, 30, 30, 40}, 4, 4, 1, 1, 22, 32},
                              WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Viewport ---
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"filledBox", [](Screen& s) { s.line(at(90, 40), at(120, 60), 3, LineKind::filledBox); },
                  rects({{190, 140, 199, 149}})},
         ClipCase{"fill", [](Screen& s) { s.floodFill(at(10, 10), 3, 4); }, rects({{100, 100, 199, 149}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, ViewportFillBorderOutsideAndPenAtCentre) {
     screen.movePen(0, 0, 7, 9);
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawingStateReset,
                                            ResetCase{"clearScreen", [](Screen& s) { s.clearScreen(); }},
                                            ResetCase{"graphicsMode", [](Screen& s) { s.setGraphicsMode(); }},
                                            ResetCase{"textMode", [](Screen& s) { s.setTextMode(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, ClearingAViewportPutsThePenAtItsCentre) {
     screen.setViewport(100, 200, 300, 260, 6);

@@ -119,5 +119,17 @@ TEST(CluePanelStepsTest, CursorAndLettersLeaveThePanelAlone) {
             ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "(" << x << ", " << y << ")";
 }
 
+TEST(CluePanelStepsTest, ClueKeysLeaveTheCursorAndTheGridAlone) {
+    const std::string grid = " {Down}{Down}q{Right}";
+    GameRun before(grid);
+    GameRun after(grid + "+++[--]-+[" + repeat('+', 20));
+    ASSERT_TRUE(panelShows(after, false, 4, 19));
+    EXPECT_EQ(after.game().currentCell, before.game().currentCell);
+    // The board, frame included, pixel for pixel.
+    for (int y = 72; y <= 347; ++y)
+        for (int x = 11; x <= 324; ++x)
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "(" << x << ", " << y << ")";
+}
+
 }  // namespace
 }  // namespace kwirl

@@ -173,6 +173,22 @@ TEST(LetterKeysTest, OtherKeysLeaveAFilledCellAlone) {
     }
 }
 
+TEST(LetterKeysTest, TypingOverALetterClearsFirstEvenForTheSameLetter) {
+    // The clear (a fill and the cursor drawn again) leaves no trace on a cell
+    // that gets the same letter back; the screen's generation, which counts
+    // every drawing operation, shows that it ran.
+    auto cost = [](const std::string& before, const std::string& key) {
+        GameRun first(" " + before);
+        GameRun then(" " + before + key);
+        return then.screen().generation() - first.screen().generation();
+    };
+    EXPECT_EQ(cost("a", "a"), cost("b", "a"));
+    EXPECT_GT(cost("a", "a"), cost("", "a"));  // an empty cell gets its letter without a clear
+    // The space bar runs the same clear on an empty cell as on a letter.
+    EXPECT_EQ(cost("", " "), cost("a", " "));
+    EXPECT_GT(cost("", " "), 0U);
+}
+
 TEST(LetterKeysTest, CursorNeverAdvances) {
     GameRun typed(" abc");
     EXPECT_EQ(typed.game().currentCell, 1);

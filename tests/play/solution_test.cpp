@@ -182,6 +182,52 @@ TEST(SolutionViewTest, ClosingKeyPutsTheScreenBackAndDoesNothingElse) {
     EXPECT_EQ(typed.game().cellLetters(1), "K");
 }
 
+TEST(SolutionViewTest, CoversReachOverTheRulingAndLeaveSomeBlackAsOfOld) {
+    const GameRun& run = open();
+    const Pixels lines = ruling();
+    std::array<int, 14> bx{}, by{};  // the ruling's columns and rows, the outer box's inner line at either end
+    bx[0] = 411;
+    by[0] = playY(23);
+    for (int k = 1; k <= 12; ++k) {
+        bx[static_cast<std::size_t>(k)] = 427 + 16 * (k - 1);
+        by[static_cast<std::size_t>(k)] = playY(ruleY[static_cast<std::size_t>(k - 1)]);
+    }
+    bx[13] = 620;
+    by[13] = playY(261);
+    // The square (row, column) of a pixel off the ruling; (0, 0) on the ruling or outside the grid.
+    auto square = [&](int x, int y) -> std::pair<int, int> {
+        if (lines.count({x, y}) || x <= bx[0] || x >= bx[13] || y <= by[0] || y >= by[13]) return {0, 0};
+        int r = 0, c = 0;
+        while (by[static_cast<std::size_t>(r)] < y) ++r;
+        while (bx[static_cast<std::size_t>(c)] < x) ++c;
+        return {r, c};
+    };
+    auto besideWhite = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const auto [r, c] = square(x + dx, y + dy); r != 0 && !black(r, c)) return true;
+        return false;
+    };
+    int greyBesideWhite = 0, blackLeft = 0;
+    for (int y = by[0]; y <= by[13]; ++y)
+        for (int x = bx[0]; x <= bx[13]; ++x) {
+            const auto [r, c] = square(x, y);
+            if (r != 0) {
+                if (!black(r, c) || run.pixel(x, y) != 0) continue;
+                // Black left in a black square: a thin line along its last pixel row or column.
+                ++blackLeft;
+                EXPECT_TRUE(y == by[static_cast<std::size_t>(r)] - 1 || x == bx[static_cast<std::size_t>(c)] - 1)
+                    << "black at (" << x << ", " << y << ") in row " << r << " column " << c;
+                continue;
+            }
+            if (!lines.count({x, y}) || run.pixel(x, y) != 7) continue;
+            // A grey pixel of the ruling next to a white square: a cover reached over it.
+            if (besideWhite(x, y)) ++greyBesideWhite;
+        }
+    EXPECT_GT(greyBesideWhite, 0);
+    EXPECT_GT(blackLeft, 0);
+}
+
 TEST(SolutionViewTest, SameViewEachTimeItOpens) {
     GameRun third(" \\a/{Esc}\\");
     ASSERT_FALSE(third.result.ended);

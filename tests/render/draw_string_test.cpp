@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptState,
                                            KeptCase{"turnDroppedByViewport", "ta-90", setViewport, {5, 0}},
                                            KeptCase{"turnDroppedByClearing", "ta-90", clearViewport, {5, 0}},
                                            KeptCase{"turnEndedByTa0", "ta-90", drawTurnOff, {5, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Colour and paint ---
 

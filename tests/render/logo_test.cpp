@@ -138,7 +138,7 @@ TEST_P(LogoTest, FirstLetterCoversItsStartPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, LogoTest, ::testing::Values(titleSize, smallSize),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SmallLogoTest, BlueBarIsSolidAndTheBandAroundItStaysWhite) {
     const test::GameRun play(test::leaveTitle);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"LastCellWithALetter", " {Left}{Up}z{Esc}y", std::string(124, empty) + "Z\r\n 125 \r\n"},
                       SaveCase{"ClearedCellIsEmptyAgain", " ab{Right}c{Left} {Esc}y",
                                std::string(1, empty) + "C" + std::string(123, empty) + "\r\n 1 \r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Restoring ------------------------------------------------------------
 
@@ -177,6 +178,17 @@ TEST_F(SavedGameTest, NoAtQuitLeavesTheSavedGame) {
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
 }
 
+TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSave) {
+    HeadlessRun run(" q{Esc}y", 0, dir.path());
+    run.platform().files.failFileStatus(EIO);
+    const RunResult result = run.run();
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(run.game().saveFailure());
+    EXPECT_EQ(run.game().hasSavedLetters, 0);  // as without a progress file
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("Q" + std::string(124, empty), 1));
+}
+
 struct AnswerCase {
     const char* name;
     const char* script;
@@ -202,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
                                            AnswerCase{"OtherKeysIgnoredThenC",
                                                       " {Esc}yn {Enter}{Up}{F1}{Home}1/x{KP5}c", true},
                                            AnswerCase{"OtherKeysIgnoredThenR", " {Esc}{Down}Qq+[\\r", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
     GameRun run(" {Esc}{Esc}xy{Right}", dir.path());
@@ -210,6 +222,22 @@ TEST_F(SavedGameTest, EscDoesNotLeaveTheQuestion) {
     EXPECT_TRUE(textAt(run.screen(), 17, 54, "    C/R    ", 14));
     EXPECT_EQ(run.game().currentCell, 2);
     EXPECT_EQ(run.game().cellLetters(2), "");
+}
+
+TEST(ResumeTest, StartsOnAcross1WhateverClueWasShownAtTheSave) {
+    TempDir dir;
+    GameRun save(" k]++{Esc}y", dir.path());
+    ASSERT_TRUE(save.result.ended);
+    // The file holds the letters and the cursor cell, nothing of the clue panel.
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("K" + std::string(124, empty), 1));
+    GameRun resumed(" c", dir.path());
+    ASSERT_EQ(resumed.game().resumed, 1);
+    EXPECT_EQ(resumed.game().acrossActive, 1);
+    EXPECT_EQ(resumed.game().downActive, 0);
+    EXPECT_EQ(resumed.game().acrossIndex, 1);
+    EXPECT_EQ(resumed.game().downIndex, 1);
+    // Rows 23 to 29, columns 1 to 41: the clue panel of a fresh start.
+    EXPECT_TRUE(sameRegion(resumed.screen(), freshScreen(), Region{0, 22 * 16, 41 * 8 - 1, 29 * 16 - 1}));
 }
 
 // --- Files that offer no saved game ----------------------------------------
@@ -303,7 +331,7 @@ TEST_P(NoSavedGameTest, StartsAsWithoutAProgressFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NoSavedGameTest, ::testing::ValuesIn(noGameCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Saves that fail --------------------------------------------------------
 
@@ -368,8 +396,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{
             "ReadOnlyDirectory",
             [](const fs::path& d, HeadlessRun&) { fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec); },
-            "Permission denied", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+            "Permission denied", true},
+        FailCase{"ReadOnlyFileSystem",
+                 [](const fs::path&, HeadlessRun& run) {
+                     run.platform().files.checkAccessWith([](const char*, int) {
+                         errno = EROFS;
+                         return -1;
+                     });
+                 },
+                 "Read-only file system"},
+        // File number 1 already open when the game starts: the restore cannot
+        // open it, and neither can the save.
+        FailCase{"FileNumberInUse",
+                 [](const fs::path&, HeadlessRun& run) { run.platform().files.openForReading("kwirl6.sav", 1); },
+                 "file number 1 is already open"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FailedSaveTest, IsReportedOnStandardError) {
     TempDir dir;

@@ -1,6 +1,7 @@
 #include "support/test_support.hpp"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +76,59 @@ Command runCommand(const std::string& command, const std::filesystem::path& scra
     const auto err = scratch / "command.err";
     const int raw = std::system(("( " + command + " ) >" + shellQuoted(out) + " 2>" + shellQuoted(err)).c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+namespace {
+
+::testing::AssertionResult installNpmPackages(const std::filesystem::path& prefix,
+                                              const std::vector<std::string>& packages,
+                                              const std::vector<std::filesystem::path>& installed) {
+    namespace fs = std::filesystem;
+    const auto whole = [&](const fs::path& folder) {
+        for (const fs::path& path : installed)
+            if (!fs::exists(folder / path)) return false;
+        return true;
+    };
+    if (whole(prefix)) return ::testing::AssertionSuccess();
+    std::string names;
+    for (const std::string& package : packages) names += " " + package;
+    TempDir logs;
+    fs::path staging = prefix;
+    staging += ".staging-" + std::to_string(::getpid());
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    // No install scripts: nothing a package brings runs at install time.
+    const Command npm = runCommand("npm install --prefix " + shellQuoted(staging) +
+                                       " --no-audit --no-fund --ignore-scripts --loglevel=error" + names,
+                                   logs.path());
+    if (npm.status != 0 || !whole(staging)) {
+        fs::remove_all(staging);
+        return ::testing::AssertionFailure()
+               << "npm could not install" << names << " (is the npm registry reachable?):\n"
+               << npm.err;
+    }
+    std::error_code error;
+    fs::rename(staging, prefix, error);
+    if (error) fs::remove_all(staging);
+    if (!whole(prefix))
+        return ::testing::AssertionFailure() << "cannot put" << names << " into " << prefix << ": " << error.message();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+Command NodeChecker::run(const std::filesystem::path& file, const std::filesystem::path& scratch) const {
+    const auto ready = installNpmPackages(prefix, packages, installed);
+    if (!ready) return {-1, "", ready.message()};
+    return runCommand("node " + shellQuoted(script) + " " + shellQuoted(prefix) + " " + shellQuoted(file), scratch);
+}
+
+::testing::AssertionResult NodeChecker::passes(const std::filesystem::path& file, nlohmann::json& summary) const {
+    TempDir scratch;
+    const Command check = run(file, scratch.path());
+    if (check.status != 0) return ::testing::AssertionFailure() << "status " << check.status << ": " << check.err;
+    summary = nlohmann::json::parse(check.out);
+    return ::testing::AssertionSuccess();
 }
 
 std::string readFile(const std::filesystem::path& path) {

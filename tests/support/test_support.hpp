@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "frontend/headless.hpp"
 
@@ -66,6 +69,24 @@ struct Command {
 };
 // Runs a shell command, keeping its output in files under `scratch`.
 Command runCommand(const std::string& command, const std::filesystem::path& scratch);
+
+// A checker script run by node on a file: `node SCRIPT PREFIX FILE`, with
+// pinned npm packages ("name@version") installed into PREFIX on first use and
+// kept there for later runs. The install is whole when every path of
+// `installed` (relative to PREFIX) is there; npm fills a folder of its own,
+// renamed into place when whole, so that tests starting together never see
+// half an install. When the registry cannot be reached the run fails with
+// npm's message: the tests that need the packages fail, they do not skip.
+struct NodeChecker {
+    std::filesystem::path script;
+    std::filesystem::path prefix;
+    std::vector<std::string> packages;
+    std::vector<std::filesystem::path> installed;
+
+    Command run(const std::filesystem::path& file, const std::filesystem::path& scratch) const;
+    // The run ended with status 0; `summary` is its standard output as JSON.
+    ::testing::AssertionResult passes(const std::filesystem::path& file, nlohmann::json& summary) const;
+};
 
 // Reads a whole file as bytes.
 std::string readFile(const std::filesystem::path& path);

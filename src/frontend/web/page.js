@@ -65,7 +65,7 @@ var kwirlPage = (function () {
   window.addEventListener('keydown', (event) => {
     // On-screen keyboards send this; their text comes as input on the typing field.
     if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
-    // Added: a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
+    // Added (behaviour 25): a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
     const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
     const typesWithAltGraph = altGraph && [...event.key].length === 1;
     if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph) return;
@@ -91,8 +91,8 @@ var kwirlPage = (function () {
     if (text) push({ type: 'typed', text });
   });
 
-  // Added: the touch row, the keys without a character and those an
-  // on-screen keyboard may not have.
+  // Added (behaviour 26): the touch row, the keys without a character and
+  // those an on-screen keyboard may not have.
   for (const button of touchRow.querySelectorAll('button')) {
     // The button takes no focus, so the on-screen keyboard stays.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
@@ -184,7 +184,7 @@ var kwirlPage = (function () {
       status.lastFrameAt = now;
     },
 
-    // Added: one game per browser; the first tab holds the lock while it is open.
+    // Added (behaviour 24): one game per browser; the first tab holds the lock while it is open.
     holdTab() {
       if (!navigator.locks) return Promise.resolve();
       const holdForever = () => new Promise(() => {});

@@ -52,7 +52,7 @@ EM_ASYNC_JS(int, pageLoadStorage, (const char* directory, int timeoutMs), {
     FS.mkdir(path);
     FS.mount(kwirlPage.storage, {}, path);
     if (await kwirlPage.syncStorage(FS, kwirlPage.storage, true)) return 1;
-    // Without the browser's storage the folder lives in memory, for this tab alone.
+    // Added (behaviour 22): without the browser's storage the folder lives in memory, for this tab alone.
     FS.unmount(path);
     return 0;
 });
@@ -152,7 +152,7 @@ public:
         }
         if (game.saveFailure() && !game.saveFailure()->empty())
             pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
-        // Added: a key after the exit screen starts the program again, as at the DOS prompt.
+        // Added (behaviour 23): a key after the exit screen starts the program again, as at the DOS prompt.
         keyboard_.waitForKey();
         pageNotice("save", "");
         playAgain = true;

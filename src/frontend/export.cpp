@@ -1,0 +1,66 @@
+#include "frontend/export.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "flow/game.hpp"
+#include "play/puzzle_content.hpp"
+
+namespace kwirl {
+
+namespace {
+
+bool writeAll(std::FILE* file, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+}
+
+std::string reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
+
+}  // namespace
+
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
+    const std::filesystem::path path = directory / progressFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // One byte more than the longest file, so that a longer one is seen as such.
+    std::string bytes(longestProgressFile + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return readProgressBytes(bytes);
+}
+
+char solutionLetter(int row, int column) {
+    // The solution view's rows hold the letter of column c at 2c - 1, "0" on a black square.
+    const char square = solutionRowTexts[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(2 * column - 1)];
+    return square == '0' ? '\0' : square;
+}
+
+int writeExport(const std::string& file, const std::string& bytes, std::ostream& standardOutput, std::ostream& errors) {
+    if (file == "-") {
+        standardOutput << bytes << std::flush;
+        if (!standardOutput) {
+            errors << "kwirl: cannot write the puzzle to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        errors << "kwirl: cannot write " << file << ": " << reason() << '\n';
+        return 1;
+    }
+    const bool written = writeAll(out, bytes);
+    const std::string why = written ? std::string() : reason();
+    if (std::fclose(out) != 0 || !written) {
+        errors << "kwirl: cannot write " << file << ": " << (written ? reason() : why) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kwirl

@@ -1,0 +1,122 @@
+#include "platform/folder_lock.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/files.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// The folder as a player would name it: absolute, without "." parts or a trailing slash.
+std::string shownFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::path shown = std::filesystem::absolute(folder.empty() ? "." : folder, ignored).lexically_normal();
+    if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();
+    return shown.string();
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() {
+        const int kept = fd;
+        fd = -1;
+        return kept;
+    }
+};
+
+// Removes the temporary files that saves left behind in the folder: only
+// names of the save's own pattern, only regular files (a link or a folder
+// of such a name stays).
+void removeStaleTemporaries(int folder) {
+    const int listing = ::dup(folder);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!FileService::isTemporaryName(FolderLock::progressFile, entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, std::string& whyNot) {
+    const std::string shown = shownFolder(folder);
+    Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) {
+        whyNot = "cannot use the folder " + shown + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    const std::string name(lockFile);
+    const std::string lockPath = (std::filesystem::path(shown) / name).string();
+    // Never through a link, never waiting on a pipe, never a terminal.
+    constexpr int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    Descriptor lock{::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | flags, 0644)};
+    if (lock.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A lock file that may not be written still carries a lock.
+        lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
+        if (lock.fd < 0 && errno == ENOENT) return FolderLock(-1);  // nobody may write here
+    }
+    if (lock.fd < 0) {
+        whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(lock.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        whyNot = "cannot lock " + lockPath + ": not a regular file";
+        return std::nullopt;
+    }
+    // Mended (behaviour 15): one holder at a time; the system drops the lock when the holder ends, killed or not.
+    int locked = 0;
+    do {
+        locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + shown
+                                      : "cannot lock " + lockPath + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // Mended (behaviour 16): temporary files of saves killed half-way go, now that no other copy can be saving.
+    removeStaleTemporaries(dir.fd);
+    return FolderLock(lock.release());
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release() {
+    // Closing the lock file gives the lock back; the file itself stays.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace kwirl

@@ -1,0 +1,60 @@
+#pragma once
+// One game per folder: the lock that a running copy of the program holds on
+// the game folder, so that two copies never play (and save) the same
+// progress file at once.
+//
+// The lock is an advisory lock (flock) on the lock file "kwirl6.sav.lock"
+// beside the progress file. The lock file is created (mode 0644, less the
+// umask) when missing, never followed when it is a symbolic link, and never
+// deleted; only the lock on it matters. The lock is held for the life of the
+// FolderLock and released by the system when the process ends, however it
+// ends, so a copy that was killed leaves no lock behind.
+//
+// Usage, before the title screen:
+//
+//     std::string whyNot;
+//     std::optional<FolderLock> lock = FolderLock::take(folder, whyNot);
+//     if (!lock) { report "kwirl: " + whyNot and end with status 1 }
+//     ... run the game; keep `lock` alive until the program ends ...
+//
+// Nothing here prints: the caller reports.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kwirl {
+
+class FolderLock {
+public:
+    // The progress file that the lock guards, and the lock file beside it.
+    static constexpr std::string_view progressFile = "kwirl6.sav";
+    static constexpr std::string_view lockFile = "kwirl6.sav.lock";
+
+    // Takes the lock on `folder` without waiting. Once it is held, removes the
+    // temporary files that saves killed half-way in earlier runs left in the
+    // folder. On failure gives nothing and sets `whyNot` to one line, such
+    // as "another kwirl is already running in /home/ann/games".
+    //
+    // A folder in which the lock file is missing and cannot be created
+    // because nobody may write there (read-only folder or file system) gives
+    // a FolderLock that holds nothing: no copy can save in such a folder.
+    static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& whyNot);
+
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // Whether the lock is held (false only in a folder nobody may write to).
+    bool held() const { return fd_ >= 0; }
+
+private:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    void release();
+
+    int fd_ = -1;  // the open lock file, which carries the lock
+};
+
+}  // namespace kwirl

@@ -1,0 +1,245 @@
+// One game per folder: the folder lock, the temporary files of killed saves
+// it clears, and the headless command that takes it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/folder_lock.hpp"
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using test::readFile;
+using test::runCommand;
+using test::shellQuoted;
+using test::TempDir;
+using test::writeFile;
+
+namespace fs = std::filesystem;
+
+std::set<std::string> fileNames(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(FolderLockTest, IsHeldByOneAtATime) {
+    TempDir dir;
+    std::string whyNot;
+    std::optional<FolderLock> first = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(first) << whyNot;
+    EXPECT_TRUE(first->held());
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir / "kwirl6.sav.lock").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
+
+    // The folder named in any spelling is the same folder, and the refusal names it plainly.
+    const std::string want = "another kwirl is already running in " + dir.path().string();
+    for (const fs::path& spelling : {dir.path(), dir.path() / ".", fs::path(dir.path().string() + "/")}) {
+        std::string reason;
+        EXPECT_FALSE(FolderLock::take(spelling, reason)) << spelling;
+        EXPECT_EQ(reason, want);
+    }
+    // A moved lock is still held; the last owner gives it back.
+    std::optional<FolderLock> moved(std::move(*first));
+    first.reset();
+    EXPECT_FALSE(FolderLock::take(dir.path(), whyNot));
+    moved.reset();
+    EXPECT_TRUE(FolderLock::take(dir.path(), whyNot)) << whyNot;
+    // The lock file stays for the next run.
+    EXPECT_TRUE(fs::is_regular_file(dir / "kwirl6.sav.lock"));
+}
+
+TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
+    TempDir dir;
+    TempDir elsewhere;
+    std::string whyNot;
+    std::optional<FolderLock> other = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(other) << whyNot;
+
+    writeFile(elsewhere / "precious.txt", "precious");
+    writeFile(dir / "kwirl6.sav", "progress");
+    // Left by saves that were killed half-way.
+    writeFile(dir / ".kwirl6.sav.AbC123", "half");
+    writeFile(dir / ".kwirl6.sav.zz9ZZ0", "");
+    // Names of other patterns, a link, a folder, a temporary file one folder down.
+    for (const char* name : {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123"})
+        writeFile(dir / name, "other");
+    fs::create_symlink(elsewhere / "precious.txt", dir / ".kwirl6.sav.Link01");
+    fs::create_directory(dir / ".kwirl6.sav.Dir001");
+    writeFile(dir / ".kwirl6.sav.Dir001" / "inside", "x");
+    fs::create_directory(dir / "sub");
+    writeFile(dir / "sub" / ".kwirl6.sav.AbC123", "x");
+
+    // While another copy holds the folder its save may be under way: nothing goes.
+    EXPECT_FALSE(FolderLock::take(dir.path(), whyNot));
+    EXPECT_TRUE(fs::exists(dir / ".kwirl6.sav.AbC123"));
+    EXPECT_TRUE(fs::exists(dir / ".kwirl6.sav.zz9ZZ0"));
+
+    other.reset();
+    const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    const std::set<std::string> kept = {
+        "kwirl6.sav",        ".kwirl6.sav.AbC12",  ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123",
+        ".other.sav.AbC123", ".kwirl6.sav.Link01", ".kwirl6.sav.Dir001",  "sub",
+        "kwirl6.sav.lock"};
+    EXPECT_EQ(fileNames(dir.path()), kept);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), "progress");
+    EXPECT_EQ(readFile(elsewhere / "precious.txt"), "precious");
+    EXPECT_TRUE(fs::exists(dir / ".kwirl6.sav.Dir001" / "inside"));
+    EXPECT_TRUE(fs::exists(dir / "sub" / ".kwirl6.sav.AbC123"));
+}
+
+struct RefusalCase {
+    const char* name;
+    void (*make)(const fs::path& dir);  // spoils the folder or its lock file
+    const char* reason;
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderLockRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(FolderLockRefusalTest, RefusesAtOnceAndClearsNothing) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "target.txt", "untouched");
+    writeFile(dir / ".kwirl6.sav.AbC123", "half");
+    c.make(dir.path());
+    std::string whyNot;
+    EXPECT_FALSE(FolderLock::take(dir / "game", whyNot));
+    EXPECT_NE(whyNot.find(c.reason), std::string::npos) << whyNot;
+    EXPECT_NE(whyNot.find((dir / "game").string()), std::string::npos) << whyNot;
+    EXPECT_EQ(readFile(dir / "target.txt"), "untouched");
+    if (fs::is_directory(dir / "game")) {
+        EXPECT_TRUE(fs::exists(dir / "game" / ".kwirl6.sav.AbC123"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, FolderLockRefusalTest,
+    ::testing::Values(RefusalCase{"MissingFolder", [](const fs::path&) {}, "No such file or directory"},
+                      RefusalCase{"FolderIsAFile", [](const fs::path& d) { writeFile(d / "game", "x"); },
+                                  "Not a directory"},
+                      RefusalCase{"LockFileIsALink",
+                                  [](const fs::path& d) {
+                                      fs::create_directory(d / "game");
+                                      fs::rename(d / ".kwirl6.sav.AbC123", d / "game" / ".kwirl6.sav.AbC123");
+                                      fs::create_symlink(d / "target.txt", d / "game" / "kwirl6.sav.lock");
+                                  },
+                                  "Too many levels of symbolic links"},
+                      RefusalCase{"LockFileIsAFolder",
+                                  [](const fs::path& d) {
+                                      fs::create_directories(d / "game" / "kwirl6.sav.lock");
+                                      fs::rename(d / ".kwirl6.sav.AbC123", d / "game" / ".kwirl6.sav.AbC123");
+                                  },
+                                  "Is a directory"},
+                      RefusalCase{"LockFileIsAPipe",
+                                  [](const fs::path& d) {
+                                      fs::create_directory(d / "game");
+                                      fs::rename(d / ".kwirl6.sav.AbC123", d / "game" / ".kwirl6.sav.AbC123");
+                                      ASSERT_EQ(::mkfifo((d / "game" / "kwirl6.sav.lock").c_str(), 0600), 0);
+                                  },
+                                  "not a regular file"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FolderLockTest, AFolderNobodyMayWriteToNeedsNoLock) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    TempDir dir;
+    fs::create_directory(dir / "game");
+    fs::permissions(dir / "game", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(dir / "game", whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    EXPECT_FALSE(lock->held());
+    EXPECT_FALSE(fs::exists(dir / "game" / "kwirl6.sav.lock"));
+}
+
+// --- The headless command -------------------------------------------------
+
+// Whether the process holds a flock lock, as the system lists it.
+bool holdsFlock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string id, kind, advisory, access, holder;
+        fields >> id >> kind >> advisory >> access >> holder;
+        if (kind == "FLOCK" && holder == std::to_string(pid)) return true;
+    }
+    return false;
+}
+
+// Starts the program headless in `dir` with a key script, not waiting for it.
+pid_t startKwirl(const fs::path& dir, const std::string& script) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (::chdir(dir.c_str()) != 0 || null < 0) ::_exit(127);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(KWIRL_BINARY, KWIRL_BINARY, "--headless", "--keys", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+test::Command runKwirl(const fs::path& dir, const std::string& script, const fs::path& scratch) {
+    return runCommand(
+        "cd " + shellQuoted(dir) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys " + shellQuoted(script),
+        scratch);
+}
+
+TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
+    if (!fs::exists("/proc/locks")) GTEST_SKIP() << "the system does not list its locks";
+    TempDir dir;
+    TempDir scratch;
+    ASSERT_EQ(runKwirl(dir.path(), " q{Esc}y", scratch.path()).status, 0);
+    const std::string saved = readFile(dir / "kwirl6.sav");
+
+    // The first copy stops at its screenshot, a pipe nobody reads, holding the folder.
+    ASSERT_EQ(::mkfifo((dir / "shot.png").c_str(), 0600), 0);
+    const pid_t first = startKwirl(dir.path(), " {shot:shot.png}c{Esc}y");
+    ASSERT_GT(first, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (!holdsFlock(first) && std::chrono::steady_clock::now() < deadline && ::waitpid(first, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(holdsFlock(first)) << "the first copy never took the lock";
+    std::string whyNot;
+    EXPECT_FALSE(FolderLock::take(dir.path(), whyNot));
+
+    const test::Command second = runKwirl(dir.path(), " c{Right}z{Esc}y", scratch.path());
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "kwirl: another kwirl is already running in " + dir.path().string() + "\n");
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+
+    // Killed, the first copy leaves its lock behind no more than a save it was making.
+    writeFile(dir / ".kwirl6.sav.Kill9x", "half a save");
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const test::Command third = runKwirl(dir.path(), " c{Right}z{Esc}y", scratch.path());
+    EXPECT_EQ(third.status, 0) << third.err;
+    EXPECT_EQ(third.err, "");
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), "QZ" + std::string(123, '\xFF') + "\r\n 2 \r\n");
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "kwirl6.sav.lock", "shot.png"}));
+}
+
+}  // namespace
+}  // namespace kwirl
