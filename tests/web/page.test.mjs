@@ -154,6 +154,40 @@ describe('progress kept in the browser', () => {
     }
   });
 
+  test('the temporary file of a save that a closed tab cut short is cleared at the next visit', async () => {
+    // The page's IndexedDB as the game's folder stores it: one record per file, by path.
+    const storedFiles = (page, stale) => page.evaluate((staleName) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/kwirl');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const files = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const finish = () => {
+          const keys = files.getAllKeys();
+          keys.onsuccess = () => resolve(keys.result.sort());
+        };
+        if (!staleName) return finish();
+        // A copy of the saved file under the name a save gives its new content until the rename.
+        const saved = files.get('/kwirl/kwirl6.sav');
+        saved.onsuccess = () => { files.put(saved.result, staleName).onsuccess = finish; };
+        return undefined;
+      };
+    }), stale);
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      await typeScript(page, ' ab{Esc}y');
+      const stale = '/kwirl/.kwirl6.sav.Xy12Z9';
+      assert.deepEqual(await storedFiles(page, stale), [stale, '/kwirl/kwirl6.sav', '/kwirl/kwirl6.sav.lock']);
+      await page.reload({ waitUntil: 'load' });
+      await waitForTitle(page);
+      await typeScript(page, ' c{Esc}n');
+      assert.deepEqual(await storedFiles(page, null), ['/kwirl/kwirl6.sav', '/kwirl/kwirl6.sav.lock']);
+      assert.equal(await noticeText(page), '');
+    } finally {
+      await context.close();
+    }
+  });
+
   test('without IndexedDB the page says progress will not be kept, and the game plays', async () => {
     const { context, page } = await freshPage();
     try {

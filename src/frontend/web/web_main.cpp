@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "frontend/frontend.hpp"
 #include "frontend/host_keys.hpp"
 #include "frontend/picture_fit.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
 
@@ -290,6 +292,11 @@ int main() {
     bool storageUsable = pageLoadStorage(gameDirectory, storageTimeoutMilliseconds) != 0;
     if (!storageUsable)
         pageNotice("storage", "Progress will not be kept: this browser does not let the page store it.");
+    // The tab lock keeps other copies out; the folder's lock also clears the
+    // temporary files of saves that a closed tab cut short.
+    std::string whyNot;
+    const std::optional<FolderLock> folderLock = FolderLock::take(gameDirectory, whyNot);
+    if (!folderLock) pageNotice("folder", whyNot.c_str());
     std::uint8_t flags = 0;
     for (;;) {
         // A new program each time, as typing its name at the prompt starts it.
