@@ -1,7 +1,7 @@
 // The web page in headless Chromium: what the canvas shows is, pixel for
 // pixel, what the headless runner shows for the same keys; progress survives
 // a reload; the page copes without storage, in a second tab, without its
-// WebAssembly, and on a touch screen. Run by tests/web/run.sh.
+// WebAssembly, served over HTTP and on a touch screen. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -9,8 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolder,
-  screenDifference,
-  screenPointOnPage, settle, typeScript, waitForTitle,
+  screenDifference, screenPointOnPage, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
 let browser;
