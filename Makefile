@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # make test builds with warnings as errors, checks the sources' format, and
 # (when started as root) runs the test programs as an unprivileged user, so
 # that the tests of file permissions run too.
-.PHONY: deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean
+.PHONY: deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
 
 deps:
 	@./scripts/install-deps.sh test
@@ -40,7 +40,22 @@ format-check: deps
 smoke: build
 	./tests/window/smoke.sh ./build/release/kwirl
 
-test: format-check test-release test-asan smoke
+# The web page (Emscripten); the release build's font converter makes its font.
+web: build
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+# The web page in headless Chromium, against the release build's headless runs.
+test-web: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl
+
+bench-web: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl bench/web/bench.mjs
+
+web-screenshot: web
+	./tests/web/run.sh build/web/kwirl.html build/release/kwirl tests/web/screenshot.mjs docs/screenshots/web.png
+
+test: format-check test-release test-asan smoke test-web
 
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots

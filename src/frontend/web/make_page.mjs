@@ -1,0 +1,30 @@
+// Makes the one self-contained page: the page template with Emscripten's
+// module script and the WebAssembly inlined, the WebAssembly gzipped and in
+// base64 (the page unpacks it with the browser's DecompressionStream).
+//   node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm OUT.html
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+
+const [template, moduleScript, wasm, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm OUT.html');
+  process.exit(2);
+}
+const script = readFileSync(moduleScript, 'utf8');
+// An inline script ends at the first "</script", wherever it stands.
+if (/<\/script/i.test(script)) {
+  console.error(`${moduleScript} holds "</script": it cannot be inlined`);
+  process.exit(1);
+}
+const packed = gzipSync(readFileSync(wasm), { level: 9 }).toString('base64');
+let page = readFileSync(template, 'utf8');
+for (const [marker, text] of [['{{{ MODULE }}}', script], ['{{{ WASM }}}', packed]]) {
+  const at = page.indexOf(marker);
+  if (at < 0 || page.indexOf(marker, at + 1) >= 0) {
+    console.error(`${template} must hold ${marker} once`);
+    process.exit(1);
+  }
+  page = page.slice(0, at) + text + page.slice(at + marker.length);
+}
+writeFileSync(`${out}.part`, page);
+renameSync(`${out}.part`, out);
