@@ -6,12 +6,8 @@
 // offers a game must at least start with the 125 cell bytes and CR LF. The
 // sum of the input bytes picks the answer to the question ("C" or "R") and
 // whether the run then quits with a save, whose file must be well formed.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,48 +15,16 @@
 #include <string>
 
 #include "frontend/headless.hpp"
+#include "fuzz_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kwirl::fuzz::emptyCell;
+using kwirl::fuzz::isCellByte;
+using kwirl::fuzz::wellFormedCell;
 
-constexpr unsigned char emptyCell = 0xFF;
-
-void fail(const char* what) {
-    std::fprintf(stderr, "fuzz_progress: %s\n", what);
-    std::abort();
-}
-
-bool isCellByte(unsigned char c) { return c == emptyCell || (c >= 'A' && c <= 'Z'); }
-
-// The cell number of a file in exactly the format a save writes, if it is one.
-std::optional<int> wellFormedCell(const std::string& file) {
-    if (file.size() < 132 || file.size() > 134) return std::nullopt;
-    for (std::size_t i = 0; i < 125; ++i)
-        if (!isCellByte(static_cast<unsigned char>(file[i]))) return std::nullopt;
-    const std::string tail = file.substr(125);
-    if (tail.compare(0, 3, "\r\n ") != 0 || tail.compare(tail.size() - 3, 3, " \r\n") != 0) return std::nullopt;
-    const std::string digits = tail.substr(3, tail.size() - 6);
-    if (digits.empty() || digits[0] == '0') return std::nullopt;
-    int cell = 0;
-    for (char d : digits) {
-        if (d < '0' || d > '9') return std::nullopt;
-        cell = cell * 10 + (d - '0');
-    }
-    if (cell < 1 || cell > 125) return std::nullopt;
-    return cell;
-}
-
-const fs::path& scratchDirectory() {
-    static const fs::path dir = [] {
-        // In memory where there is such a file system: the save flushes to disk.
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path path = base / ("kwirl-fuzz-progress-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return dir;
-}
+[[noreturn]] void fail(const char* what) { kwirl::fuzz::fail("fuzz_progress", what); }
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,7 +46,8 @@ void checkCells(kwirl::Game& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file(reinterpret_cast<const char*>(data), size);
-    const fs::path& dir = scratchDirectory();
+    static const kwirl::fuzz::ScratchDirectory scratch("progress");
+    const fs::path& dir = scratch.path();
     const fs::path progress = dir / "kwirl6.sav";
     std::error_code ignored;
     fs::remove_all(progress, ignored);
