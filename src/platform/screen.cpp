@@ -376,8 +376,8 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
     if (pixel(x, y) == borderIndex) return;
     const FillScanner scan(borderIndex);
     const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
-    Rect touched{x, y, x, y};
     fillStack_.clear();
+    fillSpans_.clear();
     fillStack_.push_back({x, y});
     while (!fillStack_.empty()) {
         const FillSeed seed = fillStack_.back();
@@ -387,8 +387,7 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
         const int left = scan.lastClosed(row, seed.x - 1, clip.x1) + 1;
         const int right = scan.firstClosed(row, seed.x + 1, clip.x2) - 1;
         std::fill(row + left, row + right + 1, FillScanner::marked);
-        touched = {std::min(touched.x1, left), std::min(touched.y1, seed.y), std::max(touched.x2, right),
-                   std::max(touched.y2, seed.y)};
+        fillSpans_.push_back({seed.y, left, right});
         // One seed for each run of open pixels next to this one, above and below.
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < clip.y1 || ny > clip.y2) continue;
@@ -398,10 +397,11 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
                 fillStack_.push_back({px, ny});
         }
     }
-    for (int py = touched.y1; py <= touched.y2; ++py) {
-        std::uint8_t* row = pixels_.data() + py * screenWidth;
-        for (int px = touched.x1; px <= touched.x2; ++px)
-            row[px] = row[px] == FillScanner::marked ? paintIndex : row[px];
+    // Each marked run is painted whole: the runs never overlap, since a run
+    // is marked only from open (unmarked) pixels.
+    for (const FillSpan& span : fillSpans_) {
+        std::uint8_t* row = pixels_.data() + span.y * screenWidth;
+        std::fill(row + span.left, row + span.right + 1, paintIndex);
     }
     ++generation_;
 }

@@ -143,6 +143,10 @@ private:
         int x, y;
     };
     std::vector<FillSeed> fillStack_;  // kept between fills for its storage
+    struct FillSpan {
+        int y, left, right;
+    };
+    std::vector<FillSpan> fillSpans_;  // the runs a fill marked, painted at its end
     int foreground_ = 15;
     int background_ = 0;
     std::optional<Rect> viewport_;
