@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::string flags = "0";
     int scale = 0;
     bool fullscreen = false;
+    bool pixelPerfect = false;
 
     app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
     auto* keysOption =
@@ -49,10 +50,12 @@ int main(int argc, char** argv) {
     app.add_option("--report", report, "With --headless: write the final state to FILE.json")->option_text("FILE.json");
     app.add_option("--keyboard-flags", flags, "With --headless: the keyboard flags byte at start (decimal or 0x hex)")
         ->option_text("BYTE");
-    app.add_option("--scale", scale, "Window scale, a whole number (default: the largest that fits)")
+    app.add_option("--scale", scale, "Window size as a whole-number scale (default: the largest that fits)")
         ->check(CLI::Range(1, 16))
         ->option_text("N");
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
+    app.add_flag("--pixel-perfect", pixelPerfect,
+                 "Enlarge the picture by whole factors only, with black borders, instead of filling the window");
     std::string ipuzFile;
     auto* exportOption =
         app.add_option("--export-ipuz", ipuzFile,
@@ -105,10 +108,12 @@ int main(int argc, char** argv) {
     kwirl::WindowOptions window;
     if (scale > 0) window.scale = scale;
     window.fullscreen = fullscreen;
+    window.pixelPerfect = pixelPerfect;
     return kwirl::runWindow(window);
 #else
     (void)scale;
     (void)fullscreen;
+    (void)pixelPerfect;
     std::cerr << "kwirl: this build has no game window; use --headless\n";
     return 1;
 #endif
