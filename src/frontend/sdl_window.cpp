@@ -3,6 +3,7 @@
 // black; the host's key presses turned into the program's keys through the
 // keyboard service, and a click on the picture given to it in screen pixels.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,7 +278,39 @@ public:
 
     SDL_Window* handle() const { return window_.get(); }
 
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow() {
+        SDL_HideWindow(window_.get());  // gone from the screen at once; on X a round trip to the display
+        awaitWakeup();
+    }
+
 private:
+    // On X, an event that ends one of SDL's waits makes SDL send the window a
+    // wake-up message over a second connection to the display. Should the
+    // window be gone before the display delivers it, Xlib ends the program
+    // with an error when SDL closes that connection. So the window stays
+    // until the message arrived (polled, without a wait that would send
+    // another): after the round trip of hiding the window it is there when
+    // one was sent, and a short while is allowed when there was none.
+    void awaitWakeup() const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) continue;
+                const XEvent& x = event.syswm.msg->msg.x11.event;
+                // SDL's wake-up: a client message of bytes, sent by a client.
+                if (x.type == ClientMessage && x.xclient.send_event && x.xclient.format == 8) return;
+            }
+            SDL_Delay(2);
+        }
+    }
+
     std::unique_ptr<SDL_Texture, SdlDeleter> makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
         std::unique_ptr<SDL_Texture, SdlDeleter> texture(
             SDL_CreateTexture(renderer_.get(), format_, access, width, height));

@@ -52,7 +52,7 @@ start_display() {
     n=99
     while [ $n -lt 140 ]; do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+            Xvfb ":$n" -screen 0 1600x1200x24 -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
             xvfb_pid=$!
             tries=0
             while [ $tries -lt 50 ]; do
@@ -303,24 +303,25 @@ end_game 5 ""
 pass "close twice during play: status 0, no kwirl6.sav"
 
 # --- The picture fills the window with its shape kept. ---------------------
-# In a 1000x700 window the 640x480 screen is 933x700 (a factor of 1.46), the
-# rest black; the 640x400 exit screen is 1000x625. Clicks go through the same
+# In a 1500x1100 window the 640x480 screen is 1467x1100 (a whole factor of 2,
+# then 1.15 filtered), the rest black; the 640x400 exit screen is 1500x938.
+# Clicks go through the same
 # fit: a click on a white square moves the cursor there, one on a grid line,
 # a black square or the border does nothing. Screen pixel 204 is the first of
 # column 9, 203 the grid line left of it; row 3 is at pixel 125.
 start_game fit
-place_window 1000 700
+place_window 1500 1100
 keys Return
-fit 1000 700 640 480 sharp
-expect_picture "the play screen fitted to 1000x700" $play_screen "w:16,350=000000" "w:990,350=000000"
+fit 1500 1100 640 480 sharp
+expect_picture "the play screen fitted to 1500x1100" $play_screen "w:8,550=000000" "w:1491,550=000000"
 click 320 125 # row 3, column 13: cell 30
 click 204 125 # row 3, column 9: cell 26
 click 203 125 # the grid line left of it
 click 36 36   # row 1, column 2: a black square
 xdotool mousemove --window "$window" --sync 10 350 click 1 # the black border
 keys b Escape y
-fit 1000 700 640 400 sharp
-expect_picture "the exit screen fitted to 1000x700" "w:500,20=000000" "t:320,8!=000000" "w:500,680=000000"
+fit 1500 1100 640 400 sharp
+expect_picture "the exit screen fitted to 1500x1100" "w:750,40=000000" "t:320,8!=000000" "w:750,1060=000000"
 end_game 20 space
 [ -f "$dir/kwirl6.sav" ] || fail "$dir: the answer Y wrote no kwirl6.sav"
 letter=$(head -c 26 "$dir/kwirl6.sav" | tail -c 1)
@@ -328,20 +329,21 @@ cell=$(tail -n 1 "$dir/kwirl6.sav" | tr -d '\r ')
 if [ "$letter" != B ] || [ "$cell" != 26 ]; then
     fail "$dir: kwirl6.sav holds \"$letter\" in cell 26 and cursor cell \"$cell\", not B and 26"
 fi
-pass "a 1000x700 window: the picture 933x700 and the exit screen 1000x625; clicks moved the cursor to cell 26"
+pass "a 1500x1100 window: the picture 1467x1100 and the exit screen 1500x938; clicks moved the cursor to cell 26"
 
-# With --pixel-perfect the picture keeps whole factors: 640x480 in 1000x700.
+# With --pixel-perfect the picture keeps whole factors: 1280x960 in 1500x1100.
 start_game pixel-perfect --pixel-perfect
-place_window 1000 700
+place_window 1500 1100
 keys Return
-fit 1000 700 640 480 whole
-expect_picture "the play screen at factor 1 in 1000x700" $play_screen "w:500,100=000000" "w:170,350=000000"
+fit 1500 1100 640 480 whole
+expect_picture "the play screen at factor 2 in 1500x1100" $play_screen "w:750,60=000000" "w:100,550=000000"
 keys Escape n
 end_game 20 space
-pass "--pixel-perfect: the picture 640x480 in the middle of a 1000x700 window"
+pass "--pixel-perfect: the picture 1280x960 in the middle of a 1500x1100 window"
 
-# The same fit with SDL's OpenGL renderer, which larger desktops get (SDL
-# falls back to another renderer where OpenGL cannot draw).
+# The fit with SDL's OpenGL renderer, which larger desktops get (SDL falls
+# back to another renderer where OpenGL cannot draw): in a 1000x700 window
+# the picture is 933x700, a factor of 1.46 all filtered.
 game_env="SDL_RENDER_DRIVER=opengl KWIRL_TRACE_FRAMES=1"
 start_game opengl-fit
 game_env=""
@@ -353,7 +355,7 @@ expect_picture "the play screen fitted to 1000x700" $play_screen "w:16,350=00000
 keys Escape n
 end_game 20 space
 if grep -q 'opengl renderer' "$dir/stderr.txt"; then
-    pass "the OpenGL renderer: the minimum size kept and the same picture in a 1000x700 window"
+    pass "the OpenGL renderer: the minimum size kept and the picture 933x700 in a 1000x700 window"
 else
     echo "smoke: skip: no OpenGL renderer on this display; $(grep -m 1 'renderer' "$dir/stderr.txt")"
 fi
@@ -389,6 +391,8 @@ while [ -n "$(message_box)" ]; do
     sleep 0.1
 done
 running || fail "$dir: kwirl ended with the message box instead of showing the exit screen"
+# A window manager gives the focus back to the game's window; here the test does.
+xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
 end_game 20 space 1
 grep -q "^kwirl: the progress could not be saved: $dir/kwirl6.sav: Is a directory" "$dir/stderr.txt" ||
     fail "$dir: no message about the failed save on stderr: $(cat "$dir/stderr.txt")"
