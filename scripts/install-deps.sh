@@ -3,7 +3,7 @@
 # skipping those already present.
 set -eu
 packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
-console-data libgtest-dev libgmock-dev libbenchmark-dev wamerican xvfb xauth xdotool help2man desktop-file-utils clang"
+console-data libgtest-dev libgmock-dev libbenchmark-dev wamerican xvfb xauth xdotool x11-utils help2man desktop-file-utils clang"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -225,6 +225,7 @@ public:
 
     // Shows the last frame again, fitted to the window as it is now: after
     // the window was uncovered, resized or switched to or from full screen.
+    // Added: the picture fills the window with its shape kept (the 1995 program had the whole monitor).
     void repaint() {
         const auto start = std::chrono::steady_clock::now();
         const PictureFit fit = currentFit();
@@ -294,6 +295,7 @@ private:
     // another): after the round trip of hiding the window it is there when
     // one was sent, and a short while is allowed when there was none.
     void awaitWakeup() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
@@ -309,6 +311,7 @@ private:
             }
             SDL_Delay(2);
         }
+#endif
     }
 
     std::unique_ptr<SDL_Texture, SdlDeleter> makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
