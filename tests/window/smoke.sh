@@ -394,7 +394,8 @@ running || fail "$dir: kwirl ended with the message box instead of showing the e
 # A window manager gives the focus back to the game's window; here the test does.
 xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
 end_game 20 space 1
-grep -q "^kwirl: the progress could not be saved: $dir/kwirl6.sav: Is a directory" "$dir/stderr.txt" ||
+# The message names the file by its whole path (the folder as the game found it, symbolic links resolved).
+grep -qF "kwirl: the progress could not be saved: $(cd "$dir" && pwd -P)/kwirl6.sav: Is a directory" "$dir/stderr.txt" ||
     fail "$dir: no message about the failed save on stderr: $(cat "$dir/stderr.txt")"
 pass "a save that fails: a message box, closed with Return, then the exit screen, stderr and status 1"
 
