@@ -369,6 +369,7 @@ message_box() {
 }
 mkdir -p "$scratch/save-fails/kwirl6.sav"
 start_game save-fails
+place_window 1280 960
 keys Return a Escape y
 tries=0
 until box=$(message_box) && [ -n "$box" ]; do
@@ -377,6 +378,8 @@ until box=$(message_box) && [ -n "$box" ]; do
     sleep 0.1
 done
 running || fail "$dir: kwirl ended before its message box was closed"
+fit 1280 960 640 400 sharp
+expect_picture "the exit screen under the message box" "w:640,40=000000" "t:320,8!=000000"
 tries=0
 until xdotool windowfocus --sync "$box" 2>/dev/null; do
     tries=$((tries + 1))
