@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
     bool userGameDir = false;
     std::string ipuzFile;
     std::string puzFile;
+    bool pixelPerfect = false;
 
     auto* headlessOption =
         app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
         app.add_option("--scale", scale, "Window scale, a whole number from 1 to 16 (default: the largest that fits)")
             ->option_text("N");
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
+    app.add_flag("--pixel-perfect", pixelPerfect,
+                 "Enlarge the picture by whole factors only, with black borders, instead of filling the window");
     auto* gameDirOption = app.add_option("--game-dir", gameDir,
                                          "The game's folder, where the progress file is (default: the current folder)")
                               ->option_text("DIR");
@@ -364,6 +367,7 @@ int main(int argc, char** argv) {
     }
     window.fullscreen = fullscreen;
     window.directory = directory;
+    window.pixelPerfect = pixelPerfect;
 #ifdef KWIRL_HAVE_WINDOW
     return runWindowModule(window);
 #else

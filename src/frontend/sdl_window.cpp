@@ -1,7 +1,9 @@
-// The game window: the screen shown by SDL2, scaled by a whole factor with
-// nearest-neighbour pixels and letterboxed when resized; the host's key
-// presses turned into the program's keys through the keyboard service.
+// The game window: the screen shown by SDL2 as large as the window allows
+// with its 4:3 shape kept, drawn sharp (frontend/picture_fit.hpp), the rest
+// black; the host's key presses turned into the program's keys through the
+// keyboard service, and a click on the picture given to it in screen pixels.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,8 +24,11 @@
 #include "frontend/frontend.hpp"
 #include "frontend/headless.hpp"
 #include "frontend/host_keys.hpp"
+#include "frontend/icon.hpp"
+#include "frontend/picture_fit.hpp"
 #include "frontend/text_screen.hpp"
 #include "frontend/window.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
 
@@ -34,6 +40,8 @@ namespace {
 const auto programStart = std::chrono::steady_clock::now();
 
 constexpr const char* windowTitle = "kwirl - The VELTROSIA Crossword";
+constexpr const char* saveFailureTitle = "kwirl - progress not saved";
+constexpr const char* folderInUseTitle = "kwirl - the game is already open";
 // How long a poll that finds no key sleeps in the host's event queue: long
 // enough for an idle key loop to cost next to nothing, and any key ends it at once.
 constexpr int idlePollMilliseconds = 100;
@@ -113,6 +121,8 @@ struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
 };
 
 // The largest whole scale at which the 640x480 screen fits the usable desktop.
@@ -122,74 +132,260 @@ int fittingScale() {
     return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
 
-// The window, its renderer and the texture the frame is copied into.
+bool traceEnabled(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// An image given as straight RGBA bytes, row by row, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* pixels = nullptr;  // width * height * 4 bytes
+};
+
+// Gives the window the game's icon (the window manager shows it in the title
+// bar and the task switcher).
+void setWindowIcon(SDL_Window* window, const RgbaImage& icon) {
+    std::unique_ptr<SDL_Surface, SdlDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.pixels), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (surface) SDL_SetWindowIcon(window, surface.get());  // SDL copies the pixels
+}
+
+// Which of SDL's renderers draws the window. The picture changes only when
+// a key is handled, and SDL's software renderer starts in a fraction of
+// the time of an OpenGL context, with one thread and a sixth of the memory;
+// it also draws a full-screen frame faster up to desktops of about
+// 1920x1200. On larger desktops the stretch to full screen costs it more
+// than SDL's accelerated renderer (docs/window-measurements.md), so there
+// SDL picks as usual. SDL_RENDER_DRIVER in the environment still decides.
+constexpr long long largestSoftwareDesktop = 1920LL * 1200;
+
+void chooseRenderer() {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+        static_cast<long long>(desktop.w) * desktop.h > largestSoftwareDesktop)
+        return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own framebuffer, not a texture of an accelerated renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The window, its renderer and the textures the frame goes through: the
+// screen's 640x480 pixels, enlarged by a whole factor pixel for pixel into
+// a second texture, which is then stretched by the remaining fraction with
+// linear filtering to the picture's place in the window.
 class GameWindow {
 public:
-    explicit GameWindow(const WindowOptions& options) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    explicit GameWindow(const WindowOptions& options)
+        : mode_(options.pixelPerfect ? FitMode::wholeOnly : FitMode::sharp) {
+        chooseRenderer();
         const int scale = options.scale.value_or(fittingScale());
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                        screenHeight * scale, flags));
         if (!window_) throw WindowError("cannot open the game window");
-        SDL_SetWindowMinimumSize(window_.get(), screenWidth, screenHeight);
+        const IconImage icon = gameIcon(64);
+        setWindowIcon(window_.get(), RgbaImage{icon.size, icon.size, icon.rgba.data()});
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         if (!renderer_) throw WindowError("cannot draw in the game window");
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         screenWidth, screenHeight));
-        if (!texture_) throw WindowError("cannot make the screen texture");
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-        SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-        setFrameHeight(screenHeight);
+        // Set only now: creating a renderer may make the window anew, and SDL then forgets an earlier minimum.
+        SDL_SetWindowMinimumSize(window_.get(), screenWidth, screenHeight);
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+            rendererName_ = info.name;
+            maxTextureSize_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 1 << 14,
+                                       info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
+        }
+        // The textures take the window's own pixel format, so that the software renderer copies without converting.
+        format_ = SDL_GetWindowPixelFormat(window_.get());
+        if (format_ == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(format_) != 32) format_ = SDL_PIXELFORMAT_ARGB8888;
+        screen_ = makeTexture(SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight, SDL_ScaleModeNearest);
+        const std::unique_ptr<SDL_PixelFormat, SdlDeleter> pixelFormat(SDL_AllocFormat(format_));
+        if (!pixelFormat) throw WindowError("cannot make the screen texture");
         for (std::size_t i = 0; i < palette.size(); ++i)
-            colours_[i] = 0xFF000000U | (Uint32{palette[i].r} << 16) | (Uint32{palette[i].g} << 8) | palette[i].b;
+            colours_[i] = SDL_MapRGBA(pixelFormat.get(), palette[i].r, palette[i].g, palette[i].b, 255);
+        traceFrames_ = traceEnabled("KWIRL_TRACE_FRAMES");
     }
 
-    // Copies the frame into the texture and shows it.
+    // Copies the frame into the screen texture and shows it.
     void show(const Frame& frame) {
-        setFrameHeight(frame.height);
+        frameHeight_ = frame.height;
         const SDL_Rect area{0, 0, frame.width, frame.height};
         void* target = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_.get(), &area, &target, &pitch) != 0)
+        if (SDL_LockTexture(screen_.get(), &area, &target, &pitch) != 0)
             throw WindowError("cannot fill the screen texture");
         const std::uint8_t* source = frame.pixels.data();
         for (int y = 0; y < frame.height; ++y, source += frame.width) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + std::ptrdiff_t{y} * pitch);
             for (int x = 0; x < frame.width; ++x) row[x] = colours_[source[x] & 15];
         }
-        SDL_UnlockTexture(texture_.get());
+        SDL_UnlockTexture(screen_.get());
+        enlargedStale_ = true;
         repaint();
     }
 
-    // Shows the last frame again, after the window was uncovered or resized.
+    // Shows the last frame again, fitted to the window as it is now: after
+    // the window was uncovered, resized or switched to or from full screen.
+    // Added (behaviour 30): the picture fills the window with its shape kept (the 1995 program had the whole monitor).
     void repaint() {
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        const SDL_Rect area{0, 0, screenWidth, frameHeight_};
-        SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const PictureFit fit = currentFit();
+        const SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
+        clearAround(place);
+        const int factor = std::max(1, std::min(fit.wholeScale, maxTextureSize_ / screenWidth));
+        if (fit.width == screenWidth * factor && fit.height == frameHeight_ * factor) {
+            // A whole factor fits exactly: pixel for pixel, nothing to filter.
+            const SDL_Rect area{0, 0, screenWidth, frameHeight_};
+            SDL_RenderCopy(renderer_.get(), screen_.get(), &area, &place);
+        } else {
+            enlarge(factor);
+            const SDL_Rect area{0, 0, screenWidth * factor, frameHeight_ * factor};
+            SDL_RenderCopy(renderer_.get(), enlarged_.get(), &area, &place);
+        }
         SDL_RenderPresent(renderer_.get());
+        if (traceFrames_) {
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+            std::fprintf(stderr, "kwirl: frame %dx%d, picture %dx%d (factor %d), %s renderer, %.2f ms\n", width, height,
+                         fit.width, fit.height, factor, rendererName_.c_str(), took.count());
+        }
     }
+
+    // The screen pixel under a point of the window (in SDL's window
+    // coordinates), or none off the picture.
+    std::optional<ScreenPoint> screenPointAt(int windowX, int windowY) const {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
+            windowHeight <= 0)
+            return std::nullopt;
+        // On a high-density display the renderer's pixels are finer than the window's coordinates.
+        const int x = static_cast<int>(std::int64_t{windowX} * outputWidth / windowWidth);
+        const int y = static_cast<int>(std::int64_t{windowY} * outputHeight / windowHeight);
+        return currentFit().toScreen(x, y, screenWidth, frameHeight_);
+    }
+
+    // The textures of a target renderer may be lost with its device; the next repaint makes them anew.
+    void targetsLost() { enlarged_.reset(); }
 
     void toggleFullscreen() {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-private:
-    // The text screen (640x400) is letterboxed in the same window as the graphics screen.
-    void setFrameHeight(int height) {
-        if (height == frameHeight_) return;
-        frameHeight_ = height;
-        SDL_RenderSetLogicalSize(renderer_.get(), screenWidth, height);
+    SDL_Window* handle() const { return window_.get(); }
+
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow() {
+        SDL_HideWindow(window_.get());  // gone from the screen at once; on X a round trip to the display
+        awaitWakeup();
     }
 
+private:
+    // On X, an event that ends one of SDL's waits makes SDL send the window a
+    // wake-up message over a second connection to the display. Should the
+    // window be gone before the display delivers it, Xlib ends the program
+    // with an error when SDL closes that connection. So the window stays
+    // until the message arrived (polled, without a wait that would send
+    // another): after the round trip of hiding the window it is there when
+    // one was sent, and a short while is allowed when there was none.
+    void awaitWakeup() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) continue;
+                const XEvent& x = event.syswm.msg->msg.x11.event;
+                // SDL's wake-up: a client message of bytes, sent by a client.
+                if (x.type == ClientMessage && x.xclient.send_event && x.xclient.format == 8) return;
+            }
+            SDL_Delay(2);
+        }
+#endif
+    }
+
+    std::unique_ptr<SDL_Texture, SdlDeleter> makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
+        std::unique_ptr<SDL_Texture, SdlDeleter> texture(
+            SDL_CreateTexture(renderer_.get(), format_, access, width, height));
+        if (!texture) throw WindowError("cannot make the screen texture");
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);  // copied, never blended
+        SDL_SetTextureScaleMode(texture.get(), scaling);
+        return texture;
+    }
+
+    // Paints black what the picture leaves of the window (the whole window
+    // is a large area to clear on every frame, in software).
+    void clearAround(const SDL_Rect& place) {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+        const int right = place.x + place.w;
+        const int bottom = place.y + place.h;
+        const std::array<SDL_Rect, 4> borders{{
+            {0, 0, width, place.y},                    // above
+            {0, bottom, width, height - bottom},       // below
+            {0, place.y, place.x, place.h},            // left
+            {right, place.y, width - right, place.h},  // right
+        }};
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        for (const SDL_Rect& border : borders)
+            if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_.get(), &border);
+    }
+
+    PictureFit currentFit() const {
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return PictureFit{};
+        return fitPicture(width, height, screenWidth, frameHeight_, mode_);
+    }
+
+    // The screen enlarged by a whole factor, pixel for pixel, in the texture
+    // that the fraction is then stretched from; made again only when the
+    // frame or the factor changed.
+    void enlarge(int factor) {
+        if (!enlarged_ || factor != enlargedFactor_) {
+            enlarged_.reset();
+            enlarged_ =
+                makeTexture(SDL_TEXTUREACCESS_TARGET, screenWidth * factor, screenHeight * factor, SDL_ScaleModeLinear);
+            enlargedFactor_ = factor;
+            enlargedStale_ = true;
+        }
+        if (!enlargedStale_) return;
+        SDL_SetRenderTarget(renderer_.get(), enlarged_.get());
+        const SDL_Rect area{0, 0, screenWidth, frameHeight_};
+        const SDL_Rect enlargedArea{0, 0, screenWidth * factor, frameHeight_ * factor};
+        SDL_RenderCopy(renderer_.get(), screen_.get(), &area, &enlargedArea);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        enlargedStale_ = false;
+    }
+
+    FitMode mode_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> screen_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> enlarged_;
+    int enlargedFactor_ = 0;
+    bool enlargedStale_ = true;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+    std::string rendererName_ = "unknown";
+    int maxTextureSize_ = 1 << 14;
     std::array<Uint32, 16> colours_{};
-    int frameHeight_ = 0;
+    int frameHeight_ = screenHeight;
+    bool traceFrames_ = false;
 };
 
 // The emulated keyboard flags byte as the host's lock keys stand.
@@ -250,8 +446,8 @@ class WindowKeySource : public Frontend {
 public:
     WindowKeySource(GameWindow& window, Keyboard& keyboard, const Screen& screen)
         : window_(window), hostKeys_(keyboard), screen_(screen) {
+        // A press of the left button (or a tap, which SDL turns into one) is all the game takes of the mouse.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
         SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
         SDL_StartTextInput();
@@ -262,7 +458,7 @@ public:
         takePendingEvents(keyboard);
         if (keyboard.hasPending() || (!wait && keyboard.hasInput())) return;
         if (!wait) {
-            // After a close, each poll that finds no key finds Esc, so the quit question comes up.
+            // Mended (behaviour 19): after a close, a poll that finds no key finds Esc: the quit question comes up.
             if (closeRequested_) {
                 keyboard.pressNamed(NamedKey::esc);
                 return;
@@ -289,6 +485,7 @@ public:
     void endRun(Game& game, int status) override {
         (void)status;
         if (game.fatalError()) return;
+        if (game.saveFailure()) tellSaveFailure(*game.saveFailure());
         showUntilKey(game.platform().keyboard);
         showExitScreen = true;
     }
@@ -296,6 +493,16 @@ public:
     bool showExitScreen = false;
 
 private:
+    // Mended (behaviour 12): a failed save is told in a message box over the exit screen,
+    // where the player looks, as well as on standard error.
+    void tellSaveFailure(const std::string& failure) {
+        present();
+        const std::string text = "Your letters and the cursor cell could not be saved.\n\n" + failure;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, saveFailureTitle, text.c_str(), window_.handle());
+        // What the window got while the box was up (a second Return, say) is no key for the exit screen.
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    }
+
     // Keys typed before the exit screen came up do not count.
     void showUntilKey(Keyboard& keyboard) {
         keyboard.clearPending();
@@ -312,7 +519,7 @@ private:
                     return;
                 }
             }
-            if (event.type == SDL_WINDOWEVENT) noteWindowEvent(event.window);
+            noteWindowEvent(event);
             present();
         }
     }
@@ -325,19 +532,27 @@ private:
     void handle(const SDL_Event& event, Keyboard& keyboard) {
         switch (event.type) {
         case SDL_QUIT:
-            // Mended: the close button enters the quit sequence as Esc does; a second close ends the program.
+            // Mended (behaviour 19): the close button quits as Esc does; a second close ends the program.
             if (closeRequested_) throw WindowClosed{};
             closeRequested_ = true;
             keyboard.pressNamed(NamedKey::esc);
             break;
         case SDL_KEYDOWN: keyDown(event.key, keyboard); break;
         case SDL_TEXTINPUT: textInput(event.text.text, keyboard); break;
-        case SDL_WINDOWEVENT:
-            noteWindowEvent(event.window);
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !keyTaken_)
-                keyboard.writeFlags(hostLockFlags());  // the host's lock state is known once the window has the focus
+        case SDL_MOUSEBUTTONDOWN:
+            // Added (behaviour 21): a click on the picture goes to the game in screen pixels; only the key loop acts on
+            // it.
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                if (const std::optional<ScreenPoint> point = window_.screenPointAt(event.button.x, event.button.y))
+                    keyboard.pressPointer(*point);
+            }
             break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            noteWindowEvent(event);
+            // Mended (behaviour 20): the flags byte takes the host's lock state once the window has the focus.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !keyTaken_) keyboard.writeFlags(hostLockFlags());
+            break;
+        default: noteWindowEvent(event); break;
         }
     }
 
@@ -356,9 +571,16 @@ private:
         hostKeys_.text(text);
     }
 
-    void noteWindowEvent(const SDL_WindowEvent& event) {
-        if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.event == SDL_WINDOWEVENT_RESTORED)
+    // Events after which the window must be drawn again: uncovered, resized
+    // (the picture is fitted anew), or the renderer's textures lost.
+    void noteWindowEvent(const SDL_Event& event) {
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            window_.targetsLost();
+            repaint_ = true;
+        }
+        if (event.type != SDL_WINDOWEVENT) return;
+        const Uint8 what = event.window.event;
+        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESTORED)
             repaint_ = true;
     }
 
@@ -378,8 +600,7 @@ private:
     void traceFirstFrame() {
         if (firstFrameShown_) return;
         firstFrameShown_ = true;
-        const char* trace = std::getenv("KWIRL_TRACE_FIRST_FRAME");
-        if (trace == nullptr || std::strcmp(trace, "1") != 0) return;
+        if (!traceEnabled("KWIRL_TRACE_FIRST_FRAME")) return;
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - programStart;
         std::fprintf(stderr, "kwirl: first frame presented %.1f ms after start\n", elapsed.count());
     }
@@ -404,6 +625,7 @@ WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& ga
     GameWindow window(options);
     WindowKeySource keys(window, platform.keyboard, platform.screen);
     SDL_PumpEvents();
+    // Mended (behaviour 20): the game's flags byte starts from the host's lock keys; the host's are never written.
     platform.keyboard.writeFlags(hostLockFlags());
     platform.keyboard.setSource(&keys);
     WindowRun run;
@@ -429,7 +651,19 @@ int runWindow(const WindowOptions& options) {
                   << "); use --headless for a run without a window\n";
         return 1;
     }
-    Platform platform;
+    // The folder as a whole path, so that a message names the file wherever the game was started.
+    std::error_code noPath;
+    std::filesystem::path directory = std::filesystem::absolute(options.directory, noPath).lexically_normal();
+    if (noPath) directory = options.directory;
+    // Mended (behaviour 15): one game per folder; a second copy says so and ends before its title screen.
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(directory, whyNot);
+    if (!lock) {
+        std::cerr << "kwirl: " << whyNot << '\n';
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, folderInUseTitle, whyNot.c_str(), nullptr);
+        return 1;
+    }
+    Platform platform(directory);
     Game game(platform);
     WindowRun run;
     try {
@@ -438,11 +672,10 @@ int runWindow(const WindowOptions& options) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 1;
     }
-    if (run.showExitScreen) {
-        // The exit screen stays in the terminal after the program ends.
-        if (isatty(STDOUT_FILENO) != 0) std::cout << textScreenAnsi(platform.screen, 24) << std::flush;
-        reportSaveFailure(game);
-    }
+    // The exit screen stays in the terminal after the program ends.
+    if (run.showExitScreen && isatty(STDOUT_FILENO) != 0)
+        std::cout << textScreenAnsi(platform.screen, 24) << std::flush;
+    reportSaveFailure(game);
     return run.status;
 }
 

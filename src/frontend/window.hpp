@@ -1,15 +1,21 @@
 #pragma once
-// The game window (SDL2): the screen scaled by a whole factor, the host's
-// keys turned into the program's keys.
+// The game window (SDL2): the screen's picture as large as the window
+// allows with its shape kept, the host's keys and clicks turned into the
+// program's.
 #include <filesystem>
 #include <optional>
 
 namespace kwirl {
 
 struct WindowOptions {
-    std::optional<int> scale;  // whole-number scale; default: the largest that fits the desktop
+    // The window's size as a whole-number scale of the 640x480 screen;
+    // default: the largest that fits the desktop.
+    std::optional<int> scale;
     bool fullscreen = false;
-    std::filesystem::path directory = ".";  // the game's folder, where the progress file is
+    // Whole-number scaling only, with black borders round the picture,
+    // instead of filling the window with a fraction of a factor.
+    bool pixelPerfect = false;
+    std::filesystem::path directory = ".";  // the game's folder, where the progress file lives
 };
 
 // Runs the game in a window and returns the exit status. Without a display

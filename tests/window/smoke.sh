@@ -1,11 +1,13 @@
 #!/bin/sh
 # Smoke test of the game window: runs kwirl under a private Xvfb display and
-# plays it with xdotool, then checks exit status and progress file.
+# plays it with xdotool (keys and clicks), then checks exit status, progress
+# file, the window's size hints and the picture itself, read from the
+# display's framebuffer (Xvfb keeps it in a file with -fbdir).
 #
 #   tests/window/smoke.sh path/to/kwirl
 #
-# Needs Xvfb and xdotool. Works as root and as a normal user; leaves nothing
-# behind (the display and every kwirl it started are stopped on exit).
+# Needs Xvfb, xdotool, xprop and xwininfo. Works as root and as a normal user; leaves
+# nothing behind (the display and every kwirl it started are stopped on exit).
 set -u
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -13,7 +15,7 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 kwirl="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-for tool in Xvfb xdotool timeout; do
+for tool in Xvfb xdotool xprop xwininfo od timeout; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "smoke: FAIL: $tool is not installed (scripts/install-deps.sh installs it)" >&2
         exit 1
@@ -50,7 +52,7 @@ start_display() {
     n=99
     while [ $n -lt 140 ]; do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+            Xvfb ":$n" -screen 0 1600x1200x24 -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
             xvfb_pid=$!
             tries=0
             while [ $tries -lt 50 ]; do
@@ -74,13 +76,15 @@ start_display() {
 }
 
 # --- One game in its own directory. --------------------------------------
-# start_game NAME [kwirl options...]: starts kwirl in $scratch/NAME, waits for
-# its window and gives it the keyboard focus (there is no window manager).
+# start_game NAME [kwirl options...]: starts kwirl in $scratch/NAME (with the
+# environment variables of $game_env), waits for its window and gives it the
+# keyboard focus (there is no window manager).
+game_env=""
 start_game() {
     dir="$scratch/$1"
     shift
     mkdir -p "$dir"
-    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 "$kwirl" "$@" </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 $game_env "$kwirl" "$@" </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
     game_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] || fail "$dir: no kwirl window appeared within 20 s"
@@ -99,10 +103,11 @@ keys() {
 # running: the game has not ended yet.
 running() { kill -0 "$game_pid" 2>/dev/null; }
 
-# end_game SECONDS KEY: the exit screen waits for a key; sends KEY every half
-# second (keys typed before the exit screen came up do not count) until the
-# game ends, then checks that it ended with status 0.
+# end_game SECONDS KEY [STATUS]: the exit screen waits for a key; sends KEY
+# every half second (keys typed before the exit screen came up do not count)
+# until the game ends, then checks that it ended with STATUS (default 0).
 end_game() {
+    expected=${3:-0}
     limit=$(($1 * 2))
     tries=0
     while running; do
@@ -114,10 +119,120 @@ end_game() {
     wait "$game_pid"
     status=$?
     game_pid=""
-    [ "$status" -eq 0 ] || fail "$dir: kwirl ended with status $status, not 0"
+    [ "$status" -eq "$expected" ] || fail "$dir: kwirl ended with status $status, not $expected"
+}
+
+# --- The picture, read from the display's framebuffer. --------------------
+# Xvfb writes its screen as an XWD file: a header of big-endian 32-bit
+# fields, a colour table of 12-byte entries, then rows of 32-bit pixels in
+# the server's byte order (blue, green, red, pad on this little-endian X).
+framebuffer="$scratch/Xvfb_screen0"
+field() { od -An -tu1 -j "$1" -N 4 "$framebuffer" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+read_framebuffer_layout() {
+    pixels_at=$(($(field 0) + $(field 76) * 12)) # header size + colours * 12
+    row_bytes=$(field 48)
+}
+# pixel X Y: the colour at display point (X, Y) as RRGGBB.
+pixel() {
+    od -An -tx1 -j $((pixels_at + $2 * row_bytes + $1 * 4)) -N 3 "$framebuffer" |
+        awk '{ print toupper($3 $2 $1) }'
+}
+
+# place_window W H: the window at the display's top left corner, W x H, so that
+# window points are display points.
+place_window() {
+    xdotool windowmove --sync "$window" 0 0 && xdotool windowsize --sync "$window" "$1" "$2" ||
+        fail "$dir: cannot move and resize the window"
+}
+
+# fit W H PW PH MODE: where a PW x PH picture goes in a W x H window (sharp: as
+# large as fits with its shape kept, the height or width rounded to the
+# nearest pixel; whole: whole factors only, at least 1), centred; sets
+# fit_x fit_y fit_w fit_h.
+fit() {
+    if [ "$5" = whole ]; then
+        k=$(($1 / $3))
+        [ $(($2 / $4)) -lt $k ] && k=$(($2 / $4))
+        [ $k -lt 1 ] && k=1
+        fit_w=$(($3 * k))
+        fit_h=$(($4 * k))
+    elif [ $(($1 * $4)) -le $(($2 * $3)) ]; then
+        fit_w=$1
+        fit_h=$(((2 * $1 * $4 + $3) / (2 * $3)))
+    else
+        fit_h=$2
+        fit_w=$(((2 * $2 * $3 + $4) / (2 * $4)))
+    fi
+    fit_x=$((($1 - fit_w) / 2))
+    fit_y=$((($2 - fit_h) / 2))
+}
+
+# at SX SY PW PH: the window point in the middle of the window pixels that
+# show screen pixel (SX, SY) of a PW x PH picture placed by fit; sets at_x at_y.
+at() {
+    lo=$((($1 * fit_w + $3 - 1) / $3))
+    hi=$(((($1 + 1) * fit_w + $3 - 1) / $3 - 1))
+    at_x=$((fit_x + (lo + hi) / 2))
+    lo=$((($2 * fit_h + $4 - 1) / $4))
+    hi=$(((($2 + 1) * fit_h + $4 - 1) / $4 - 1))
+    at_y=$((fit_y + (lo + hi) / 2))
+}
+
+# expect_picture WHAT POINT...: waits up to 10 s until every POINT holds its
+# colour; a POINT is s:SX,SY=RRGGBB (screen pixel of the graphics screen
+# through the current fit), t:SX,SY=RRGGBB (of the text screen) or
+# w:WX,WY=RRGGBB (window point), with != in place of = for "any colour but".
+expect_picture() {
+    what=$1
+    shift
+    tries=0
+    while :; do
+        wrong=""
+        for point in "$@"; do
+            kind=${point%%:*}
+            rest=${point#*:}
+            case $rest in
+            *!=*) where=${rest%%!=*} colour=${rest#*!=} negate=1 ;;
+            *) where=${rest%%=*} colour=${rest#*=} negate=0 ;;
+            esac
+            x=${where%,*}
+            y=${where#*,}
+            case $kind in
+            s) at "$x" "$y" 640 480 && x=$at_x y=$at_y ;;
+            t) at "$x" "$y" 640 400 && x=$at_x y=$at_y ;;
+            esac
+            got=$(pixel "$x" "$y")
+            if { [ $negate -eq 0 ] && [ "$got" != "$colour" ]; } || { [ $negate -eq 1 ] && [ "$got" = "$colour" ]; }; then
+                wrong="$wrong $point (window $x,$y: $got)"
+            fi
+        done
+        [ -z "$wrong" ] && return 0
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "$dir: $what: wrong colours at$wrong"
+        sleep 0.1
+    done
+}
+
+# click SX SY: a left click on screen pixel (SX, SY) of the play screen, at
+# the window point the current fit shows it.
+click() {
+    at "$1" "$2" 640 480
+    xdotool mousemove --window "$window" --sync "$at_x" "$at_y" click 1 || fail "xdotool could not click at $at_x,$at_y"
+}
+
+# The window's size hints hold the minimum size: SDL forgets one set before
+# a renderer that makes the window anew (OpenGL on X does).
+expect_minimum_size() {
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q 'program specified minimum size: 640 by 480' ||
+        fail "$dir: the window does not ask for a minimum size of 640 by 480: $hints"
 }
 
 save_size() { wc -c <"$dir/kwirl6.sav" | tr -d ' '; }
+
+# The play screen's fixed colours near its corners: the white top band, the
+# black rows under it, the light grey play area down to the bottom row.
+play_screen="s:5,0=FFFFFF s:639,0=FFFFFF s:5,57=000000 s:5,300=AAAAAA s:5,479=AAAAAA s:639,479=AAAAAA"
 
 # --- Without a display kwirl says so in one line. ------------------------
 dir="$scratch/nodisplay"
@@ -133,10 +248,19 @@ grep -q '^kwirl: no display available' "$dir/stderr.txt" ||
 pass "without a display: status 1 and one line: $(cat "$dir/stderr.txt")"
 
 start_display || fail "could not start Xvfb on any display from :99 to :139"
+read_framebuffer_layout
 echo "smoke: Xvfb on $DISPLAY"
 
 # --- Play, quit, answer N: nothing saved. --------------------------------
 start_game no
+expect_minimum_size
+pass "the window asks the window manager for a minimum size of 640 by 480"
+# The game's icon: 64 by 64 pixels (ARGB words after the size), not a blank square.
+icon=$(xprop -id "$window" -len 16392 -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON)
+echo "$icon" | grep -q '^_NET_WM_ICON(CARDINAL) = 64, 64, ' || fail "$dir: the window has no 64x64 icon: $(echo "$icon" | cut -c1-80)"
+colours=$(echo "$icon" | sed 's/^[^=]*= 64, 64, //' | tr ',' '\n' | sort -u | wc -l)
+[ "$colours" -gt 2 ] || fail "$dir: the window's icon has $colours colours"
+pass "the window carries the game's icon, 64 by 64 pixels of $colours colours"
 keys Return a Right Escape n
 end_game 20 space
 [ ! -e "$dir/kwirl6.sav" ] || fail "$dir: the answer N wrote kwirl6.sav"
@@ -183,5 +307,140 @@ kill -TERM "$game_pid"
 end_game 5 ""
 [ ! -e "$dir/kwirl6.sav" ] || fail "$dir: closing twice wrote kwirl6.sav"
 pass "close twice during play: status 0, no kwirl6.sav"
+
+# --- The picture fills the window with its shape kept. ---------------------
+# In a 1500x1100 window the 640x480 screen is 1467x1100 (a whole factor of 2,
+# then 1.15 filtered), the rest black; the 640x400 exit screen is 1500x938.
+# Clicks go through the same
+# fit: a click on a white square moves the cursor there, one on a grid line,
+# a black square or the border does nothing. Screen pixel 204 is the first of
+# column 9, 203 the grid line left of it; row 3 is at pixel 125.
+start_game fit
+place_window 1500 1100
+keys Return
+fit 1500 1100 640 480 sharp
+expect_picture "the play screen fitted to 1500x1100" $play_screen "w:8,550=000000" "w:1491,550=000000"
+click 320 125 # row 3, column 13: cell 30
+click 204 125 # row 3, column 9: cell 26
+click 203 125 # the grid line left of it
+click 36 36   # row 1, column 2: a black square
+xdotool mousemove --window "$window" --sync 10 350 click 1 # the black border
+keys b Escape y
+fit 1500 1100 640 400 sharp
+expect_picture "the exit screen fitted to 1500x1100" "w:750,40=000000" "t:320,8!=000000" "w:750,1060=000000"
+end_game 20 space
+[ -f "$dir/kwirl6.sav" ] || fail "$dir: the answer Y wrote no kwirl6.sav"
+letter=$(head -c 26 "$dir/kwirl6.sav" | tail -c 1)
+cell=$(tail -n 1 "$dir/kwirl6.sav" | tr -d '\r ')
+if [ "$letter" != B ] || [ "$cell" != 26 ]; then
+    fail "$dir: kwirl6.sav holds \"$letter\" in cell 26 and cursor cell \"$cell\", not B and 26"
+fi
+pass "a 1500x1100 window: the picture 1467x1100 and the exit screen 1500x938; clicks moved the cursor to cell 26"
+
+# With --pixel-perfect the picture keeps whole factors: 1280x960 in 1500x1100.
+start_game pixel-perfect --pixel-perfect
+place_window 1500 1100
+keys Return
+fit 1500 1100 640 480 whole
+expect_picture "the play screen at factor 2 in 1500x1100" $play_screen "w:750,60=000000" "w:100,550=000000"
+keys Escape n
+end_game 20 space
+pass "--pixel-perfect: the picture 1280x960 in the middle of a 1500x1100 window"
+
+# The fit with SDL's OpenGL renderer, which larger desktops get (SDL falls
+# back to another renderer where OpenGL cannot draw): in a 1000x700 window
+# the picture is 933x700, a factor of 1.46 all filtered.
+game_env="SDL_RENDER_DRIVER=opengl KWIRL_TRACE_FRAMES=1"
+start_game opengl-fit
+game_env=""
+expect_minimum_size
+place_window 1000 700
+keys Return
+fit 1000 700 640 480 sharp
+expect_picture "the play screen fitted to 1000x700" $play_screen "w:16,350=000000" "w:990,350=000000"
+keys Escape n
+end_game 20 space
+if grep -q 'opengl renderer' "$dir/stderr.txt"; then
+    pass "the OpenGL renderer: the minimum size kept and the picture 933x700 in a 1000x700 window"
+else
+    echo "smoke: skip: no OpenGL renderer on this display; $(grep -m 1 'renderer' "$dir/stderr.txt")"
+fi
+
+# --- A failed save is told in a message box over the exit screen. ---------
+# kwirl6.sav is a directory here, which no one can replace by a file, root
+# included (root may write into a read-only folder).
+# SDL names the box in UTF-8 only, which xdotool's search does not read: xwininfo finds it.
+message_box() {
+    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - progress not saved":/ { print $1; exit }'
+}
+mkdir -p "$scratch/save-fails/kwirl6.sav"
+start_game save-fails
+place_window 1280 960
+keys Return a Escape y
+tries=0
+until box=$(message_box) && [ -n "$box" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - progress not saved\" within 20 s"
+    sleep 0.1
+done
+running || fail "$dir: kwirl ended before its message box was closed"
+fit 1280 960 640 400 sharp
+expect_picture "the exit screen under the message box" "w:640,40=000000" "t:320,8!=000000"
+tries=0
+until xdotool windowfocus --sync "$box" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 20 ] || fail "$dir: cannot give the message box the keyboard focus"
+    sleep 0.1
+done
+xdotool key Return
+tries=0
+while [ -n "$(message_box)" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || fail "$dir: Return did not close the message box"
+    sleep 0.1
+done
+running || fail "$dir: kwirl ended with the message box instead of showing the exit screen"
+# A window manager gives the focus back to the game's window; here the test does.
+xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
+end_game 20 space 1
+# The message names the file by its whole path (the folder as the game found it, symbolic links resolved).
+grep -qF "kwirl: the progress could not be saved: $(cd "$dir" && pwd -P)/kwirl6.sav: Is a directory" "$dir/stderr.txt" ||
+    fail "$dir: no message about the failed save on stderr: $(cat "$dir/stderr.txt")"
+pass "a save that fails: a message box, closed with Return, then the exit screen, stderr and status 1"
+
+# --- One game per folder: a second window there says so and ends. ---------
+start_game one-folder
+printf 'kept' >"$dir/kwirl6.sav"
+(cd "$dir" && exec "$kwirl" </dev/null >"$dir/second.out" 2>"$dir/second.err") &
+second_pid=$!
+in_use_box() {
+    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - the game is already open":/ { print $1; exit }'
+}
+tries=0
+until box=$(in_use_box) && [ -n "$box" ]; do
+    tries=$((tries + 1))
+    kill -0 "$second_pid" 2>/dev/null || break
+    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - the game is already open\" within 20 s"
+    sleep 0.1
+done
+[ -n "$box" ] || fail "$dir: the second kwirl ended without its message box: $(cat "$dir/second.err")"
+xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
+tries=0
+while kill -0 "$second_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { kill -9 "$second_pid"; fail "$dir: the second kwirl did not end after its message box"; }
+    sleep 0.1
+done
+wait "$second_pid"
+second_status=$?
+[ "$second_status" -eq 1 ] || fail "$dir: the second kwirl ended with status $second_status, not 1"
+grep -qF "kwirl: another kwirl is already running in $(cd "$dir" && pwd -P)" "$dir/second.err" ||
+    fail "$dir: the second kwirl did not say why: $(cat "$dir/second.err")"
+[ "$(cat "$dir/kwirl6.sav")" = kept ] || fail "$dir: the second kwirl changed the progress file"
+running || fail "$dir: the first kwirl ended"
+xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the first window the focus again"
+keys Return Escape n
+end_game 20 space
+pass "one game per folder: a second window says so in a message box and on stderr, ends with status 1"
 
 echo "smoke: all $checks checks passed"
