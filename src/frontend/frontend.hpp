@@ -1,7 +1,8 @@
 #pragma once
-// What a frontend of the game is: the window, the headless runner and the
-// web page each implement this, and nothing else of the game knows which
-// one it runs in.
+// What a frontend of the game is: the window (WindowKeySource in
+// sdl_window.cpp), the headless runner (ScriptKeySource in key_script.hpp)
+// and the web page (WebFrontend in web/web_main.cpp) each implement this,
+// and nothing else of the game knows which one it runs in.
 //
 // The game runs straight through, from the title screen to the exit screen,
 // as one call of Game::run(). It never waits on its own: every time it reads

@@ -20,11 +20,12 @@ HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::fi
 RunResult HeadlessRun::run() {
     RunResult result;
     try {
-        result.exitStatus = game_.run();
-        result.ended = true;
+        source_.endRun(game_, game_.run());
     } catch (const ScriptExhausted&) {
-        result.ended = false;
+        // The script ran out while the program waited for a key.
     }
+    result.exitStatus = source_.exitStatus();
+    result.ended = result.exitStatus.has_value();
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/frontend.hpp"
 #include "platform/keyboard.hpp"
 
 namespace kwirl {
@@ -51,14 +52,24 @@ std::string quotedForMessage(std::string_view text, std::size_t limit = 40);
 // Thrown when the program asks for a key and the script has none left.
 struct ScriptExhausted {};
 
-class ScriptKeySource : public KeySource {
+// The headless runner's frontend: keys from the script, a frame presented
+// (as a screenshot) only where the script asks for one, and the end of the
+// run kept for the report.
+class ScriptKeySource : public Frontend {
 public:
     using ShotWriter = std::function<void(const std::string& path)>;
     // Checks the whole script first: throws ScriptError for a bad one.
     ScriptKeySource(std::string script, ShotWriter writeShot);
     void pump(Keyboard& keyboard, bool wait) override;
+    // The program ended by itself, with this status.
+    void endRun(Game& game, int status) override {
+        (void)game;
+        exitStatus_ = status;
+    }
+    const std::optional<int>& exitStatus() const { return exitStatus_; }
 
 private:
+    std::optional<int> exitStatus_;
     std::string script_;
     std::size_t next_ = 0;
     ShotWriter writeShot_;
