@@ -1,24 +1,13 @@
 #include "frontend/export.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 #include "flow/game.hpp"
+#include "frontend/output_file.hpp"
 #include "play/puzzle_content.hpp"
 
 namespace kwirl {
-
-namespace {
-
-bool writeAll(std::FILE* file, const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-}
-
-std::string reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
-
-}  // namespace
 
 std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
     const std::filesystem::path path = directory / progressFileName;
@@ -40,24 +29,10 @@ char solutionLetter(int row, int column) {
 }
 
 int writeExport(const std::string& file, const std::string& bytes, std::ostream& standardOutput, std::ostream& errors) {
-    if (file == "-") {
-        standardOutput << bytes << std::flush;
-        if (!standardOutput) {
-            errors << "kwirl: cannot write the puzzle to standard output\n";
-            return 1;
-        }
-        return 0;
-    }
-    errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        errors << "kwirl: cannot write " << file << ": " << reason() << '\n';
-        return 1;
-    }
-    const bool written = writeAll(out, bytes);
-    const std::string why = written ? std::string() : reason();
-    if (std::fclose(out) != 0 || !written) {
-        errors << "kwirl: cannot write " << file << ": " << (written ? reason() : why) << '\n';
+    try {
+        writeOutputFile(file, bytes, "the puzzle", standardOutput);
+    } catch (const std::runtime_error& error) {
+        errors << "kwirl: " << error.what() << '\n';
         return 1;
     }
     return 0;

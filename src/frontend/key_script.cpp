@@ -48,19 +48,25 @@ constexpr std::array<NamedEntry, 44> namedKeys = {{
 bool parsePoint(std::string_view text, ScreenPoint& point) {
     const auto comma = text.find(',');
     if (comma == std::string_view::npos) return false;
-    auto number = [](std::string_view digits, int limit, int& out) {
-        if (digits.empty() || digits.size() > 3) return false;
-        out = 0;
-        for (const char d : digits) {
-            if (d < '0' || d > '9') return false;
-            out = out * 10 + (d - '0');
-        }
-        return out < limit;
-    };
-    return number(text.substr(0, comma), 640, point.x) && number(text.substr(comma + 1), 480, point.y);
+    const auto x = decimalNumber(text.substr(0, comma), 0, screenWidth - 1);
+    const auto y = decimalNumber(text.substr(comma + 1), 0, screenHeight - 1);
+    if (!x || !y) return false;
+    point = {static_cast<int>(*x), static_cast<int>(*y)};
+    return true;
 }
 
 }  // namespace
+
+std::optional<long> decimalNumber(std::string_view text, long low, long high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
 
 // Added (behaviour 23): outside text in a message is quoted, escaped and cut.
 std::string quotedForMessage(std::string_view text, std::size_t limit) {

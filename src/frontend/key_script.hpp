@@ -43,6 +43,10 @@ std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& p
 // Every item of a script, in order. Throws ScriptError as above.
 std::vector<ScriptItem> parseKeyScript(std::string_view script);
 
+// A whole number written in decimal digits only (no sign, no blanks, at
+// most nine digits) from `low` to `high`; nothing for any other text.
+std::optional<long> decimalNumber(std::string_view text, long low, long high);
+
 // Text from outside (a key name, a file name, an option's value) made safe
 // to print on a terminal line: in double quotes, with quotes, backslashes,
 // control bytes and bytes from 0x7F up written as escapes, and cut after

@@ -64,18 +64,6 @@ BadValue badValue(const std::string& option, const std::string& wanted, const st
     return {option + " needs " + wanted + ", got " + kwirl::quotedForMessage(got)};
 }
 
-// A whole number in decimal from `low` to `high`.
-std::optional<long> wholeNumber(const std::string& text, long low, long high) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
 // The keyboard flags byte: decimal, or hexadecimal after "0x". A leading 0
 // is a decimal digit like any other, never octal.
 // Added (behaviour 23): the byte is decimal or 0x hex, never octal.
@@ -88,7 +76,7 @@ std::optional<std::uint8_t> flagsByte(const std::string& text) {
         if (value > 255) return std::nullopt;
         return static_cast<std::uint8_t>(value);
     }
-    const auto value = wholeNumber(text, 0, 255);
+    const auto value = kwirl::decimalNumber(text, 0, 255);
     if (!value) return std::nullopt;
     return static_cast<std::uint8_t>(*value);
 }
@@ -311,7 +299,7 @@ int main(int argc, char** argv) {
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
         if (scaleOption->count() > 0) {
-            const auto value = wholeNumber(scale, 1, 16);
+            const auto value = kwirl::decimalNumber(scale, 1, 16);
             if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);
             window.scale = static_cast<int>(*value);
         }

@@ -1,12 +1,8 @@
 #include "frontend/report.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <stdexcept>
 
-#include "frontend/key_script.hpp"
+#include "frontend/output_file.hpp"
 #include "frontend/text_screen.hpp"
 
 namespace kwirl {
@@ -36,23 +32,7 @@ nlohmann::json stateReport(const Game& game, const Platform& platform, bool ende
 }
 
 void writeReport(const std::string& path, const nlohmann::json& report) {
-    const std::string text = report.dump(2) + '\n';
-    if (path == "-") {
-        std::cout << text << std::flush;
-        if (!std::cout) throw std::runtime_error("cannot write the report to standard output");
-        return;
-    }
-    const auto fail = [&path](int error) {
-        return std::runtime_error("cannot write " + quotedForMessage(path, 0) + ": " + std::strerror(error));
-    };
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw fail(errno);
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-    const int writeError = errno != 0 ? errno : EIO;
-    const bool closed = std::fclose(file) == 0;
-    if (!written) throw fail(writeError);
-    if (!closed) throw fail(errno);
+    writeOutputFile(path, report.dump(2) + '\n', "the report", std::cout);
 }
 
 }  // namespace kwirl

@@ -137,18 +137,11 @@ bool traceEnabled(const char* variable) {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-// An image given as straight RGBA bytes, row by row, top row first.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    const std::uint8_t* pixels = nullptr;  // width * height * 4 bytes
-};
-
 // Gives the window the game's icon (the window manager shows it in the title
 // bar and the task switcher).
-void setWindowIcon(SDL_Window* window, const RgbaImage& icon) {
+void setWindowIcon(SDL_Window* window, const IconImage& icon) {
     std::unique_ptr<SDL_Surface, SdlDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.pixels), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+        const_cast<std::uint8_t*>(icon.rgba.data()), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_RGBA32));
     if (surface) SDL_SetWindowIcon(window, surface.get());  // SDL copies the pixels
 }
 
@@ -186,8 +179,7 @@ public:
         window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                        screenHeight * scale, flags));
         if (!window_) throw WindowError("cannot open the game window");
-        const IconImage icon = gameIcon(64);
-        setWindowIcon(window_.get(), RgbaImage{icon.size, icon.size, icon.rgba.data()});
+        setWindowIcon(window_.get(), gameIcon(64));
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         if (!renderer_) throw WindowError("cannot draw in the game window");
         // Set only now: creating a renderer may make the window anew, and SDL then forgets an earlier minimum.
@@ -537,8 +529,8 @@ private:
             closeRequested_ = true;
             keyboard.pressNamed(NamedKey::esc);
             break;
-        case SDL_KEYDOWN: keyDown(event.key, keyboard); break;
-        case SDL_TEXTINPUT: textInput(event.text.text, keyboard); break;
+        case SDL_KEYDOWN: keyDown(event.key); break;
+        case SDL_TEXTINPUT: hostKeys_.text(event.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
             // Added (behaviour 21): a click on the picture goes to the game in screen pixels; only the key loop acts on
             // it.
@@ -556,19 +548,13 @@ private:
         }
     }
 
-    void keyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard) {
+    void keyDown(const SDL_KeyboardEvent& key) {
         keyTaken_ = true;
         if (isFullscreenToggle(key)) {
             if (key.repeat == 0) window_.toggleFullscreen();
             return;
         }
-        (void)keyboard;
         hostKeys_.keyDown(hostKey(key));  // a key that types comes next as text
-    }
-
-    void textInput(const char* text, Keyboard& keyboard) {
-        (void)keyboard;
-        hostKeys_.text(text);
     }
 
     // Events after which the window must be drawn again: uncovered, resized

@@ -23,8 +23,9 @@ using test::TempDir;
 using Kind = ScriptItem::Kind;
 
 TEST(KeyScriptTest, ReadsCharactersNamedKeysShotsAndIdlePasses) {
-    const auto items = parseKeyScript("aA1 {up}{PGDN}{shot:x y.png}{Idle}{LBrace}{rbrace}\r\n{CapsLock}");
-    ASSERT_EQ(items.size(), 11U);
+    const auto items =
+        parseKeyScript("aA1 {up}{PGDN}{shot:x y.png}{Idle}{LBrace}{rbrace}\r\n{CapsLock}{click:0,479}{Click:639,7}");
+    ASSERT_EQ(items.size(), 13U);
     EXPECT_TRUE(items[0].kind == Kind::letter && items[0].character == 'a' && !items[0].shift);
     EXPECT_TRUE(items[1].kind == Kind::letter && items[1].character == 'a' && items[1].shift);
     EXPECT_TRUE(items[2].kind == Kind::character && items[2].character == '1');
@@ -36,10 +37,14 @@ TEST(KeyScriptTest, ReadsCharactersNamedKeysShotsAndIdlePasses) {
     EXPECT_TRUE(items[8].kind == Kind::character && items[8].character == '{');
     EXPECT_TRUE(items[9].kind == Kind::character && items[9].character == '}');
     EXPECT_TRUE(items[10].kind == Kind::named && items[10].key == NamedKey::capsLock);
+    EXPECT_TRUE(items[11].kind == Kind::click && items[11].point == (ScreenPoint{0, 479}));
+    EXPECT_TRUE(items[12].kind == Kind::click && items[12].point == (ScreenPoint{639, 7}));
 }
 
 TEST(KeyScriptTest, RefusesUnknownAndUnclosedNames) {
-    for (const char* bad : {"{Nope}", "a{up", "{shot:}", "{}"}) EXPECT_THROW(parseKeyScript(bad), ScriptError) << bad;
+    for (const char* bad : {"{Nope}", "a{up", "{shot:}", "{}", "{click:640,0}", "{click:0,480}", "{click:5}",
+                            "{click:-1,2}", "{click:1,2,3}", "{click:,}", "{click: 1,2}"})
+        EXPECT_THROW(parseKeyScript(bad), ScriptError) << bad;
 }
 
 // The message of an unknown name is one line of plain text, whatever the name holds.

@@ -51,19 +51,28 @@ Pixels ruling() {
     return red;
 }
 
+// The ruling's columns and rows in screen pixels, the outer box's inner line at either end.
+struct RulingLines {
+    std::array<int, 14> x{}, y{};
+};
+RulingLines rulingLines() {
+    RulingLines lines;
+    lines.x[0] = 411;
+    lines.y[0] = playY(23);
+    for (int k = 1; k <= 12; ++k) {
+        lines.x[static_cast<std::size_t>(k)] = 427 + 16 * (k - 1);
+        lines.y[static_cast<std::size_t>(k)] = playY(ruleY[static_cast<std::size_t>(k - 1)]);
+    }
+    lines.x[13] = 620;
+    lines.y[13] = playY(261);
+    return lines;
+}
+
 // Whether a pixel lies on or within `margin` pixels of a black square's ruled
 // square. The covers of the black squares are drawn in pixel steps that do
 // not follow the ruling exactly: they reach up to two pixels beyond it.
 bool nearBlackSquare(int x, int y, int margin) {
-    std::array<int, 14> bx{}, by{};
-    bx[0] = 411;
-    by[0] = playY(23);
-    for (int k = 1; k <= 12; ++k) {
-        bx[static_cast<std::size_t>(k)] = 427 + 16 * (k - 1);
-        by[static_cast<std::size_t>(k)] = playY(ruleY[static_cast<std::size_t>(k - 1)]);
-    }
-    bx[13] = 620;
-    by[13] = playY(261);
+    const auto [bx, by] = rulingLines();
     x = std::clamp(x, bx[0], bx[13]);
     y = std::clamp(y, by[0], by[13]);
     for (int r = 1; r <= 13; ++r)
@@ -185,15 +194,7 @@ TEST(SolutionViewTest, ClosingKeyPutsTheScreenBackAndDoesNothingElse) {
 TEST(SolutionViewTest, CoversReachOverTheRulingAndLeaveSomeBlackAsOfOld) {
     const GameRun& run = open();
     const Pixels lines = ruling();
-    std::array<int, 14> bx{}, by{};  // the ruling's columns and rows, the outer box's inner line at either end
-    bx[0] = 411;
-    by[0] = playY(23);
-    for (int k = 1; k <= 12; ++k) {
-        bx[static_cast<std::size_t>(k)] = 427 + 16 * (k - 1);
-        by[static_cast<std::size_t>(k)] = playY(ruleY[static_cast<std::size_t>(k - 1)]);
-    }
-    bx[13] = 620;
-    by[13] = playY(261);
+    const auto [bx, by] = rulingLines();
     // The square (row, column) of a pixel off the ruling; (0, 0) on the ruling or outside the grid.
     auto square = [&](int x, int y) -> std::pair<int, int> {
         if (lines.count({x, y}) || x <= bx[0] || x >= bx[13] || y <= by[0] || y >= by[13]) return {0, 0};

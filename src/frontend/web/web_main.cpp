@@ -152,8 +152,7 @@ public:
             storageUsable_ = false;
             pageNotice("storage", "Progress will not be kept: this browser refused to store it.");
         }
-        if (game.saveFailure() && !game.saveFailure()->empty())
-            pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
+        if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
         // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
         keyboard_.waitForKey();
         pageNotice("save", "");
