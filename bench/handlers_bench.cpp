@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "frontend/headless.hpp"
+#include "headless/headless.hpp"
 
 namespace kwirl {
 namespace {

@@ -9,7 +9,7 @@ if(NOT CORE_DIRS)
 endif()
 set(patterns
   "#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[^>\"]*[>\"]|the window's SDL"
-  "#[ \t]*include[ \t]*\"frontend/|a frontend header"
+  "#[ \t]*include[ \t]*\"(frontend|window|headless|web|program|formats)/|a frontend header"
   "#[ \t]*include[ \t]*<iostream>|the terminal streams"
   "std::(cerr|cout|clog)|the terminal streams"
   "(^|[^A-Za-z_])(stderr|stdout)([^A-Za-z_]|$)|the terminal"

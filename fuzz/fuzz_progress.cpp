@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/headless.hpp"
+#include "headless/headless.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

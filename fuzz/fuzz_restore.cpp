@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/headless.hpp"
+#include "headless/headless.hpp"
 #include "fuzz_support.hpp"
 #include "save/progress_format.hpp"
 

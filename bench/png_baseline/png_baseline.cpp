@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "frontend/screenshot.hpp"
+#include "formats/screenshot.hpp"
 #include "platform/frame.hpp"
 
 namespace {

@@ -1,30 +1,21 @@
 #pragma once
-// What a frontend of the game is: the window (WindowKeySource in
-// sdl_window.cpp), the headless runner (ScriptKeySource in key_script.hpp)
-// and the web page (WebFrontend in web/web_main.cpp) each implement this,
-// and nothing else of the game knows which one it runs in.
+// What a frontend of the game is. The window (window/sdl_window.cpp), the
+// headless runner (headless/key_script.hpp) and the web page
+// (web/web_main.cpp) each implement Frontend, and nothing else of the game
+// knows which one it runs in.
 //
 // The game runs straight through, from the title screen to the exit screen,
-// as one call of Game::run(). It never waits on its own: every time it reads
-// a key it asks the keyboard, and the keyboard asks the frontend (pump).
-// That call is the frontend's whole share of the run:
+// as one call of Game::run() made by runGame (frontend/run_game.hpp). It
+// never waits on its own: every read of a key asks the keyboard, and the
+// keyboard asks the frontend (pump). pump(keyboard, true) returns only once
+// a key is pending; pump(keyboard, false) is the key loop's poll, which must
+// never spin. A frontend ends the run early by throwing from pump.
 //
-//  1. Take in the host's input. Key presses go through HostKeyboard
-//     (frontend/host_keys.hpp), so that every frontend gives the program the
-//     same keys for the same host keys; a click or a tap on the picture goes
-//     to Keyboard::pressPointer in screen pixels (PictureFit::toScreen maps
-//     a window point back to the screen).
-//  2. Present the frame: show the screen when it changed since it was last
-//     shown (FrameChanges), and nowhere else.
-//  3. Wait as the read asks. pump(keyboard, true) returns only once a key is
-//     pending. pump(keyboard, false) is the key loop's poll: when nothing is
-//     pending it hands control to the host until an event arrives or about
-//     100 ms pass, and must never spin, so an idle game costs next to nothing.
-//     A frontend ends the run early by throwing from pump.
-//  4. End the run: when Game::run() returns, its exit status ends the
-//     program. The screen then holds the exit screen (unless an error ended
-//     the program before the title), and Game::saveFailure() tells whether
-//     the save at quit failed; endRun shows these as the frontend does.
+// A frontend on a host with an event queue (the window, the page) derives
+// from HostFrontend, which holds the one policy of taking input, presenting
+// and waiting; it supplies the host's three steps. Host keys become the
+// program's keys through HostKeyboard (frontend/host_keys.hpp); a click or a
+// tap goes to Keyboard::pressPointer in screen pixels (PictureFit::toScreen).
 #include <cstdint>
 #include <optional>
 
@@ -37,7 +28,38 @@ namespace kwirl {
 class Frontend : public KeySource {
 public:
     // Called once Game::run() has returned with the program's exit status.
+    // The screen then holds the exit screen (unless an error ended the
+    // program before the title); Game::saveFailure() tells whether the save
+    // at quit failed.
     virtual void endRun(Game& game, int status) = 0;
+};
+
+// How long a poll that finds no key hands control to the host when no event
+// comes: long enough for an idle key loop to cost next to nothing; any event
+// ends it at once.
+inline constexpr int idlePollMilliseconds = 100;
+
+// A frontend fed by a host's event queue.
+class HostFrontend : public Frontend {
+public:
+    // Takes in the host's input, presents the frame when it changed and, when
+    // nothing is pending, waits as the read asks (see frontend/run_game.cpp).
+    void pump(Keyboard& keyboard, bool wait) final;
+
+protected:
+    // Everything the host has pending, without waiting.
+    virtual void takeInput(Keyboard& keyboard) = 0;
+    // Shows the screen when it changed since it was last shown.
+    virtual void present() = 0;
+    // Blocks until the host has an event (taking it in) or `milliseconds`
+    // pass; -1 waits without a limit.
+    virtual void waitForInput(Keyboard& keyboard, int milliseconds) = 0;
+    // A key of the frontend's own for a poll that finds nothing pending
+    // (the window's close becomes Esc); false when there is none.
+    virtual bool keyForIdlePoll(Keyboard& keyboard) {
+        (void)keyboard;
+        return false;
+    }
 };
 
 // Tells whether the screen changed since it was last presented.

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/key_script.hpp"
+#include "headless/key_script.hpp"
 #include "platform/frame.hpp"
 #include "support/test_support.hpp"
 

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/headless.hpp"
+#include "headless/headless.hpp"
 
 namespace kwirl::test {
 

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "frontend/icon.hpp"
-#include "frontend/screenshot.hpp"
+#include "formats/icon.hpp"
+#include "formats/screenshot.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -1,0 +1,33 @@
+#pragma once
+// The built-in issue as an Across Lite .puz crossword (the binary format
+// that most crossword programs read), with the player's letters from the
+// progress file when there is a whole one.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "formats/export.hpp"
+
+namespace kwirl {
+
+// The format's 16-bit checksum of `bytes`, going on from `sum`: for each
+// byte, rotate the sum right by one bit, then add the byte.
+std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum = 0);
+
+// The issue as the bytes of a .puz file, version 1.3: the header with all
+// its checksums, the solution, the fill (with saved progress, its letters;
+// '-' on every other white cell), then title, author, copyright, the clues
+// in clue-number order (Across before Down for the same number) and empty
+// notes, each a NUL-terminated Latin-1 string.
+std::string issueAsPuz(const std::optional<SavedProgress>& saved);
+
+// `kwirl --export-puz FILE`: writes the issue, with the progress file of the
+// working directory when it reads back whole, to FILE ("-" for standard
+// output). Returns the exit status: 0, or 1 after one line on `errors`.
+int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
+              std::ostream& errors);
+
+}  // namespace kwirl

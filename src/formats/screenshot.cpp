@@ -1,0 +1,87 @@
+#include "formats/screenshot.hpp"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "frontend/messages.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// What went wrong inside libpng. Its own handlers would print the message
+// on standard error and then leave the caller to print another: these keep
+// it for the one line the caller prints.
+struct PngFailure {
+    std::string message;
+    int error = 0;  // errno when libpng gave up
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    failure->error = errno;
+    failure->message = message != nullptr ? message : "libpng failed";
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+std::runtime_error cannotWrite(const std::string& path, const std::string& reason) {
+    return std::runtime_error("cannot write " + quotedForMessage(path, 0) + ": " + reason);
+}
+
+// Writes rows of `rowBytes` bytes each; an indexed picture gets the 16-colour palette.
+void writeRows(const std::string& path, int width, int height, int colourType, const std::uint8_t* pixels,
+               std::size_t rowBytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) throw cannotWrite(path, std::strerror(errno));
+    PngFailure failure;
+    // Added (behaviour 24): libpng's own messages are kept back; the failure is one line.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, &onPngError, &onPngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        throw cannotWrite(path, "out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw cannotWrite(path, failure.error != 0 ? std::strerror(failure.error) : failure.message);
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_color colours[16];
+        for (std::size_t i = 0; i < 16; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+        png_set_PLTE(png, info, colours, 16);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * rowBytes);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    errno = 0;
+    if (std::fflush(file.get()) != 0) throw cannotWrite(path, std::strerror(errno));
+    std::FILE* raw = file.release();
+    if (std::fclose(raw) != 0) throw cannotWrite(path, std::strerror(errno));
+}
+
+}  // namespace
+
+void writePng(const std::string& path, const Frame& frame) {
+    writeRows(path, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
+              static_cast<std::size_t>(frame.width));
+}
+
+void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw cannotWrite(path, "the picture's size does not match its pixels");
+    writeRows(path, width, height, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<std::size_t>(width) * 4);
+}
+
+}  // namespace kwirl

@@ -1,0 +1,53 @@
+#include "frontend/run_game.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// Unsets the keyboard's source when the run leaves, however it leaves.
+class SourceInUse {
+public:
+    SourceInUse(Keyboard& keyboard, KeySource& source) : keyboard_(keyboard) { keyboard_.setSource(&source); }
+    ~SourceInUse() { keyboard_.setSource(nullptr); }
+    SourceInUse(const SourceInUse&) = delete;
+    SourceInUse& operator=(const SourceInUse&) = delete;
+
+private:
+    Keyboard& keyboard_;
+};
+
+}  // namespace
+
+int runGame(Game& game, Frontend& frontend) {
+    const SourceInUse inUse(game.platform().keyboard, frontend);
+    const int status = game.run();
+    frontend.endRun(game, status);
+    return status;
+}
+
+void reportRunEnd(const Game& game, std::ostream& out) {
+    if (game.fatalError()) out << "kwirl: " << *game.fatalError() << '\n';
+    // Mended (behaviour 12): a failed save is told on standard error, with the file and the reason.
+    if (game.saveFailure()) out << "kwirl: the progress could not be saved: " << *game.saveFailure() << '\n';
+}
+
+void HostFrontend::pump(Keyboard& keyboard, bool wait) {
+    takeInput(keyboard);
+    present();
+    if (keyboard.hasPending() || (!wait && keyboard.hasInput())) return;
+    if (!wait) {
+        // The key loop's poll: hand control to the host once, never spin.
+        if (keyForIdlePoll(keyboard)) return;
+        waitForInput(keyboard, idlePollMilliseconds);
+        takeInput(keyboard);
+        present();
+        return;
+    }
+    while (!keyboard.hasPending()) {
+        waitForInput(keyboard, -1);
+        takeInput(keyboard);
+        present();
+    }
+}
+
+}  // namespace kwirl

@@ -1,0 +1,72 @@
+#pragma once
+// Key scripts: the keys a headless run types, one character per key
+// ("a" the letter key, "A" the letter key with Shift), "{Name}" for a named
+// key, "{shot:PATH}" for a screenshot and "{idle}" for a poll that finds no
+// key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
+// script are ignored; "{Enter}" is the Enter key.
+//
+// A script is kept as its own text and read an item at a time while the
+// game runs, so a long script costs about one byte a key.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/frontend.hpp"
+#include "platform/keyboard.hpp"
+
+namespace kwirl {
+
+struct ScriptItem {
+    enum class Kind { letter, character, named, shot, idle, click };
+    Kind kind = Kind::character;
+    char character = 0;
+    bool shift = false;
+    NamedKey key = NamedKey::esc;
+    std::string_view path;  // of a shot: a view into the script's text
+    ScreenPoint point;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the item at `position` of a script (line ends before it skipped)
+// and moves `position` past it; nothing at the end of the script. Throws
+// ScriptError for an unknown or unclosed "{...}".
+std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& position);
+
+// Every item of a script, in order. Throws ScriptError as above.
+std::vector<ScriptItem> parseKeyScript(std::string_view script);
+
+// Thrown when the program asks for a key and the script has none left.
+struct ScriptExhausted {};
+
+// The headless runner's frontend: keys from the script, a frame presented
+// (as a screenshot) only where the script asks for one, and the end of the
+// run kept for the report.
+class ScriptKeySource : public Frontend {
+public:
+    using ShotWriter = std::function<void(const std::string& path)>;
+    // Checks the whole script first: throws ScriptError for a bad one.
+    ScriptKeySource(std::string script, ShotWriter writeShot);
+    void pump(Keyboard& keyboard, bool wait) override;
+    // The program ended by itself, with this status.
+    void endRun(Game& game, int status) override {
+        (void)game;
+        exitStatus_ = status;
+    }
+    const std::optional<int>& exitStatus() const { return exitStatus_; }
+
+private:
+    std::optional<int> exitStatus_;
+    std::string script_;
+    std::size_t next_ = 0;
+    ShotWriter writeShot_;
+};
+
+}  // namespace kwirl

@@ -1,0 +1,12 @@
+#pragma once
+// The folders the program keeps the game in.
+#include <filesystem>
+
+namespace kwirl {
+
+// $XDG_DATA_HOME/kwirl, or ~/.local/share/kwirl: created, with any missing
+// folder above it, readable by the player only. Throws std::runtime_error
+// with a one-line reason.
+std::filesystem::path userGameDirectory();
+
+}  // namespace kwirl

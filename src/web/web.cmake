@@ -1,0 +1,77 @@
+# The web page: the game and the browser frontend compiled to WebAssembly
+# with Emscripten, in one self-contained page, build/web/kwirl.html.
+# Needs Node.js (which Emscripten needs too) to make the page.
+#
+# Nothing but the game and the frontend goes in: no zlib, libpng, JSON or
+# command line, and no Emscripten ports. The font converter needs zlib, so it
+# runs as a host tool built by a native build (the release build's psf2cpp):
+#   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
+
+set(KWIRL_FONT_FILE "/usr/share/consolefonts/default8x16.psf.gz" CACHE FILEPATH "8x16 PSF1 font with the code page 437 glyphs")
+set(KWIRL_HOST_PSF2CPP "" CACHE FILEPATH "The font converter built for the host (tools/psf2cpp)")
+if(NOT EXISTS "${KWIRL_FONT_FILE}")
+  message(FATAL_ERROR "${KWIRL_FONT_FILE} is missing: install Debian's console-data package")
+endif()
+if(NOT KWIRL_HOST_PSF2CPP OR NOT EXISTS "${KWIRL_HOST_PSF2CPP}")
+  message(FATAL_ERROR "KWIRL_HOST_PSF2CPP must name the host's font converter (build the release preset first: make web does)")
+endif()
+get_filename_component(KWIRL_HOST_PSF2CPP "${KWIRL_HOST_PSF2CPP}" ABSOLUTE)
+
+set(KWIRL_FONT_SOURCE "${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp")
+add_custom_command(
+  OUTPUT "${KWIRL_FONT_SOURCE}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated"
+  COMMAND "${KWIRL_HOST_PSF2CPP}" "${KWIRL_FONT_FILE}" "${KWIRL_FONT_SOURCE}"
+  DEPENDS "${KWIRL_HOST_PSF2CPP}" "${KWIRL_FONT_FILE}"
+  COMMENT "Converting the console font")
+
+# The game ends by throwing (ProgramEnded): C++ exceptions throughout.
+add_compile_options(-fexceptions)
+
+file(GLOB KWIRL_CORE_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/render/*.cpp src/play/*.cpp src/save/*.cpp src/flow/*.cpp)
+add_library(kwirl_core STATIC ${KWIRL_CORE_SOURCES} "${KWIRL_FONT_SOURCE}")
+target_include_directories(kwirl_core PUBLIC src)
+
+add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp)
+target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
+
+set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
+# The module: its script and its WebAssembly, made into the page below.
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp")
+target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
+target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
+set_target_properties(kwirl_web PROPERTIES
+  OUTPUT_NAME kwirl-module
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+target_link_options(kwirl_web PRIVATE
+  -fexceptions
+  # A read of a key that has to wait suspends the game and hands the tab back
+  # to the browser. Only the functions that are on the stack during such a
+  # wait (or during a save's fsync, which stores IndexedDB) are instrumented,
+  # which halves the WebAssembly. The list names some functions that the
+  # optimizer may inline away: Binaryen then warns that it does not find them.
+  # A function on such a stack that is missing from the list breaks the game
+  # at that wait; the browser tests go through every wait.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
+  -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
+  "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  # The progress file lives in IndexedDB.
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
+  -sEXPORTED_RUNTIME_METHODS=ccall)
+
+# One page holding everything, for file:// and any static server.
+find_program(KWIRL_NODE node REQUIRED)
+set(KWIRL_PAGE "${CMAKE_CURRENT_BINARY_DIR}/kwirl.html")
+add_custom_command(
+  OUTPUT "${KWIRL_PAGE}"
+  COMMAND "${KWIRL_NODE}" "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+          "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.wasm" "${KWIRL_PAGE}"
+  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+  COMMENT "Making the page kwirl.html"
+  VERBATIM)
+add_custom_target(kwirl_page ALL DEPENDS "${KWIRL_PAGE}")

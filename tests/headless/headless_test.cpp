@@ -1,0 +1,233 @@
+// The headless runner as a player of tests meets it: key scripts, screenshots
+// taken when the program next asks for a key, the state report, exit
+// statuses, and the text screen as text.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "headless/key_script.hpp"
+#include "frontend/text_screen.hpp"
+#include "platform/frame.hpp"
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using test::GameRun;
+using test::runCommand;
+using test::shellQuoted;
+using test::TempDir;
+using Kind = ScriptItem::Kind;
+
+TEST(KeyScriptTest, ReadsCharactersNamedKeysShotsAndIdlePasses) {
+    const auto items =
+        parseKeyScript("aA1 {up}{PGDN}{shot:x y.png}{Idle}{LBrace}{rbrace}\r\n{CapsLock}{click:0,479}{Click:639,7}");
+    ASSERT_EQ(items.size(), 13U);
+    EXPECT_TRUE(items[0].kind == Kind::letter && items[0].character == 'a' && !items[0].shift);
+    EXPECT_TRUE(items[1].kind == Kind::letter && items[1].character == 'a' && items[1].shift);
+    EXPECT_TRUE(items[2].kind == Kind::character && items[2].character == '1');
+    EXPECT_TRUE(items[3].kind == Kind::character && items[3].character == ' ');
+    EXPECT_TRUE(items[4].kind == Kind::named && items[4].key == NamedKey::up);
+    EXPECT_TRUE(items[5].kind == Kind::named && items[5].key == NamedKey::pageDown);
+    EXPECT_TRUE(items[6].kind == Kind::shot && items[6].path == "x y.png");
+    EXPECT_EQ(items[7].kind, Kind::idle);
+    EXPECT_TRUE(items[8].kind == Kind::character && items[8].character == '{');
+    EXPECT_TRUE(items[9].kind == Kind::character && items[9].character == '}');
+    EXPECT_TRUE(items[10].kind == Kind::named && items[10].key == NamedKey::capsLock);
+    EXPECT_TRUE(items[11].kind == Kind::click && items[11].point == (ScreenPoint{0, 479}));
+    EXPECT_TRUE(items[12].kind == Kind::click && items[12].point == (ScreenPoint{639, 7}));
+}
+
+TEST(KeyScriptTest, RefusesUnknownAndUnclosedNames) {
+    for (const char* bad : {"{Nope}", "a{up", "{shot:}", "{}", "{click:640,0}", "{click:0,480}", "{click:5}",
+                            "{click:-1,2}", "{click:1,2,3}", "{click:,}", "{click: 1,2}"})
+        EXPECT_THROW(parseKeyScript(bad), ScriptError) << bad;
+}
+
+// The message of an unknown name is one line of plain text, whatever the name holds.
+struct UnknownName {
+    const char* name;
+    std::string script;
+    std::string shown;  // the name as the message shows it
+};
+
+void PrintTo(const UnknownName& c, std::ostream* out) { *out << c.name; }
+
+class UnknownKeyNameTest : public ::testing::TestWithParam<UnknownName> {};
+
+TEST_P(UnknownKeyNameTest, IsQuotedEscapedAndCut) {
+    try {
+        parseKeyScript(GetParam().script);
+        FAIL() << "accepted";
+    } catch (const ScriptError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("unknown key " + GetParam().shown + " in key script"), std::string::npos) << message;
+        for (const char c : message) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in " << message;
+        EXPECT_LT(message.size(), 100U) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnknownKeyNameTest,
+    ::testing::Values(UnknownName{"Plain", "a{Nope}", "\"Nope\""}, UnknownName{"LineEnd", "{No\npe}", "\"No\\npe\""},
+                      UnknownName{"TerminalEscape", "{\x1b[2J\x07}", "\"\\x1b[2J\\x07\""},
+                      UnknownName{"QuoteAndBackslash", "{a\"b\\c}", "\"a\\\"b\\\\c\""},
+                      UnknownName{"HighBytes", "{\xc3\xa9\x9b}", "\"\\xc3\\xa9\\x9b\""},
+                      UnknownName{"Long", "{" + std::string(5000, 'x') + "}", "\"" + std::string(40, 'x') + "\"..."}));
+
+// The colour index of each pixel of a screenshot, read back through its palette.
+std::vector<std::uint8_t> shotIndexes(const std::filesystem::path& path, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> indexes;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        ADD_FAILURE() << "cannot read " << path;
+        return indexes;
+    }
+    EXPECT_NE(image.format & PNG_FORMAT_FLAG_COLORMAP, 0U) << "not an indexed picture";
+    EXPECT_EQ(image.colormap_entries, 16U);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    height = static_cast<int>(image.height);
+    indexes.resize(PNG_IMAGE_SIZE(image));
+    std::vector<png_byte> colours(PNG_IMAGE_COLORMAP_SIZE(image));
+    EXPECT_NE(png_image_finish_read(&image, nullptr, indexes.data(), 0, colours.data()), 0);
+    // The index in the file is the colour number: its palette entry is that colour.
+    for (std::size_t i = 0; i < 16 && 3 * i + 2 < colours.size(); ++i) {
+        EXPECT_EQ(colours[3 * i], palette[i].r) << i;
+        EXPECT_EQ(colours[3 * i + 1], palette[i].g) << i;
+        EXPECT_EQ(colours[3 * i + 2], palette[i].b) << i;
+    }
+    return indexes;
+}
+
+TEST(HeadlessShotTest, ShotIsTheScreenWhenTheProgramNextAsksForAKey) {
+    TempDir dir;
+    const auto before = dir / "before.png";
+    const auto after = dir / "after.png";
+    GameRun run(" {shot:" + before.string() + "}a{shot:" + after.string() + "}{Right}", dir.path());
+    EXPECT_FALSE(run.result.ended);
+    int height = 0;
+    const auto empty = shotIndexes(before, height);
+    EXPECT_EQ(height, screenHeight);
+    const auto typed = shotIndexes(after, height);
+    ASSERT_EQ(empty.size(), run.screen().pixels().size());
+    ASSERT_EQ(typed.size(), run.screen().pixels().size());
+    // Before "a" cell 1 is empty; after it the cell holds the blue "A"; the
+    // final screen differs from the second shot only by the cursor's move.
+    const auto at = [](int x, int y) { return static_cast<std::size_t>(y * screenWidth + x); };
+    EXPECT_EQ(empty[at(72, 88)], 7);
+    EXPECT_EQ(typed[at(72, 88)], 1);
+    EXPECT_EQ(typed[at(69, 90)], 4);
+    EXPECT_EQ(run.pixel(69, 90), 7);
+    EXPECT_EQ(run.pixel(72, 88), typed[at(72, 88)]);
+}
+
+TEST(HeadlessCommandTest, ReportsTheStateAndEndsWithTheProgramsStatus) {
+    TempDir dir;
+    const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY);
+    const auto playing =
+        runCommand(kwirl + " --headless --keys ' b{Down}+' --keyboard-flags 0x21 --report play.json", dir.path());
+    EXPECT_EQ(playing.status, 0) << playing.err;
+    const auto play = nlohmann::json::parse(test::readFile(dir / "play.json"));
+    EXPECT_EQ(play["ended"], false);
+    EXPECT_TRUE(play["exitStatus"].is_null());
+    EXPECT_EQ(play["screenMode"], "graphics");
+    EXPECT_EQ(play["currentCell"], 10);
+    EXPECT_EQ(play["cursorX"], 69);
+    EXPECT_EQ(play["cursorY"], 59);
+    EXPECT_EQ(play["cellLetters"], "B" + std::string(124, '.'));
+    EXPECT_EQ(play["acrossIndex"], 2);
+    EXPECT_EQ(play["downIndex"], 1);
+    EXPECT_EQ(play["acrossActive"], 1);
+    EXPECT_EQ(play["downActive"], 0);
+    EXPECT_EQ(play["lastError"], 53);
+    EXPECT_EQ(play["keyboardFlags"], 0x41);  // NumLock off and CapsLock on while the game runs
+    EXPECT_FALSE(play.contains("textScreen"));
+
+    const auto quitting = runCommand(kwirl + " --headless --keys ' {Esc}y' --report end.json", dir.path());
+    EXPECT_EQ(quitting.status, 0) << quitting.err;
+    const auto end = nlohmann::json::parse(test::readFile(dir / "end.json"));
+    EXPECT_EQ(end["ended"], true);
+    EXPECT_EQ(end["exitStatus"], 0);
+    EXPECT_EQ(end["screenMode"], "text");
+    ASSERT_EQ(end["textScreen"].size(), 25U);
+    // Row 4: twenty shade characters (three bytes each in UTF-8), a space, the frame's
+    // double bar (three bytes), then eight spaces before the title at column 31.
+    EXPECT_EQ(end["textScreen"][3].get<std::string>().find("The VELTROSIA Crossword"), 20U * 3 + 1 + 3 + 8);
+    EXPECT_EQ(end["textScreen"][0].get<std::string>().substr(0, 3), "\u2593");
+    EXPECT_EQ(end["resumed"], 0);
+
+    // The progress file of that save is offered at the next start.
+    const auto resuming = runCommand(kwirl + " --headless --keys ' ' --report again.json", dir.path());
+    EXPECT_EQ(resuming.status, 0) << resuming.err;
+    EXPECT_EQ(nlohmann::json::parse(test::readFile(dir / "again.json"))["lastError"], 0);
+}
+
+TEST(HeadlessCommandTest, BadArgumentsAndScriptsEndWithStatus2AndOneLine) {
+    TempDir dir;
+    const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY);
+    for (const char* arguments :
+         {"--headless --keys '{Nope}'", "--headless --keys 'a{up'", "--headless --keyboard-flags 256",
+          "--headless --keyboard-flags x1", "--no-such-option", "--keys a", "--headless --keys-file missing.txt",
+          // A folder, and an endless stream: refused, not run as an empty or a huge script.
+          "--headless --keys-file .", "--headless --keys-file /dev/zero",
+          // A name with a line end in it still gives one line.
+          "--headless --keys '{a\nb}'"}) {
+        const auto result = runCommand(kwirl + " " + arguments, dir.path());
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << arguments << ": " << result.err;
+    }
+}
+
+// What cannot be written is said in one line with the reason, and the exit status is 1.
+TEST(HeadlessCommandTest, OutputThatCannotBeWrittenIsOneLineWithTheReason) {
+    TempDir dir;
+    const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless";
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--keys ' {shot:/dev/full}a'", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' ' --shot /dev/full", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' ' --shot no/such/folder.png", "cannot write \"no/such/folder.png\": No such file or directory"},
+        {"--keys ' ' --report no/such/folder.json", "cannot write \"no/such/folder.json\": No such file or directory"},
+        {"--keys ' ' --report .", "cannot write \".\": Is a directory"},
+        {"--keys ' ' --report /dev/full", "cannot write \"/dev/full\": No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCommand(kwirl + " " + c.arguments, dir.path());
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.err, std::string("kwirl: ") + c.reason + "\n") << c.arguments;
+    }
+}
+
+TEST(HeadlessCommandTest, ReportGoesToStandardOutputForADash) {
+    TempDir dir;
+    const auto result = runCommand(
+        "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys ' z' --report -",
+        dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["cellLetters"], "Z" + std::string(124, '.'));
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+}
+
+TEST(TextScreenTest, ExitScreenInTheTerminalKeepsItsColoursAndCharacters) {
+    GameRun run(" {Esc}n");
+    ASSERT_TRUE(run.result.ended);
+    const std::string ansi = textScreenAnsi(run.screen(), 24);
+    EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '\n'), 24);
+    // Green shading on red; light red on blue inside the box (background 9
+    // shows as 1); the PC's blue and red are ANSI's 4 and 1.
+    EXPECT_EQ(ansi.rfind("\x1b[32;41m\u2593\u2593", 0), 0U);
+    EXPECT_NE(ansi.find("\x1b[91;44m      The VELTROSIA Crossword     "), std::string::npos);
+    EXPECT_NE(ansi.find("\x1b[97;44m            Your Comments Are Welcome"), std::string::npos);
+    EXPECT_NE(ansi.find("\x1b[37;41m \u2554\u2550\u2550"), std::string::npos);
+    EXPECT_EQ(ansi.find("\x1b[0m\n\x1b[0m"), std::string::npos);  // every line has its own colours
+}
+
+}  // namespace
+}  // namespace kwirl

@@ -1,0 +1,194 @@
+// The installed program: its files under a prefix, the desktop entry that
+// starts it by its full path, the icons drawn by the game's own code, the
+// manual page, and the window module found from the program's own folder.
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/icon.hpp"
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using test::Command;
+using test::readFile;
+using test::runCommand;
+using test::shellQuoted;
+using test::TempDir;
+
+namespace fs = std::filesystem;
+
+const fs::path buildDir = fs::path(KWIRL_BINARY).parent_path();
+
+// The Exec line of a desktop entry split into arguments as launchers do:
+// string escapes first, then double-quoted arguments with \" \` \$ \\, and
+// %% for a percent sign.
+std::vector<std::string> execArguments(const std::string& value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+        text += value[i];
+    }
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inQuotes = false;
+    bool any = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes && c == '\\' && i + 1 < text.size()) {
+            current += text[++i];
+        } else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            current += text[++i];
+            any = true;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+            any = true;
+        } else if (c == ' ' && !inQuotes) {
+            if (any) arguments.push_back(current);
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (any) arguments.push_back(current);
+    return arguments;
+}
+
+std::map<std::string, std::string> desktopKeys(const fs::path& entry) {
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(readFile(entry));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "[Desktop Entry]");
+    while (std::getline(lines, line)) {
+        const auto equals = line.find('=');
+        if (!line.starts_with("#") && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// An RGBA picture read back from a PNG file, empty when it cannot be read.
+std::vector<std::uint8_t> readRgba(const fs::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> pixels;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return pixels;
+    image.format = PNG_FORMAT_RGBA;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) pixels.clear();
+    return pixels;
+}
+
+// One install for every test here: into a prefix whose name needs the
+// desktop entry's quoting and escapes.
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new TempDir;
+        // (CMake's own install cannot take a backslash in the prefix.)
+        prefix_ = new fs::path(scratch_->path() / "my \"games\" 100% $HOME `x`");
+        install_ = new Command(
+            runCommand("cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(*prefix_) + " --strip",
+                       scratch_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete install_;
+        delete prefix_;
+        delete scratch_;
+    }
+    void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->out << install_->err; }
+    static const fs::path& prefix() { return *prefix_; }
+    static const fs::path& scratch() { return scratch_->path(); }
+
+private:
+    static TempDir* scratch_;
+    static fs::path* prefix_;
+    static Command* install_;
+};
+TempDir* InstallTest::scratch_ = nullptr;
+fs::path* InstallTest::prefix_ = nullptr;
+Command* InstallTest::install_ = nullptr;
+
+TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
+    const fs::path entry = prefix() / "share" / "applications" / "kwirl.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    const Command validate = runCommand("desktop-file-validate " + shellQuoted(entry), scratch());
+    EXPECT_EQ(validate.status, 0) << "desktop-file-validate (Debian's desktop-file-utils): " << validate.out
+                                  << validate.err;
+    EXPECT_EQ(validate.out, "");
+
+    auto keys = desktopKeys(entry);
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "Kwirl");
+    EXPECT_FALSE(keys["Comment"].empty());
+    EXPECT_EQ(keys["Terminal"], "false");
+    EXPECT_EQ(keys["Categories"], "Game;LogicGame;");
+    EXPECT_EQ(keys["Icon"], "kwirl");
+    const auto exec = execArguments(keys["Exec"]);
+    ASSERT_EQ(exec, (std::vector<std::string>{(prefix() / "bin" / "kwirl").string(), "--user-game-dir"}));
+    EXPECT_EQ(::access(exec[0].c_str(), X_OK), 0);
+
+    // Started as a launcher starts it, with the install's bin folder off PATH.
+    std::string command = "env -u XDG_DATA_HOME PATH=/usr/bin:/bin HOME=" + shellQuoted(scratch() / "home");
+    for (const std::string& argument : exec) command += " " + shellQuoted(argument);
+    fs::create_directory(scratch() / "home");
+    const Command version = runCommand(command + " --version", scratch());
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "kwirl 1.0.0\n");
+
+    // It plays in the player's own game folder, made for the player alone.
+    const Command played = runCommand(command + " --headless --keys ' q{Esc}y'", scratch());
+    EXPECT_EQ(played.status, 0) << played.err;
+    const fs::path folder = scratch() / "home" / ".local" / "share" / "kwirl";
+    EXPECT_EQ(readFile(folder / "kwirl6.sav").substr(0, 1), "Q");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+}
+
+TEST_F(InstallTest, IconsAreTheGamesOwnAtEverySize) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        int width = 0, height = 0;
+        const auto pixels =
+            readRgba(prefix() / "share" / "icons" / "hicolor" / name / "apps" / "kwirl.png", width, height);
+        ASSERT_FALSE(pixels.empty()) << name;
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, size);
+        EXPECT_TRUE(pixels == gameIcon(size).rgba) << name << " is not the game's icon";
+    }
+}
+
+TEST_F(InstallTest, ManualPageAnswersThePlayersQuestions) {
+    const std::string manual = readFile(prefix() / "share" / "man" / "man1" / "kwirl.1");
+    ASSERT_NE(manual.find(".TH KWIRL \"1\""), std::string::npos) << manual.substr(0, 200);
+    for (const char* wanted :
+         {"\\-\\-headless", "\\-\\-export\\-ipuz", "\\-\\-export\\-puz", "\\-\\-game\\-dir", "\\-\\-user\\-game\\-dir",
+          "arrow keys", "space bar", "Esc", "switch between Across and Down", "show the solution", ".SH FILES",
+          "kwirl6.sav", "XDG_DATA_HOME/kwirl", "Exit status", "a bad command line"})
+        EXPECT_NE(manual.find(wanted), std::string::npos) << wanted;
+    EXPECT_EQ(manual.find("build/"), std::string::npos) << "the manual names the build path";
+}
+
+TEST_F(InstallTest, InstalledProgramFindsItsWindowModule) {
+    // Without a display the module is loaded and says so; a missing module would say it is missing.
+    const Command window = runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + shellQuoted(prefix() / "bin" / "kwirl"), scratch());
+    EXPECT_EQ(window.status, 1);
+    EXPECT_NE(window.err.find("no display available"), std::string::npos) << window.err;
+}
+
+}  // namespace
+}  // namespace kwirl
