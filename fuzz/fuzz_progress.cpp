@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "headless/headless.hpp"
 #include "fuzz_support.hpp"
+#include "headless/headless.hpp"
 
 namespace {
 

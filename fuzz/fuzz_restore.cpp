@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless.hpp"
 #include "fuzz_support.hpp"
+#include "headless/headless.hpp"
 #include "save/progress_format.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/key_script.hpp"
 #include "frontend/text_screen.hpp"
+#include "headless/key_script.hpp"
 #include "platform/frame.hpp"
 #include "support/test_support.hpp"
 
