@@ -9,11 +9,13 @@
 var kwirlPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
+  // The canvases: the whole screen in the first, or a part of it in each.
+  const canvases = [document.getElementById('screen'), document.getElementById('screen2')];
+  const canvas = canvases[0];
   const noticeLine = document.getElementById('notice');
   const touchRow = document.getElementById('touch');
   const typing = document.getElementById('typing');
-  const context = canvas.getContext('2d', { alpha: false });
+  const contexts = canvases.map((c) => c.getContext('2d', { alpha: false }));
   const picture = document.createElement('canvas');
   const pictureContext = picture.getContext('2d', { alpha: false });
 
@@ -22,7 +24,9 @@ var kwirlPage = (function () {
     frames: 0,
     firstFrameAt: null,   // performance.now() when the first frame was drawn
     lastFrameAt: null,
-    screen: null,         // the screen's size and the canvas's whole factor
+    screen: null,         // the screen's size and the first canvas's whole factor
+    views: [],            // each canvas shown: its id, its part of the screen and its whole factor
+    shown: null,          // the name of the screen shown
     lastEventAt: null,    // performance.now() when the last input event was queued
     waiting: false,
     settled() { return this.waiting && queue.length === 0; },
@@ -77,18 +81,36 @@ var kwirlPage = (function () {
 
   // --- Clicks and taps on the picture; the touch keyboard ---
   const coarse = window.matchMedia('(pointer: coarse)');
-  canvas.addEventListener('click', (event) => {
-    const box = stage.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    push({ type: 'click', x: Math.floor((event.clientX - box.left) * ratio),
-           y: Math.floor((event.clientY - box.top) * ratio), locks: lockBits(event) });
-    // A tap brings up the on-screen keyboard for the letters.
-    if (coarse.matches) typing.focus({ preventScroll: true });
-  });
-  typing.addEventListener('input', () => {
+  for (const view of canvases) {
+    view.addEventListener('click', (event) => {
+      const box = stage.getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      push({ type: 'click', x: Math.floor((event.clientX - box.left) * ratio),
+             y: Math.floor((event.clientY - box.top) * ratio), locks: lockBits(event) });
+      // A tap brings up the on-screen keyboard for the letters.
+      if (coarse.matches) typing.focus({ preventScroll: true });
+    });
+  }
+  // Added (behaviour 53): every character of an input event is typed, in
+  // order, once: while a word is composed ("h", "ha", "ham") only what the
+  // field gained since the last event is new.
+  let composed = '';
+  typing.addEventListener('input', (event) => {
     const text = typing.value;
-    typing.value = '';
-    if (text) push({ type: 'typed', text });
+    let same = 0;
+    while (same < composed.length && same < text.length && composed[same] === text[same]) ++same;
+    const added = text.slice(same);
+    if (event.isComposing) {
+      composed = text;
+    } else {
+      composed = '';
+      typing.value = '';
+    }
+    if (added) push({ type: 'typed', text: added });
+  });
+  typing.addEventListener('compositionend', () => {
+    // The input event of the word's end follows; it adds nothing new.
+    queueMicrotask(() => { if (!composed) typing.value = ''; });
   });
 
   // Added (behaviour 29): the touch row, the keys without a character and
@@ -108,6 +130,22 @@ var kwirlPage = (function () {
   showTouchRow();
 
   // --- The stage's size, in device pixels ---
+  // A change of the density of device pixels (the browser's zoom, a window
+  // moved to another screen) changes where the canvases stand on the page at
+  // once, and the stage's size in device pixels with it.
+  let density = null;
+  function watchDensity() {
+    if (density) density.removeEventListener('change', densityChanged);
+    density = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    density.addEventListener('change', densityChanged);
+  }
+  function densityChanged() {
+    watchDensity();
+    placeViews();
+    stageSize();
+  }
+  watchDensity();
+
   function stageSize() {
     const ratio = window.devicePixelRatio || 1;
     push({ type: 'resize', width: Math.round(stage.clientWidth * ratio),
@@ -119,6 +157,19 @@ var kwirlPage = (function () {
 
   window.addEventListener('load', () => { window.focus(); canvas.focus({ preventScroll: true }); });
   canvas.focus({ preventScroll: true });
+
+  // --- Where the canvases stand: in device pixels, as the game placed them ---
+  const views = [];
+  function placeViews() {
+    const ratio = window.devicePixelRatio || 1;
+    views.forEach((v, i) => {
+      const style = canvases[i].style;
+      style.left = (v.x / ratio) + 'px';
+      style.top = (v.y / ratio) + 'px';
+      style.width = (v.width / ratio) + 'px';
+      style.height = (v.height / ratio) + 'px';
+    });
+  }
 
   // --- What the game calls ---
   return {
@@ -156,25 +207,33 @@ var kwirlPage = (function () {
       });
     },
 
-    placeCanvas(backWidth, backHeight, x, y, width, height) {
-      const ratio = window.devicePixelRatio || 1;
-      canvas.width = backWidth;
-      canvas.height = backHeight;
-      canvas.style.left = (x / ratio) + 'px';
-      canvas.style.top = (y / ratio) + 'px';
-      canvas.style.width = (width / ratio) + 'px';
-      canvas.style.height = (height / ratio) + 'px';
+    showViews(count) {
+      views.length = count;
+      canvases.forEach((view, i) => { view.hidden = i >= count; });
     },
 
-    drawFrame(rgba, width, height, scale) {
+    placeView(index, cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height) {
+      const view = canvases[index];
+      view.width = cropWidth * scale;
+      view.height = cropHeight * scale;
+      views[index] = { cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height };
+      placeViews();
+    },
+
+    drawFrame(rgba, width, height) {
       if (picture.width !== width || picture.height !== height) {
         picture.width = width;
         picture.height = height;
       }
       pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-      context.imageSmoothingEnabled = false;
-      context.drawImage(picture, 0, 0, width * scale, height * scale);
-      status.screen = { width, height, scale };
+      views.forEach((v, i) => {
+        contexts[i].imageSmoothingEnabled = false;
+        contexts[i].drawImage(picture, v.cropX, v.cropY, v.cropWidth, v.cropHeight, 0, 0, v.cropWidth * v.scale,
+                              v.cropHeight * v.scale);
+      });
+      status.screen = { width, height, scale: views[0].scale };
+      status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
+                                            height: v.cropHeight, scale: v.scale }));
       const now = performance.now();
       if (status.frames === 0) {
         status.firstFrameAt = now;

@@ -38,14 +38,14 @@ target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
 # The module: its script and its WebAssembly, made into the page below.
-add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp")
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/narration.cpp" src/frontend/text_screen.cpp)
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
 target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
 set_target_properties(kwirl_web PROPERTIES
   OUTPUT_NAME kwirl-module
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
 target_link_options(kwirl_web PRIVATE
   -fexceptions
   # A read of a key that has to wait suspends the game and hands the tab back
@@ -58,6 +58,7 @@ target_link_options(kwirl_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
   # The progress file lives in IndexedDB.
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1

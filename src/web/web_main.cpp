@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
+#include "web/narration.hpp"
 
 namespace {
 
@@ -67,14 +69,24 @@ EM_ASYNC_JS(void, pageWaitForEvent, (int timeoutMs), { await kwirlPage.waitForEv
 // Gives every queued event to the kwirl_* functions below.
 EM_JS(void, pageTakeEvents, (), { kwirlPage.takeEvents(); });
 
-// Sizes the canvas: backing store of backWidth x backHeight, placed and sized
-// in the stage in device pixels.
-EM_JS(void, pagePlaceCanvas, (int backWidth, int backHeight, int x, int y, int width, int height),
-      { kwirlPage.placeCanvas(backWidth, backHeight, x, y, width, height); });
+// Shows the first `count` canvases (views) of the stage and hides the others.
+EM_JS(void, pageShowViews, (int count), { kwirlPage.showViews(count); });
 
-// Draws width x height RGBA pixels into the canvas, enlarged by the whole factor.
-EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int scale),
-      { kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, scale); });
+// Sizes canvas `view`: it shows the part of the screen from (cropX, cropY),
+// cropWidth x cropHeight, its backing store that part enlarged by the whole
+// factor, placed and sized in the stage in device pixels.
+EM_JS(void, pagePlaceView,
+      (int view, int cropX, int cropY, int cropWidth, int cropHeight, int scale, int x, int y, int width, int height),
+      { kwirlPage.placeView(view, cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height); });
+
+// Draws width x height RGBA pixels into the canvases, each its part.
+EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height),
+      { kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
+
+// Tells the player what changed (the page's live region) and names the
+// screen shown (the canvas's label), for a screen reader.
+EM_JS(void, pageSay, (const char* text), { kwirlPage.say(UTF8ToString(text)); });
+EM_JS(void, pageNameScreen, (const char* name, int asking), { kwirlPage.nameScreen(UTF8ToString(name), asking); });
 
 // Sets (or with an empty text clears) one of the page's one-line notices.
 EM_JS(void, pageNotice, (const char* kind, const char* text),
@@ -100,6 +112,68 @@ std::size_t codePoints(std::string_view utf8) {
 
 // The host's lock state, once the browser told it with the first event.
 bool hostLocksTaken = false;
+
+// --- Where the screen goes in the stage ---
+
+// A part of the screen shown in one canvas, fitted into a region of the stage.
+struct View {
+    int cropX = 0;
+    int cropY = 0;
+    int cropWidth = screenWidth;
+    int cropHeight = screenHeight;
+    PictureFit fit;  // in stage pixels
+    int backScale = 1;
+    bool operator==(const View&) const = default;
+};
+
+// The part of the screen fitted into the region (x, y, width, height) of the
+// stage. Its backing store is that part enlarged by the whole factor nearest
+// to the fit (at least 1), so that the browser shrinks or stretches it by less
+// than half a factor: sharp on screens of any density.
+View fittedView(int cropX, int cropY, int cropWidth, int cropHeight, int x, int y, int width, int height) {
+    View view{cropX, cropY, cropWidth, cropHeight, fitPicture(width, height, cropWidth, cropHeight), 1};
+    view.fit.x += x;
+    view.fit.y += y;
+    view.backScale = std::max(1, (view.fit.width + cropWidth / 2) / cropWidth);
+    return view;
+}
+
+// The board with its banner and the clue panels, the left part of the play
+// screen; the side panel and the key help, with the header's box, the right.
+constexpr int boardPartWidth = 344;
+constexpr int sidePartX = 320;
+// The board's squares alone, between the top band and the clue panels.
+constexpr int boardRowsY = 56;
+constexpr int boardRowsHeight = 296;
+// A layout of parts is taken when it shows the board this much larger than
+// the whole screen would.
+constexpr double partsGain = 1.4;
+
+// Added (behaviour 51): on a tall narrow stage the play screen is shown as its
+// two halves stacked (the board and the clue panels above, the side panel and
+// the key help below), on a wide low one the board enlarged beside the whole
+// screen; else, and for the title and the exit screen, the whole screen.
+std::vector<View> layOut(int stageWidth, int stageHeight, int frameHeight, bool playScreen) {
+    const View whole = fittedView(0, 0, screenWidth, frameHeight, 0, 0, stageWidth, stageHeight);
+    if (!playScreen || frameHeight != screenHeight || stageWidth <= 0 || stageHeight <= 0) return {whole};
+    const double wholeScale = static_cast<double>(whole.fit.width) / screenWidth;
+    if (stageHeight > stageWidth) {
+        const int topHeight =
+            std::min(stageHeight * 3 / 4, (stageWidth * screenHeight + boardPartWidth / 2) / boardPartWidth);
+        View top = fittedView(0, 0, boardPartWidth, screenHeight, 0, 0, stageWidth, topHeight);
+        top.fit.y = 0;  // the halves meet
+        if (static_cast<double>(top.fit.width) / boardPartWidth < partsGain * wholeScale) return {whole};
+        return {top, fittedView(sidePartX, 0, screenWidth - sidePartX, screenHeight, 0, top.fit.height, stageWidth,
+                                stageHeight - top.fit.height)};
+    }
+    const int boardWidth =
+        std::min(stageWidth / 2, (stageHeight * boardPartWidth + boardRowsHeight / 2) / boardRowsHeight);
+    View board = fittedView(0, boardRowsY, boardPartWidth, boardRowsHeight, 0, 0, boardWidth, stageHeight);
+    if (static_cast<double>(board.fit.width) / boardPartWidth < partsGain * wholeScale) return {whole};
+    board.fit.x = 0;
+    return {board,
+            fittedView(0, 0, screenWidth, screenHeight, board.fit.width, 0, stageWidth - board.fit.width, stageHeight)};
+}
 
 class WebFrontend;
 // The frontend of the run in progress, which the page's events go to.
@@ -144,6 +218,9 @@ public:
     bool storageUsable() const { return storageUsable_; }
     bool playAgain = false;
 
+    // The game whose state the page tells a screen reader.
+    void watch(const Game& game) { game_ = &game; }
+
     // --- The page's events ---
 
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits) {
@@ -161,7 +238,19 @@ public:
 
     void click(int x, int y, int lockBits) {
         takeHostLocks(lockBits);
-        if (const auto point = fit_.toScreen(x, y, screenWidth, frameHeight_)) keyboard_.pressPointer(*point);
+        // Added (behaviour 52): where any key goes on (the title, the solution, the exit screen), so does a tap.
+        const ShownScreen shown = narration_.shown();
+        if (game_ != nullptr &&
+            (shown == ShownScreen::title || shown == ShownScreen::solution || shown == ShownScreen::exit)) {
+            keyboard_.pressCharacter(' ');
+            return;
+        }
+        for (const View& view : views_) {
+            if (const auto point = view.fit.toScreen(x, y, view.cropWidth, view.cropHeight)) {
+                keyboard_.pressPointer({point->x + view.cropX, point->y + view.cropY});
+                return;
+            }
+        }
     }
 
     void resize(int width, int height) {
@@ -197,15 +286,21 @@ private:
         pageWaitForEvent(milliseconds);
     }
 
-    // Fits the picture to the stage: the canvas's backing store is the
-    // picture enlarged by the whole factor, its size on the page the whole fit.
+    // Fits the picture to the stage (see layOut): each canvas's backing store
+    // is its part of the picture enlarged by a whole factor, its size on the
+    // page the fit. The page places the canvases again by itself when only
+    // the density of device pixels changed.
     void refit() {
-        const PictureFit fit = fitPicture(stageWidth_, stageHeight_, screenWidth, frameHeight_);
-        if (fit == fit_ && placed_) return;
-        fit_ = fit;
+        std::vector<View> views = layOut(stageWidth_, stageHeight_, frameHeight_, playLayout_);
+        if (views == views_ && placed_) return;
+        views_ = std::move(views);
         placed_ = true;
-        pagePlaceCanvas(screenWidth * fit_.wholeScale, frameHeight_ * fit_.wholeScale, fit_.x, fit_.y, fit_.width,
-                        fit_.height);
+        pageShowViews(static_cast<int>(views_.size()));
+        for (std::size_t i = 0; i < views_.size(); ++i) {
+            const View& v = views_[i];
+            pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x,
+                          v.fit.y, v.fit.width, v.fit.height);
+        }
         if (!rgba_.empty()) draw();
     }
 
@@ -215,8 +310,10 @@ private:
         const Frame frame = currentFrame(screen_);
         rgba_.resize(frame.pixels.size());
         for (std::size_t i = 0; i < frame.pixels.size(); ++i) rgba_[i] = colours_[frame.pixels[i] & 15];
-        if (frame.height != frameHeight_ || !placed_) {
+        const bool playLayout = narrate();
+        if (frame.height != frameHeight_ || !placed_ || playLayout != playLayout_) {
             frameHeight_ = frame.height;
+            playLayout_ = playLayout;
             placed_ = false;
             refit();  // draws too
             return;
@@ -224,9 +321,21 @@ private:
         draw();
     }
 
-    void draw() {
-        pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_, fit_.wholeScale);
+    // Tells the page what a player would see change; true while the play
+    // screen (or one of its questions or the solution) is shown.
+    bool narrate() {
+        if (game_ == nullptr) return false;
+        for (const std::string& text : narration_.update(*game_)) pageSay(text.c_str());
+        const ShownScreen shown = narration_.shown();
+        if (shown != named_) {
+            named_ = shown;
+            const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
+            pageNameScreen(screenName(shown), asking);
+        }
+        return shown != ShownScreen::title && shown != ShownScreen::exit;
     }
+
+    void draw() { pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_); }
 
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
@@ -238,8 +347,12 @@ private:
     int frameHeight_ = screenHeight;
     int stageWidth_ = screenWidth;
     int stageHeight_ = screenHeight;
-    PictureFit fit_;
+    std::vector<View> views_;
     bool placed_ = false;
+    bool playLayout_ = false;
+    const Game* game_ = nullptr;
+    Narration narration_;
+    std::optional<ShownScreen> named_;
 };
 
 // The stage's size survives from one run to the next (no resize event comes
@@ -295,6 +408,7 @@ int main() {
         platform.keyboard.writeFlags(flags);
         Game game(platform);
         WebFrontend frontend(platform.keyboard, platform.screen, storageUsable);
+        frontend.watch(game);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height);
         const int status = runGame(game, frontend);
         storageUsable = frontend.storageUsable();

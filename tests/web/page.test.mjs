@@ -315,7 +315,7 @@ describe('touch screens', () => {
         await button.tap();
         await settle(page);
       };
-      for (const label of ['Space', 'Right', 'Right', 'Down', 'Down', 'Left']) await tapButton(label);
+      for (const label of [' ', 'Right', 'Right', 'Down', 'Down', 'Left']) await tapButton(label);
       const where = folder();
       await assertScreenIs(page, ' {Right}{Right}{Down}{Down}{Left}', where);
       // A tap on a white square of the fifth row.

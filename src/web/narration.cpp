@@ -1,0 +1,195 @@
+#include "web/narration.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "frontend/text_screen.hpp"
+#include "platform/font.hpp"
+#include "play/puzzle.hpp"
+
+namespace kwirl {
+
+namespace {
+
+// The character of each glyph's pattern; of glyphs drawn alike, the printable
+// ASCII one.
+const std::unordered_map<std::string, unsigned char>& glyphsByPattern() {
+    static const auto table = [] {
+        std::unordered_map<std::string, unsigned char> patterns;
+        auto add = [&](int character) {
+            const GlyphBitmap& glyph = fontGlyphs[static_cast<std::size_t>(character)];
+            patterns.emplace(std::string(glyph.begin(), glyph.end()), static_cast<unsigned char>(character));
+        };
+        for (int c = 32; c < 127; ++c) add(c);
+        for (int c = 0; c < 256; ++c) add(c);
+        return patterns;
+    }();
+    return table;
+}
+
+// The character drawn in one cell of the graphics screen, or a space.
+std::string graphicsCharacter(const Screen& screen, int row, int column) {
+    const int x0 = (column - 1) * glyphWidth;
+    const int y0 = (row - 1) * glyphHeight;
+    std::string pattern(glyphHeight, '\0');
+    int ink = -1;
+    for (int y = 0; y < glyphHeight; ++y) {
+        unsigned bits = 0;
+        for (int x = 0; x < glyphWidth; ++x) {
+            const int colour = screen.pixel(x0 + x, y0 + y);
+            if (colour == 0) continue;
+            if (ink >= 0 && colour != ink) return " ";
+            ink = colour;
+            bits |= 0x80U >> x;
+        }
+        pattern[static_cast<std::size_t>(y)] = static_cast<char>(bits);
+    }
+    const auto& glyphs = glyphsByPattern();
+    const auto found = glyphs.find(pattern);
+    if (found == glyphs.end()) return " ";
+    return codePageToUtf8(found->second);
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The rows of part of the screen that hold text, each trimmed, joined into
+// sentences.
+std::string textOf(const Screen& screen, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    std::string out;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::string line = trimmed(screenTextRow(screen, row, firstColumn, lastColumn));
+        if (line.empty()) continue;
+        if (!out.empty()) out += std::string_view(".!?:,").find(out.back()) == std::string_view::npos ? ". " : " ";
+        out += line;
+    }
+    return out;
+}
+
+// The side panel, where the questions and the solution are shown.
+std::string sidePanelText(const Screen& screen) { return textOf(screen, 5, 21, 46, 79); }
+
+// The clue of a direction that the cell belongs to, as its index, or 0.
+int acrossClueOf(int cell) {
+    for (int i = 1; i <= clueCount; ++i) {
+        const int first = gridTables.acrossFirstCell[static_cast<std::size_t>(i)];
+        if (cell >= first && cell < first + gridTables.acrossLength[static_cast<std::size_t>(i)]) return i;
+    }
+    return 0;
+}
+
+int downClueOf(int cell) {
+    for (int i = 1; i <= clueCount; ++i) {
+        const int first = gridTables.downFirstCell[static_cast<std::size_t>(i)];
+        const int length = gridTables.downLength[static_cast<std::size_t>(i)];
+        if (cellColumn(cell) == cellColumn(first) && cellRow(cell) >= cellRow(first) &&
+            cellRow(cell) < cellRow(first) + length)
+            return i;
+    }
+    return 0;
+}
+
+std::string squareText(const Game& game, int cell) {
+    std::string out = "Row " + std::to_string(cellRow(cell)) + ", column " + std::to_string(cellColumn(cell)) + ", ";
+    const std::string& letter = game.cellLetters(cell);
+    out += letter.empty() ? "empty" : letter;
+    std::string clues;
+    if (const int across = acrossClueOf(cell)) clues += std::to_string(acrossNumbers(across)) + " Across";
+    if (const int down = downClueOf(cell)) {
+        if (!clues.empty()) clues += " and ";
+        clues += std::to_string(downNumbers(down)) + " Down";
+    }
+    if (!clues.empty()) out += ", in " + clues;
+    return out + ".";
+}
+
+std::string clueText(const Game& game, bool across, int index) {
+    const std::string& text = across ? game.acrossClues(index) : game.downClues(index);
+    return std::to_string(across ? acrossNumbers(index) : downNumbers(index)) + (across ? " Across: " : " Down: ") +
+           trimmed(text) + ".";
+}
+
+ShownScreen screenShown(const Game& game) {
+    const Screen& screen = game.screen();
+    if (screen.mode() == ScreenMode::text) return ShownScreen::exit;
+    // The arrow keys' strings are set when the play screen has been drawn.
+    if (game.keyUp.empty()) return ShownScreen::title;
+    const std::string side = sidePanelText(screen);
+    if (side.find("Y/N") != std::string::npos) return ShownScreen::saveQuestion;
+    if (side.find("C/R") != std::string::npos) return ShownScreen::resumeQuestion;
+    if (side.find("Press Any Key") != std::string::npos) return ShownScreen::solution;
+    return ShownScreen::play;
+}
+
+}  // namespace
+
+const char* screenName(ShownScreen screen) {
+    switch (screen) {
+    case ShownScreen::title: return "title screen";
+    case ShownScreen::play: return "play screen";
+    case ShownScreen::saveQuestion: return "the save question";
+    case ShownScreen::resumeQuestion: return "the continue or renew question";
+    case ShownScreen::solution: return "the solution";
+    case ShownScreen::exit: return "exit screen";
+    }
+    return "";
+}
+
+std::string screenTextRow(const Screen& screen, int row, int firstColumn, int lastColumn) {
+    std::string out;
+    if (screen.mode() == ScreenMode::text) {
+        if (row < 1 || row > textModeRows) return out;
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            out += codePageToUtf8(screen.textCell(row, column).character);
+    } else {
+        if (row < 1 || row > graphicsTextRows) return out;
+        for (int column = firstColumn; column <= lastColumn; ++column) out += graphicsCharacter(screen, row, column);
+    }
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> Narration::update(const Game& game) {
+    std::vector<std::string> said;
+    const ShownScreen now = screenShown(game);
+    const Screen& screen = game.screen();
+    const PlayView view{game.currentCell, game.cellLetters(game.currentCell), game.acrossActive != 0, game.acrossIndex,
+                        game.downIndex};
+    const bool newScreen = !started_ || now != shown_;
+    started_ = true;
+    const ShownScreen before = shown_;
+    shown_ = now;
+    if (newScreen) {
+        switch (now) {
+        case ShownScreen::title: said.push_back("Title screen. " + textOf(screen, 1, graphicsTextRows, 1, textColumns));
+                                 break;
+        case ShownScreen::play:
+            said.push_back(before == ShownScreen::solution ? "The solution is closed." : "The play screen.");
+            said.push_back(clueText(game, view.across, view.across ? view.acrossIndex : view.downIndex));
+            said.push_back(squareText(game, view.cell));
+            break;
+        case ShownScreen::saveQuestion:
+        case ShownScreen::resumeQuestion: said.push_back("Question: " + sidePanelText(screen)); break;
+        case ShownScreen::solution: said.push_back("The solution, row by row: " + sidePanelText(screen)); break;
+        case ShownScreen::exit: said.push_back("Exit screen. " + textOf(screen, 1, textModeRows, 1, textColumns)); break;
+        }
+        play_ = view;
+        return said;
+    }
+    if (now != ShownScreen::play || view == play_) return said;
+    const bool clueMoved = view.across != play_.across ||
+                           (view.across ? view.acrossIndex != play_.acrossIndex : view.downIndex != play_.downIndex);
+    if (clueMoved) said.push_back(clueText(game, view.across, view.across ? view.acrossIndex : view.downIndex));
+    if (view.cell != play_.cell) {
+        said.push_back(squareText(game, view.cell));
+    } else if (view.letter != play_.letter) {
+        said.push_back(view.letter.empty() ? "Square emptied." : view.letter + " typed.");
+    }
+    play_ = view;
+    return said;
+}
+
+}  // namespace kwirl

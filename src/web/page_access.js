@@ -1,0 +1,47 @@
+// The page for players who do not see the canvas, or who play on a phone:
+// what the game says goes to a live region that screen readers read out;
+// the canvas is named after the screen it shows; the touch row gives the
+// answers of the question asked; the touch row stays above the on-screen
+// keyboard.
+Object.assign(kwirlPage, (function () {
+  'use strict';
+  const spoken = document.getElementById('spoken');
+  const canvas = document.getElementById('screen');
+  const touchRow = document.getElementById('touch');
+  const gameName = 'kwirl - The VELTROSIA Crossword';
+
+  // Added (behaviour 50): a screen reader hears what changes on the screen,
+  // in plain words; the last few sentences stay in the region.
+  const keptSentences = 8;
+  function say(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    spoken.append(line);
+    while (spoken.childElementCount > keptSentences) spoken.firstElementChild.remove();
+  }
+
+  // The buttons of a question's answers show while it is asked (asking: 1
+  // the save question, 2 the continue-or-renew question, 0 none).
+  function nameScreen(name, asking) {
+    canvas.setAttribute('aria-label', `${gameName}: ${name}`);
+    window.kwirl.shown = name;
+    for (const button of touchRow.querySelectorAll('button[data-asked]'))
+      button.hidden = Number(button.dataset.asked) !== asking;
+  }
+
+  // Added (behaviour 54): with an on-screen keyboard up, the page takes only
+  // the part of the window the keyboard leaves, so the touch row stays above
+  // it. A pinch zoom (a scale other than 1) leaves the page as it is.
+  const viewport = window.visualViewport;
+  if (viewport) {
+    const fitAboveKeyboard = () => {
+      const zoomed = Math.abs(viewport.scale - 1) > 0.01;
+      const covered = window.innerHeight - viewport.height > 1;
+      document.body.style.height = !zoomed && covered ? `${viewport.height}px` : '';
+    };
+    viewport.addEventListener('resize', fitAboveKeyboard);
+    viewport.addEventListener('scroll', fitAboveKeyboard);
+  }
+
+  return { say, nameScreen };
+})());
