@@ -12,17 +12,16 @@ namespace kwirl {
 
 namespace {
 
-// The character of each glyph's pattern; of glyphs drawn alike, the printable
-// ASCII one.
+// The character of each glyph's pattern, for the printable ASCII characters
+// that the game's texts are made of (the block characters would read the
+// pictures' fills as text).
 const std::unordered_map<std::string, unsigned char>& glyphsByPattern() {
     static const auto table = [] {
         std::unordered_map<std::string, unsigned char> patterns;
-        auto add = [&](int character) {
-            const GlyphBitmap& glyph = fontGlyphs[static_cast<std::size_t>(character)];
-            patterns.emplace(std::string(glyph.begin(), glyph.end()), static_cast<unsigned char>(character));
-        };
-        for (int c = 32; c < 127; ++c) add(c);
-        for (int c = 0; c < 256; ++c) add(c);
+        for (int c = 32; c < 127; ++c) {
+            const GlyphBitmap& glyph = fontGlyphs[static_cast<std::size_t>(c)];
+            patterns.emplace(std::string(glyph.begin(), glyph.end()), static_cast<unsigned char>(c));
+        }
         return patterns;
     }();
     return table;
@@ -57,15 +56,28 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The rows of part of the screen that hold text, each trimmed, joined into
-// sentences.
+// The texts of part of the screen, row by row, joined into sentences: a row's
+// texts apart by two spaces or more are sentences of their own.
 std::string textOf(const Screen& screen, int firstRow, int lastRow, int firstColumn, int lastColumn) {
     std::string out;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const std::string line = trimmed(screenTextRow(screen, row, firstColumn, lastColumn));
-        if (line.empty()) continue;
-        if (!out.empty()) out += std::string_view(".!?:,").find(out.back()) == std::string_view::npos ? ". " : " ";
+    auto addSentence = [&](std::string_view text) {
+        const std::string line = trimmed(text);
+        if (line.empty()) return;
+        // A sentence that goes on in the next row begins in lower case.
+        const bool goesOn = line.front() >= 'a' && line.front() <= 'z';
+        if (!out.empty())
+            out += goesOn || std::string_view(".!?:,").find(out.back()) != std::string_view::npos ? " " : ". ";
         out += line;
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::string line = screenTextRow(screen, row, firstColumn, lastColumn);
+        std::size_t start = 0;
+        for (std::size_t gap = line.find("  "); gap != std::string::npos; gap = line.find("  ", start)) {
+            addSentence(std::string_view(line).substr(start, gap - start));
+            start = line.find_first_not_of(' ', gap);
+            if (start == std::string::npos) start = line.size();
+        }
+        addSentence(std::string_view(line).substr(start));
     }
     return out;
 }
@@ -164,8 +176,9 @@ std::vector<std::string> Narration::update(const Game& game) {
     shown_ = now;
     if (newScreen) {
         switch (now) {
-        case ShownScreen::title: said.push_back("Title screen. " + textOf(screen, 1, graphicsTextRows, 1, textColumns));
-                                 break;
+        case ShownScreen::title:
+            said.push_back("Title screen. " + textOf(screen, 1, graphicsTextRows, 1, textColumns));
+            break;
         case ShownScreen::play:
             said.push_back(before == ShownScreen::solution ? "The solution is closed." : "The play screen.");
             said.push_back(clueText(game, view.across, view.across ? view.acrossIndex : view.downIndex));
@@ -174,7 +187,9 @@ std::vector<std::string> Narration::update(const Game& game) {
         case ShownScreen::saveQuestion:
         case ShownScreen::resumeQuestion: said.push_back("Question: " + sidePanelText(screen)); break;
         case ShownScreen::solution: said.push_back("The solution, row by row: " + sidePanelText(screen)); break;
-        case ShownScreen::exit: said.push_back("Exit screen. " + textOf(screen, 1, textModeRows, 1, textColumns)); break;
+        case ShownScreen::exit:
+            said.push_back("Exit screen. " + textOf(screen, 1, textModeRows, 1, textColumns));
+            break;
         }
         play_ = view;
         return said;
