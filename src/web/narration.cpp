@@ -4,7 +4,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "frontend/text_screen.hpp"
 #include "platform/font.hpp"
 #include "play/puzzle.hpp"
 
@@ -47,7 +46,7 @@ std::string graphicsCharacter(const Screen& screen, int row, int column) {
     const auto& glyphs = glyphsByPattern();
     const auto found = glyphs.find(pattern);
     if (found == glyphs.end()) return " ";
-    return codePageToUtf8(found->second);
+    return std::string(1, static_cast<char>(found->second));
 }
 
 std::string trimmed(std::string_view text) {
@@ -57,12 +56,19 @@ std::string trimmed(std::string_view text) {
 }
 
 // The texts of part of the screen, row by row, joined into sentences: a row's
-// texts apart by two spaces or more are sentences of their own.
-std::string textOf(const Screen& screen, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+// texts apart by two spaces or more are sentences of their own. With a
+// separator, the texts are one text broken into lines, joined by it.
+std::string textOf(const Screen& screen, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                   std::string_view separator = {}) {
     std::string out;
     auto addSentence = [&](std::string_view text) {
         const std::string line = trimmed(text);
         if (line.empty()) return;
+        if (!separator.empty()) {
+            if (!out.empty()) out += separator;
+            out += line;
+            return;
+        }
         // A sentence that goes on in the next row begins in lower case.
         const bool goesOn = line.front() >= 'a' && line.front() <= 'z';
         if (!out.empty())
@@ -83,7 +89,9 @@ std::string textOf(const Screen& screen, int firstRow, int lastRow, int firstCol
 }
 
 // The side panel, where the questions and the solution are shown.
-std::string sidePanelText(const Screen& screen) { return textOf(screen, 5, 21, 46, 79); }
+std::string sidePanelText(const Screen& screen, std::string_view separator = " ") {
+    return textOf(screen, 5, 21, 46, 79, separator);
+}
 
 // The clue of a direction that the cell belongs to, as its index, or 0.
 int acrossClueOf(int cell) {
@@ -125,6 +133,28 @@ std::string clueText(const Game& game, bool across, int index) {
            trimmed(text) + ".";
 }
 
+// The solution's rows as the game holds them, each as its words.
+std::string solutionText(const Game& game) {
+    std::string out = "The solution, row by row:";
+    if (!game.solutionRows) return out;
+    for (int row = 1; row <= gridSize; ++row) {
+        // The letters stand a space apart; a black square widens the gap.
+        std::string words;
+        int gap = 0;
+        for (const char c : (*game.solutionRows)(row)) {
+            if (c >= 'A' && c <= 'Z') {
+                if (gap > 1 && !words.empty()) words += ' ';
+                words += c;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        out += " row " + std::to_string(row) + ", " + words + ".";
+    }
+    return out;
+}
+
 ShownScreen screenShown(const Game& game) {
     const Screen& screen = game.screen();
     if (screen.mode() == ScreenMode::text) return ShownScreen::exit;
@@ -155,8 +185,11 @@ std::string screenTextRow(const Screen& screen, int row, int firstColumn, int la
     std::string out;
     if (screen.mode() == ScreenMode::text) {
         if (row < 1 || row > textModeRows) return out;
-        for (int column = firstColumn; column <= lastColumn; ++column)
-            out += codePageToUtf8(screen.textCell(row, column).character);
+        // The frames and shades of the exit screen are no text.
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const unsigned char c = screen.textCell(row, column).character;
+            out += c >= 32 && c < 127 ? static_cast<char>(c) : ' ';
+        }
     } else {
         if (row < 1 || row > graphicsTextRows) return out;
         for (int column = firstColumn; column <= lastColumn; ++column) out += graphicsCharacter(screen, row, column);
@@ -186,7 +219,7 @@ std::vector<std::string> Narration::update(const Game& game) {
             break;
         case ShownScreen::saveQuestion:
         case ShownScreen::resumeQuestion: said.push_back("Question: " + sidePanelText(screen)); break;
-        case ShownScreen::solution: said.push_back("The solution, row by row: " + sidePanelText(screen)); break;
+        case ShownScreen::solution: said.push_back(solutionText(game) + " " + textOf(screen, 20, 20, 46, 79)); break;
         case ShownScreen::exit:
             said.push_back("Exit screen. " + textOf(screen, 1, textModeRows, 1, textColumns));
             break;

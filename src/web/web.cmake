@@ -38,7 +38,7 @@ target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
 # The module: its script and its WebAssembly, made into the page below.
-add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/narration.cpp" src/frontend/text_screen.cpp)
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/narration.cpp")
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
 target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
 set_target_properties(kwirl_web PROPERTIES
