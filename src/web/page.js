@@ -149,7 +149,7 @@ var kwirlPage = (function () {
   function stageSize() {
     const ratio = window.devicePixelRatio || 1;
     push({ type: 'resize', width: Math.round(stage.clientWidth * ratio),
-           height: Math.round(stage.clientHeight * ratio) });
+           height: Math.round(stage.clientHeight * ratio), ratio });
   }
   new ResizeObserver(stageSize).observe(stage);
   window.addEventListener('resize', stageSize);
@@ -186,7 +186,7 @@ var kwirlPage = (function () {
           break;
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
-        case 'resize': Module._kwirl_resize(event.width, event.height); break;
+        case 'resize': Module._kwirl_resize(event.width, event.height, event.ratio); break;
         }
       }
     },

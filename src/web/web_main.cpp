@@ -145,18 +145,21 @@ constexpr int sidePartX = 320;
 // The board's squares alone, between the top band and the clue panels.
 constexpr int boardRowsY = 56;
 constexpr int boardRowsHeight = 296;
-// A layout of parts is taken when it shows the board this much larger than
-// the whole screen would.
+// A layout of parts is taken when the whole screen would be shown smaller
+// than its own size in CSS pixels (a square narrower than a finger's 24 CSS
+// pixels), and the parts show the board this much larger.
 constexpr double partsGain = 1.4;
 
 // Added (behaviour 51): on a tall narrow stage the play screen is shown as its
 // two halves stacked (the board and the clue panels above, the side panel and
 // the key help below), on a wide low one the board enlarged beside the whole
 // screen; else, and for the title and the exit screen, the whole screen.
-std::vector<View> layOut(int stageWidth, int stageHeight, int frameHeight, bool playScreen) {
+// devicePixels: the device pixels of one CSS pixel.
+std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, int frameHeight, bool playScreen) {
     const View whole = fittedView(0, 0, screenWidth, frameHeight, 0, 0, stageWidth, stageHeight);
     if (!playScreen || frameHeight != screenHeight || stageWidth <= 0 || stageHeight <= 0) return {whole};
     const double wholeScale = static_cast<double>(whole.fit.width) / screenWidth;
+    if (wholeScale >= devicePixels) return {whole};
     if (stageHeight > stageWidth) {
         const int topHeight =
             std::min(stageHeight * 3 / 4, (stageWidth * screenHeight + boardPartWidth / 2) / boardPartWidth);
@@ -253,9 +256,10 @@ public:
         }
     }
 
-    void resize(int width, int height) {
+    void resize(int width, int height, double devicePixels) {
         stageWidth_ = width;
         stageHeight_ = height;
+        devicePixels_ = devicePixels;
         refit();
     }
 
@@ -291,7 +295,7 @@ private:
     // page the fit. The page places the canvases again by itself when only
     // the density of device pixels changed.
     void refit() {
-        std::vector<View> views = layOut(stageWidth_, stageHeight_, frameHeight_, playLayout_);
+        std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_);
         if (views == views_ && placed_) return;
         views_ = std::move(views);
         placed_ = true;
@@ -347,6 +351,7 @@ private:
     int frameHeight_ = screenHeight;
     int stageWidth_ = screenWidth;
     int stageHeight_ = screenHeight;
+    double devicePixels_ = 1;
     std::vector<View> views_;
     bool placed_ = false;
     bool playLayout_ = false;
@@ -360,6 +365,7 @@ private:
 struct StageSize {
     int width = 0;
     int height = 0;
+    double devicePixels = 1;
 } stageSize;
 
 }  // namespace
@@ -381,9 +387,10 @@ EMSCRIPTEN_KEEPALIVE void kwirl_click(int x, int y, int lockBits) {
     if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->click(x, y, lockBits);
 }
 
-EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height) {
-    kwirl::stageSize = {width, height};
-    if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->resize(width, height);
+// devicePixels: the page's devicePixelRatio.
+EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels) {
+    kwirl::stageSize = {width, height, devicePixels};
+    if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->resize(width, height, devicePixels);
 }
 }
 
@@ -409,7 +416,7 @@ int main() {
         Game game(platform);
         WebFrontend frontend(platform.keyboard, platform.screen, storageUsable);
         frontend.watch(game);
-        if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height);
+        if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);
         const int status = runGame(game, frontend);
         storageUsable = frontend.storageUsable();
         flags = platform.keyboard.readFlags();
