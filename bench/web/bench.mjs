@@ -1,7 +1,10 @@
 // Measurements of the web page in headless Chromium (figures, not checks):
 //   page size            the one file's bytes (goal: under 300 KB)
-//   first frame          navigation start to the title screen's first drawn
-//                        frame (goal: under 300 ms)
+//   first painted frame  navigation start to the browser frame that paints
+//                        the title, beside a floor page that paints one
+//                        640x480 picture, at normal speed and with the CPU
+//                        slowed 4x (goals: at most 2x the floor; under 200 ms
+//                        slowed)
 //   idle main thread     main-thread busy time over 10 s while the key loop
 //                        polls with no key, and at the title's waiting read
 //                        (goal: under 1 %)
@@ -9,7 +12,10 @@
 //                        start of the browser frame that shows it (goal:
 //                        within one 60 Hz frame, 16.7 ms)
 // Run: make bench-web (or tests/web/run.sh PAGE KWIRL bench/web/bench.mjs [--quick]).
-import { statSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
 
@@ -24,19 +30,63 @@ const browser = await launchBrowser();
 try {
   console.log(`page size: ${statSync(pagePath).size} bytes (${fixed(statSync(pagePath).size / 1024)} KiB), one file`);
 
-  // First frame: a fresh browser context each time, so nothing is cached.
-  const firstFrames = [];
-  for (let run = 0; run < (quick ? 3 : 10); ++run) {
+  // First painted frame: navigation start to the animation frame after the
+  // first picture was drawn into a canvas (the browser frame that paints
+  // it), for the game's title and for a floor page that paints one 640x480
+  // picture and nothing else; a fresh browser context for each load, the two
+  // pages in turn, at normal speed and with the CPU slowed 4 times.
+  const floorFolder = mkdtempSync(join(tmpdir(), 'kwirl-floor-'));
+  const floorUrl = pathToFileURL(join(floorFolder, 'floor.html')).href;
+  writeFileSync(join(floorFolder, 'floor.html'), `<!doctype html><html><head><meta charset="utf-8"><title>floor</title>
+<style>html, body { margin: 0; height: 100%; background: #000; }</style></head><body>
+<canvas id="screen" width="640" height="480"></canvas><script>
+const picture = new ImageData(640, 480);
+for (let i = 0; i < picture.data.length; i += 4) { picture.data[i] = 170; picture.data[i + 3] = 255; }
+document.getElementById('screen').getContext('2d').putImageData(picture, 0, 0);
+</script></body></html>`);
+  const paintedAfterNavigation = async (url, cpuSlowdown) => {
     const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 1280, height: 960 });
-    await page.goto(pageUrl, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.kwirl && window.kwirl.firstFrameAt !== null, { polling: 5 });
-    firstFrames.push(await page.evaluate(() => window.kwirl.firstFrameAt));
-    await context.close();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1280, height: 960 });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+      await page.evaluateOnNewDocument(() => {
+        window.firstPaintedAt = null;
+        const painted = () => {
+          if (window.firstPaintAsked) return;
+          window.firstPaintAsked = true;
+          requestAnimationFrame(() => { window.firstPaintedAt = performance.now(); });
+        };
+        for (const name of ['putImageData', 'drawImage']) {
+          const draw = CanvasRenderingContext2D.prototype[name];
+          CanvasRenderingContext2D.prototype[name] = function drawn(...args) {
+            if (this.canvas.isConnected) painted();
+            return draw.apply(this, args);
+          };
+        }
+      });
+      await page.goto(url, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.firstPaintedAt !== null, { polling: 5 });
+      return await page.evaluate(() => window.firstPaintedAt);
+    } finally {
+      await context.close();
+    }
+  };
+  const loads = quick ? 3 : 12;
+  for (const slowdown of [1, 4]) {
+    const game = [];
+    const floor = [];
+    for (let run = 0; run < loads; ++run) {
+      floor.push(await paintedAfterNavigation(floorUrl, slowdown));
+      game.push(await paintedAfterNavigation(pageUrl, slowdown));
+    }
+    const speed = slowdown === 1 ? 'normal speed' : `CPU slowed ${slowdown}x`;
+    console.log(`first painted frame, ${speed}: title median ${fixed(median(game))} ms ` +
+      `(min ${fixed(Math.min(...game))}, max ${fixed(Math.max(...game))}), floor page median ${fixed(median(floor))} ms, ` +
+      `ratio ${fixed(median(game) / median(floor), 2)} (${loads} loads each)`);
   }
-  console.log(`first frame after navigation start: median ${fixed(median(firstFrames))} ms, ` +
-    `min ${fixed(Math.min(...firstFrames))}, max ${fixed(Math.max(...firstFrames))} (${firstFrames.length} loads)`);
+  rmSync(floorFolder, { recursive: true, force: true });
 
   // Idle main thread, from the renderer's own task accounting.
   const context = await browser.createBrowserContext();

@@ -314,6 +314,9 @@ var kwirlPage = (function () {
   };
 })();
 
+// The tab lock is asked for at once, while the WebAssembly compiles.
+kwirlPage.tabHeld = kwirlPage.holdTab();
+
 Module.print = (text) => console.log(text);
 Module.printErr = (text) => console.warn(text);
 Module.onAbort = (what) => {

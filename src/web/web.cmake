@@ -27,10 +27,23 @@ add_custom_command(
 
 # The game ends by throwing (ProgramEnded): C++ exceptions throughout.
 add_compile_options(-fexceptions)
+# Emscripten's size optimization (-Os) turns off all inlining, even of the
+# containers' element access, so that a frame's 300,000 pixels become as many
+# calls: small functions are inlined all the same.
+add_compile_options(-sINLINING_LIMIT=0)
 
 file(GLOB KWIRL_CORE_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/render/*.cpp src/play/*.cpp src/save/*.cpp src/flow/*.cpp)
 add_library(kwirl_core STATIC ${KWIRL_CORE_SOURCES} "${KWIRL_FONT_SOURCE}")
+# Under Emscripten's exceptions every call that an exception could unwind
+# through a frame with a destructor goes through a JavaScript trampoline
+# (invoke_*), which makes drawing several times slower. The end of the
+# program and an error before the error handler is installed are thrown from
+# the platform and caught by the game's run (flow/), and no drawing code
+# stands between: the drawing is built without exceptions.
+file(GLOB KWIRL_DRAWING_SOURCES CONFIGURE_DEPENDS src/render/*.cpp src/play/*.cpp)
+set_source_files_properties(${KWIRL_DRAWING_SOURCES} src/platform/screen.cpp src/platform/frame.cpp
+                            PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 target_include_directories(kwirl_core PUBLIC src)
 
 add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp)
@@ -61,7 +74,8 @@ target_link_options(kwirl_web PRIVATE
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
   # The progress file lives in IndexedDB.
   -lidbfs.js
-  -sALLOW_MEMORY_GROWTH=1
+  # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
+  -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
   -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
   -sEXPORTED_RUNTIME_METHODS=ccall)
 

@@ -43,22 +43,29 @@ constexpr int storageTimeoutMilliseconds = 3000;
 
 // Waits until the page holds the game's tab lock: at once in the only tab,
 // else until the other tab with the game is closed.
-EM_ASYNC_JS(void, pageHoldTab, (), { await kwirlPage.holdTab(); });
+EM_ASYNC_JS(void, pageHoldTab, (), { await kwirlPage.tabHeld; });
 
-// Mounts the game's folder on IndexedDB and loads it; 1 when the browser's
-// storage can be used. Every load and store of the folder (a save's fsync
-// stores it too) gives up after timeoutMs, so that a browser that does not
-// answer cannot stop the game.
-EM_ASYNC_JS(int, pageLoadStorage, (const char* directory, int timeoutMs), {
+// Mounts the game's folder on IndexedDB and starts loading it, without
+// waiting: the title is drawn meanwhile. Every load and store of the folder
+// (a save's fsync stores it too) gives up after timeoutMs, so that a browser
+// that does not answer cannot stop the game.
+EM_JS(void, pageStartLoadingStorage, (const char* directory, int timeoutMs, const char* refusedNotice), {
     const path = UTF8ToString(directory);
     kwirlPage.storage = kwirlPage.storageWithTimeout(IDBFS, timeoutMs);
     FS.mkdir(path);
     FS.mount(kwirlPage.storage, {}, path);
-    if (await kwirlPage.syncStorage(FS, kwirlPage.storage, true)) return 1;
-    // Added (behaviour 25): without the browser's storage the folder lives in memory, for this tab alone.
-    FS.unmount(path);
-    return 0;
+    kwirlPage.storageLoaded = kwirlPage.syncStorage(FS, kwirlPage.storage, true).then((loaded) = > {
+        if (loaded) return 1;
+        // Added (behaviour 25): without the browser's storage the folder lives in memory, for this tab alone.
+        FS.unmount(path);
+        kwirlPage.notice('storage', UTF8ToString(refusedNotice));
+        return 0;
+    });
 });
+
+// Waits until the load that pageStartLoadingStorage started is over; 1 when
+// the browser's storage can be used.
+EM_ASYNC_JS(int, pageStorageLoaded, (), { return await kwirlPage.storageLoaded; });
 
 // Stores the game's folder in IndexedDB; 1 when it is there.
 EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlPage.syncStorage(FS, kwirlPage.storage, false) ? 1 : 0; });
@@ -112,6 +119,26 @@ std::size_t codePoints(std::string_view utf8) {
 
 // The host's lock state, once the browser told it with the first event.
 bool hostLocksTaken = false;
+
+// --- The game's folder ---
+// Its load from IndexedDB starts with the page and is waited for when the
+// title's key comes: the title needs no file, and the game opens none before.
+struct Storage {
+    bool settled = false;
+    bool usable = false;
+    std::optional<FolderLock> folderLock;
+} storage;
+
+void settleStorage() {
+    if (storage.settled) return;
+    storage.settled = true;
+    storage.usable = pageStorageLoaded() != 0;
+    // The tab lock keeps other copies out; the folder's lock also clears the
+    // temporary files of saves that a closed tab cut short.
+    std::string whyNot;
+    storage.folderLock = FolderLock::take(gameDirectory, whyNot);
+    if (!storage.folderLock) pageNotice("folder", whyNot.c_str());
+}
 
 // --- Where the screen goes in the stage ---
 
@@ -184,8 +211,7 @@ WebFrontend* activeFrontend = nullptr;
 
 class WebFrontend : public HostFrontend {
 public:
-    WebFrontend(Keyboard& keyboard, const Screen& screen, bool storageUsable)
-        : keyboard_(keyboard), hostKeys_(keyboard), screen_(screen), storageUsable_(storageUsable) {
+    WebFrontend(Keyboard& keyboard, const Screen& screen) : keyboard_(keyboard), hostKeys_(keyboard), screen_(screen) {
         for (std::size_t i = 0; i < palette.size(); ++i) colours_[i] = rgbaOf(palette[i]);
         activeFrontend = this;
     }
@@ -207,8 +233,9 @@ public:
             pageNotice("stopped", ("The game stopped: " + *game.fatalError()).c_str());
             return;
         }
-        if (storageUsable_ && pageStoreStorage() == 0) {
-            storageUsable_ = false;
+        settleStorage();
+        if (storage.usable && pageStoreStorage() == 0) {
+            storage.usable = false;
             pageNotice("storage", "Progress will not be kept: this browser refused to store it.");
         }
         if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
@@ -218,7 +245,6 @@ public:
         playAgain = true;
     }
 
-    bool storageUsable() const { return storageUsable_; }
     bool playAgain = false;
 
     // The game whose state the page tells a screen reader.
@@ -281,8 +307,9 @@ private:
     }
 
     void takeInput(Keyboard& keyboard) override {
-        (void)keyboard;
         takeEvents();
+        // The first key (the title's) waits for the game's folder.
+        if (!storage.settled && keyboard.hasPending()) settleStorage();
     }
 
     void waitForInput(Keyboard& keyboard, int milliseconds) override {
@@ -314,15 +341,19 @@ private:
         const Frame frame = currentFrame(screen_);
         rgba_.resize(frame.pixels.size());
         for (std::size_t i = 0; i < frame.pixels.size(); ++i) rgba_[i] = colours_[frame.pixels[i] & 15];
-        const bool playLayout = narrate();
-        if (frame.height != frameHeight_ || !placed_ || playLayout != playLayout_) {
+        if (frame.height != frameHeight_ || !placed_) {
             frameHeight_ = frame.height;
-            playLayout_ = playLayout;
             placed_ = false;
             refit();  // draws too
-            return;
+        } else {
+            draw();
         }
-        draw();
+        // What changed is told after the frame is drawn, and the layout follows the screen shown.
+        const bool playLayout = narrate();
+        if (playLayout != playLayout_) {
+            playLayout_ = playLayout;
+            refit();
+        }
     }
 
     // Tells the page what a player would see change; true while the play
@@ -344,7 +375,6 @@ private:
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;
-    bool storageUsable_;
     FrameChanges changes_;
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> rgba_;
@@ -400,25 +430,19 @@ int main() {
     // starting mask (0777) would leave the progress file unreadable.
     ::umask(022);
     pageHoldTab();
-    bool storageUsable = pageLoadStorage(gameDirectory, storageTimeoutMilliseconds) != 0;
-    if (!storageUsable)
-        pageNotice("storage", "Progress will not be kept: this browser does not let the page store it.");
-    // The tab lock keeps other copies out; the folder's lock also clears the
-    // temporary files of saves that a closed tab cut short.
-    std::string whyNot;
-    const std::optional<FolderLock> folderLock = FolderLock::take(gameDirectory, whyNot);
-    if (!folderLock) pageNotice("folder", whyNot.c_str());
+    // The page says so as soon as the load fails, before the title's key.
+    pageStartLoadingStorage(gameDirectory, storageTimeoutMilliseconds,
+                            "Progress will not be kept: this browser does not let the page store it.");
     std::uint8_t flags = 0;
     for (;;) {
         // A new program each time, as typing its name at the prompt starts it.
         Platform platform(gameDirectory);
         platform.keyboard.writeFlags(flags);
         Game game(platform);
-        WebFrontend frontend(platform.keyboard, platform.screen, storageUsable);
+        WebFrontend frontend(platform.keyboard, platform.screen);
         frontend.watch(game);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);
         const int status = runGame(game, frontend);
-        storageUsable = frontend.storageUsable();
         flags = platform.keyboard.readFlags();
         if (!frontend.playAgain) return status;
     }
