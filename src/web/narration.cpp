@@ -197,6 +197,7 @@ std::string screenTextRow(const Screen& screen, int row, int firstColumn, int la
     return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
+// Added (behaviour 50): the screen, the cursor's square, the letters and the active clue, told in words.
 std::vector<std::string> Narration::update(const Game& game) {
     std::vector<std::string> said;
     const ShownScreen now = screenShown(game);

@@ -130,6 +130,7 @@ var kwirlPage = (function () {
   showTouchRow();
 
   // --- The stage's size, in device pixels ---
+  // Added (behaviour 51): the picture is placed again at once when the browser's zoom changes.
   // A change of the density of device pixels (the browser's zoom, a window
   // moved to another screen) changes where the canvases stand on the page at
   // once, and the stage's size in device pixels with it.

@@ -20,7 +20,7 @@ Object.assign(kwirlPage, (function () {
     while (spoken.childElementCount > keptSentences) spoken.firstElementChild.remove();
   }
 
-  // The buttons of a question's answers show while it is asked (asking: 1
+  // Added (behaviour 52): the buttons of a question's answers show while it is asked (asking: 1
   // the save question, 2 the continue-or-renew question, 0 none).
   function nameScreen(name, asking) {
     canvas.setAttribute('aria-label', `${gameName}: ${name}`);

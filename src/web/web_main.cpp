@@ -157,6 +157,7 @@ struct View {
 // stage. Its backing store is that part enlarged by the whole factor nearest
 // to the fit (at least 1), so that the browser shrinks or stretches it by less
 // than half a factor: sharp on screens of any density.
+// Added (behaviour 51): a backing store of the nearest whole factor, sharp on dense screens.
 View fittedView(int cropX, int cropY, int cropWidth, int cropHeight, int x, int y, int width, int height) {
     View view{cropX, cropY, cropWidth, cropHeight, fitPicture(width, height, cropWidth, cropHeight), 1};
     view.fit.x += x;
