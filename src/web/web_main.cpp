@@ -54,7 +54,7 @@ EM_JS(void, pageStartLoadingStorage, (const char* directory, int timeoutMs, cons
     kwirlPage.storage = kwirlPage.storageWithTimeout(IDBFS, timeoutMs);
     FS.mkdir(path);
     FS.mount(kwirlPage.storage, {}, path);
-    kwirlPage.storageLoaded = kwirlPage.syncStorage(FS, kwirlPage.storage, true).then((loaded) = > {
+    kwirlPage.storageLoaded = kwirlPage.syncStorage(FS, kwirlPage.storage, true).then(function(loaded) {
         if (loaded) return 1;
         // Added (behaviour 25): without the browser's storage the folder lives in memory, for this tab alone.
         FS.unmount(path);
