@@ -43,6 +43,7 @@ std::string graphicsCharacter(const Screen& screen, int row, int column) {
         }
         pattern[static_cast<std::size_t>(y)] = static_cast<char>(bits);
     }
+    if (ink < 0) return " ";
     const auto& glyphs = glyphsByPattern();
     const auto found = glyphs.find(pattern);
     if (found == glyphs.end()) return " ";
@@ -155,6 +156,8 @@ std::string solutionText(const Game& game) {
     return out;
 }
 
+}  // namespace
+
 ShownScreen screenShown(const Game& game) {
     const Screen& screen = game.screen();
     if (screen.mode() == ScreenMode::text) return ShownScreen::exit;
@@ -166,8 +169,6 @@ ShownScreen screenShown(const Game& game) {
     if (side.find("Press Any Key") != std::string::npos) return ShownScreen::solution;
     return ShownScreen::play;
 }
-
-}  // namespace
 
 const char* screenName(ShownScreen screen) {
     switch (screen) {

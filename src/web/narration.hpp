@@ -12,6 +12,9 @@ namespace kwirl {
 // The screens a player meets, each with its own name on the page.
 enum class ShownScreen { title, play, saveQuestion, resumeQuestion, solution, exit };
 
+// The screen that the game shows now.
+ShownScreen screenShown(const Game& game);
+
 // The screen's name, as the canvas's label gives it.
 const char* screenName(ShownScreen screen);
 

@@ -73,6 +73,11 @@ EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlPage.syncStorage(FS, 
 // Hands the tab back until an event is queued, or timeoutMs pass (never when negative).
 EM_ASYNC_JS(void, pageWaitForEvent, (int timeoutMs), { await kwirlPage.waitForEvent(timeoutMs); });
 
+// Hands the tab back until the frame drawn has been painted.
+EM_ASYNC_JS(void, pageWaitForPaint, (), {
+    await new Promise(function(painted) { requestAnimationFrame(function() { setTimeout(painted, 0); }); });
+});
+
 // Gives every queued event to the kwirl_* functions below.
 EM_JS(void, pageTakeEvents, (), { kwirlPage.takeEvents(); });
 
@@ -269,7 +274,7 @@ public:
     void click(int x, int y, int lockBits) {
         takeHostLocks(lockBits);
         // Added (behaviour 52): where any key goes on (the title, the solution, the exit screen), so does a tap.
-        const ShownScreen shown = narration_.shown();
+        const ShownScreen shown = shown_.value_or(ShownScreen::title);
         if (game_ != nullptr &&
             (shown == ShownScreen::title || shown == ShownScreen::solution || shown == ShownScreen::exit)) {
             keyboard_.pressCharacter(' ');
@@ -315,6 +320,10 @@ private:
 
     void waitForInput(Keyboard& keyboard, int milliseconds) override {
         (void)keyboard;
+        if (titleUntold_) {
+            pageWaitForPaint();
+            narrate();
+        }
         pageWaitForEvent(milliseconds);
     }
 
@@ -349,26 +358,32 @@ private:
         } else {
             draw();
         }
-        // What changed is told after the frame is drawn, and the layout follows the screen shown.
-        const bool playLayout = narrate();
+        if (game_ == nullptr) return;
+        // The layout follows the screen shown, and the page names it.
+        const ShownScreen shown = screenShown(*game_);
+        const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
         if (playLayout != playLayout_) {
             playLayout_ = playLayout;
             refit();
         }
-    }
-
-    // Tells the page what a player would see change; true while the play
-    // screen (or one of its questions or the solution) is shown.
-    bool narrate() {
-        if (game_ == nullptr) return false;
-        for (const std::string& text : narration_.update(*game_)) pageSay(text.c_str());
-        const ShownScreen shown = narration_.shown();
-        if (shown != named_) {
-            named_ = shown;
+        if (shown != shown_) {
+            shown_ = shown;
             const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
             pageNameScreen(screenName(shown), asking);
         }
-        return shown != ShownScreen::title && shown != ShownScreen::exit;
+        // What changed is told after the frame is drawn. The title, the first
+        // frame of a run, is told once it has been painted: the first telling
+        // takes long (the browser compiles that code when it first runs).
+        if (shown == ShownScreen::title)
+            titleUntold_ = true;
+        else
+            narrate();
+    }
+
+    // Tells the page what a player would see change.
+    void narrate() {
+        titleUntold_ = false;
+        for (const std::string& text : narration_.update(*game_)) pageSay(text.c_str());
     }
 
     void draw() { pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_); }
@@ -388,7 +403,8 @@ private:
     bool playLayout_ = false;
     const Game* game_ = nullptr;
     Narration narration_;
-    std::optional<ShownScreen> named_;
+    std::optional<ShownScreen> shown_;
+    bool titleUntold_ = false;
 };
 
 // The stage's size survives from one run to the next (no resize event comes
