@@ -42,9 +42,9 @@ struct DisplayArea {
 
 // The window as the player left it.
 struct RememberedWindow {
-    Area display;        // the bounds of the display it was on
-    Area window;         // its inside (without the frame) when last not full screen, in desktop pixels
-    WindowFrame frame;   // the window manager's frame round it
+    Area display;       // the bounds of the display it was on
+    Area window;        // its inside (without the frame) when last not full screen, in desktop pixels
+    WindowFrame frame;  // the window manager's frame round it
     bool fullscreen = false;
     bool operator==(const RememberedWindow&) const = default;
 };

@@ -126,7 +126,12 @@ TEST(WindowPlacement, DefaultRememberedAndOverridden) {
          {},
          {0, {189, 21, 988, 741}, false}},
         // --fullscreen sets full screen only; --reset-window takes nothing remembered.
-        {"--fullscreen, nothing remembered", laptop, openbox, {}, {{}, true, false, false}, {0, {189, 21, 988, 741}, true}},
+        {"--fullscreen, nothing remembered",
+         laptop,
+         openbox,
+         {},
+         {{}, true, false, false},
+         {0, {189, 21, 988, 741}, true}},
         {"--fullscreen over a remembered window",
          laptop,
          openbox,
@@ -211,8 +216,9 @@ TEST(WindowStateText, DamagedIsNothing) {
         {"a line missing", "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000 700\nfullscreen 0\n"},
         {"a line more", sampleText + "fullscreen 0\n"},
         {"lines swapped", "kwirl window 1\nwindow 0 0 1000 700\ndisplay 0 0 1366 768\nframe 0 0 0 0\nfullscreen 0\n"},
-        {"DOS line ends", "kwirl window 1\r\ndisplay 0 0 1366 768\r\nwindow 0 0 1000 700\r\nframe 0 0 0 0\r\n"
-                          "fullscreen 0\r\n"},
+        {"DOS line ends",
+         "kwirl window 1\r\ndisplay 0 0 1366 768\r\nwindow 0 0 1000 700\r\nframe 0 0 0 0\r\n"
+         "fullscreen 0\r\n"},
         {"a word for a number",
          "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 wide 700\nframe 0 0 0 0\nfullscreen 0\n"},
         {"a number missing", "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000\nframe 0 0 0 0\nfullscreen 0\n"},
@@ -227,7 +233,8 @@ TEST(WindowStateText, DamagedIsNothing) {
         {"an empty display", "kwirl window 1\ndisplay 0 0 0 768\nwindow 0 0 1000 700\nframe 0 0 0 0\nfullscreen 0\n"},
         {"a huge window",
          "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 99999999999 700\nframe 0 0 0 0\nfullscreen 0\n"},
-        {"a negative frame", "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000 700\nframe -1 0 0 0\nfullscreen 0\n"},
+        {"a negative frame",
+         "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000 700\nframe -1 0 0 0\nfullscreen 0\n"},
         {"full screen 2", "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000 700\nframe 0 0 0 0\nfullscreen 2\n"},
         {"a zero byte", "kwirl window 1\ndisplay 0 0 1366 768\nwindow 0 0 1000 700" + std::string(1, '\0') +
                             "\nframe 0 0 0 0\nfullscreen 0\n"},
