@@ -457,11 +457,17 @@ end_game 20 space
 pass "one game per folder: a second window says so in a message box and on stderr, ends with status 1"
 
 # --- Under a window manager: the window's size and place. ----------------
-stop_display
-# start_desktop WIDTHxHEIGHT: a display of that size with openbox running on it.
+# start_desktop WIDTHxHEIGHT [PANEL]: a display of that size with openbox
+# running on it, keeping PANEL pixels at the bottom free (as a panel would).
 start_desktop() {
     start_display "$1" || fail "could not start a $1 Xvfb on any display from :99 to :139"
-    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+    cat >"$scratch/openbox.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>${2:-0}</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF
+    openbox --sm-disable --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
     wm_pid=$!
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
@@ -519,8 +525,12 @@ quit() {
     end_game 20 space
 }
 
+# The 1600x900 desktop has a panel of 40 pixels at the bottom.
 for desktop in 1366x768 1600x900; do
-    start_desktop "$desktop"
+    stop_display
+    panel=0
+    [ "$desktop" = 1600x900 ] && panel=40
+    start_desktop "$desktop" $panel
     echo "smoke: Xvfb $desktop with openbox on $DISPLAY, usable ${usable_w}x${usable_h} at $usable_x,$usable_y"
     state_home="$scratch/state-$desktop"
 
