@@ -30,7 +30,8 @@ cd "$scratch"
 i=0
 while [ $i -lt "$runs" ]; do
     sleep 0.5
-    env "$extra" KWIRL_TRACE_FIRST_FRAME=1 "$kwirl" 2>err.txt &
+    # The window's state kept in the scratch folder: the first run opens the default window, the others it kept.
+    env "$extra" KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="$scratch/state" "$kwirl" 2>err.txt &
     game=$!
     timeout 20 xdotool search --sync --onlyvisible --name '^kwirl - The' >/dev/null
     until grep -q 'first frame' err.txt; do sleep 0.05; done

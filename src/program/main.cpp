@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
     app.add_flag("--pixel-perfect", pixelPerfect,
                  "Enlarge the picture by whole factors only, with black borders, instead of filling the window");
+    // Added (behaviour 65): the window opens as it was left unless --reset-window says otherwise.
     app.add_flag("--reset-window", resetWindow,
                  "Open the window at its default size and place, not as it was left (it is kept in "
                  "$XDG_STATE_HOME/kwirl/window, by default ~/.local/state/kwirl/window)");

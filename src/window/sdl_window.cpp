@@ -323,6 +323,7 @@ public:
     // Keeps the window as it is for the next start. A state folder that
     // cannot be written loses only that: nothing is said.
     void remember() {
+        // Added (behaviour 65): the window as the game ended is kept for the next start.
         if (!stateFile_) return;
         RememberedWindow state;
         state.fullscreen = isFullscreen(window_.get());
