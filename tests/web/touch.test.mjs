@@ -143,6 +143,12 @@ describe('phones', () => {
         const views = await assertViewsShow(page, ' ', where, 'a tap on the title');
         assert.equal(views.length, 2, 'the play screen in two parts');
         // The board's part is the first; its squares are 24 screen pixels wide, 21 or 22 high.
+        // Sharp at three device pixels per CSS pixel: each backing store is
+        // stretched or shrunk by the browser by less than half a factor.
+        for (const view of views) {
+          const stretch = (view.box.width * viewport.deviceScaleFactor) / (view.width * view.scale);
+          assert.ok(stretch > 0.66 && stretch < 1.5, `${view.id}'s backing store is stretched ${stretch.toFixed(2)} times`);
+        }
         const board = views[0];
         const square = { width: 24 * board.box.width / board.width, height: 21 * board.box.height / board.height };
         if (least.width) assert.ok(square.width >= least.width, `a square is ${square.width} CSS pixels wide`);
