@@ -120,7 +120,8 @@ std::optional<std::string> optionNamed(const CLI::App& app, const std::string& t
         for (const std::string& name : names) {
             for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
                 const std::size_t after = at + name.size();
-                const bool whole = after == text.size() || (text[after] != '-' && std::isalnum(static_cast<unsigned char>(text[after])) == 0);
+                const bool whole = after == text.size() ||
+                                   (text[after] != '-' && std::isalnum(static_cast<unsigned char>(text[after])) == 0);
                 if (whole && (!found || name.size() > found->size())) found = name;
             }
         }

@@ -63,9 +63,12 @@ TEST(ReadCommandLineTest, HelpAndVersionArePrintedNotRun) {
 }
 
 TEST(ReadCommandLineTest, RefusalsAreOneLineWithStatus2) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--bogus"}, {"--scale"}, {"--scale", "1", "--scale", "2"}, {"--scale", "x"},
-          {"--headless", "--keys-file", "/dev/zero"}, {"--unknown\nline"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                      {"--scale"},
+                                                      {"--scale", "1", "--scale", "2"},
+                                                      {"--scale", "x"},
+                                                      {"--headless", "--keys-file", "/dev/zero"},
+                                                      {"--unknown\nline"}}) {
         const CommandLine command = read(arguments);
         EXPECT_EQ(command.action, Action::fail) << arguments[0];
         EXPECT_EQ(command.status, 2) << arguments[0];
