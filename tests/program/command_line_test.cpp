@@ -144,6 +144,19 @@ TEST(KeyboardFlagsTest, AreDecimalOrHexadecimalNeverOctal) {
     }
 }
 
+TEST(MessagesTest, AFolderNamedWithControlBytesIsOneQuotedLine) {
+    TempDir dir;
+    const std::string name = "games\nnext line \033[2J";
+    fs::create_directories(dir / name / "kwirl6.sav");  // a save there cannot replace a folder
+    const Command run =
+        kwirl(dir, "--game-dir \"$(printf 'games\\nnext line \\033[2J')\" --headless --keys ' k{Esc}y'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err,
+              "kwirl: the progress could not be saved: \"games\\nnext line \\x1b[2J/kwirl6.sav\": Is a directory\n");
+}
+
 mode_t modeOf(const fs::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
