@@ -25,14 +25,17 @@ TEST(ReadCommandLineTest, NoArgumentsOpenTheWindowInTheCurrentFolder) {
     EXPECT_FALSE(command.window.scale.has_value());
     EXPECT_FALSE(command.window.fullscreen);
     EXPECT_FALSE(command.window.pixelPerfect);
+    EXPECT_FALSE(command.window.resetWindow);
 }
 
 TEST(ReadCommandLineTest, EachOptionLandsWhereTheRunTakesIt) {
-    const CommandLine window = read({"--scale", "3", "--fullscreen", "--pixel-perfect", "--game-dir", "/"});
+    const CommandLine window =
+        read({"--scale", "3", "--fullscreen", "--pixel-perfect", "--reset-window", "--game-dir", "/"});
     EXPECT_EQ(window.action, Action::window);
     EXPECT_EQ(window.window.scale, 3);
     EXPECT_TRUE(window.window.fullscreen);
     EXPECT_TRUE(window.window.pixelPerfect);
+    EXPECT_TRUE(window.window.resetWindow);
     EXPECT_EQ(window.folder, "/");
 
     const CommandLine headless = read({"--headless", "--keys", " a{Esc}n", "--shot", "s.png", "--report", "-",
