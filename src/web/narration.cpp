@@ -229,7 +229,14 @@ std::vector<std::string> Narration::update(const Game& game) {
         play_ = view;
         return said;
     }
-    if (now != ShownScreen::play || view == play_) return said;
+    if (now != ShownScreen::play) return said;
+    if (view == play_) {
+        // The screen changed and nothing else did: the letter under the
+        // cursor typed again, an empty square emptied, a click on the
+        // cursor's square. What the square holds is told.
+        said.push_back(squareText(game, view.cell));
+        return said;
+    }
     const bool clueMoved = view.across != play_.across ||
                            (view.across ? view.acrossIndex != play_.acrossIndex : view.downIndex != play_.downIndex);
     if (clueMoved) said.push_back(clueText(game, view.across, view.across ? view.acrossIndex : view.downIndex));

@@ -68,6 +68,22 @@ describe('what a screen reader hears', () => {
     });
   }
 
+  test('a letter typed again over itself, a square emptied twice: what the square holds is heard again', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await openGame(page);
+      await typeScript(page, ' ');
+      const before = await page.$$eval('#spoken p', (lines) => lines.length);
+      await typeScript(page, 'qq  ');
+      const heard = await page.$$eval('#spoken p', (lines, from) => lines.slice(from).map((l) => l.textContent), before);
+      const square = (holds) => `Row 1, column 3, ${holds}, in 1 Across and 1 Down.`;
+      assert.deepEqual(heard, ['Q typed.', square('Q'), 'Square emptied.', square('empty')]);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the touch buttons are named by what they do', async () => {
     const context = await browser.createBrowserContext();
     try {
