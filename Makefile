@@ -69,8 +69,9 @@ test: format-check web test-release test-asan
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots
 
+# Every benchmark, each figure with its floor and the ratio (bench/run.sh).
 bench: build
-	./build/release/bench/kwirl_bench
+	./bench/run.sh build/release
 
 fuzz: deps
 	cmake --preset fuzz
