@@ -22,9 +22,12 @@ using test::TempDir;
 // The calls of a run that ends in a save, one a line, fds shown with their paths.
 std::vector<std::string> tracedSave(const TempDir& game, const TempDir& scratch) {
     const std::filesystem::path log = scratch / "calls.txt";
-    const std::string command = "cd " + shellQuoted(game.path()) + " && strace -f -qq -y -o " + shellQuoted(log) +
-                                " -e trace=fsync,fdatasync,sync,syncfs,rename,renameat,renameat2 " +
-                                shellQuoted(KWIRL_BINARY) + " --headless --keys ' w{Esc}y'";
+    // LeakSanitizer cannot run under ptrace: leaks are the other runs' to find.
+    const std::string command =
+        "cd " + shellQuoted(game.path()) +
+        " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y -o " + shellQuoted(log) +
+        " -e trace=fsync,fdatasync,sync,syncfs,rename,renameat,renameat2 " + shellQuoted(KWIRL_BINARY) +
+        " --headless --keys ' w{Esc}y'";
     const Command run = runCommand(command, scratch.path());
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
