@@ -1,8 +1,9 @@
 #!/bin/sh
 # The window's first frame, measured from before the program's exec to the
 # end of the first present, beside a bare SDL2 program with the same
-# renderer and hints presenting one frame (bench/floors/sdl_floor.c), in the
-# same run, under a private Xvfb display:
+# renderer and hints presenting one frame (bench/floors/sdl_floor.c) in a
+# window of the game window's size, in the same run, under a private Xvfb
+# display:
 #
 #   bench/window-first-frame.sh [BUILD] [RUNS]
 #
@@ -14,6 +15,12 @@
 # ratio of the medians against the goal of at most 1.2. Needs Xvfb and
 # xdotool. The runs are half a second apart, so that one run's end does not
 # slow the next one's start.
+#
+# With BENCH_WM=openbox in the environment the display has that window
+# manager (the window is then framed, and a new one placed again once its
+# frame is known); with BENCH_FRESH=1 every run opens the default window,
+# as a first start does, instead of the one the run before left (the
+# window's state is kept in the scratch folder).
 set -eu
 build=$(cd "${1:-build/release}" && pwd)
 runs=${2:-15}
@@ -28,7 +35,8 @@ n=97
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n - 1)); done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+wm=""
+trap 'kill $wm "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
 export DISPLAY=":$n"
 tries=0
 until xdotool getdisplaygeometry >/dev/null 2>&1; do
@@ -36,33 +44,42 @@ until xdotool getdisplaygeometry >/dev/null 2>&1; do
     [ $tries -lt 50 ] || { echo "window-first-frame: Xvfb did not start" >&2; exit 1; }
     sleep 0.1
 done
+if [ -n "${BENCH_WM:-}" ]; then
+    "$BENCH_WM" >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+fi
 cd "$scratch"
 
-# One run: NAME TITLE COMMAND...; prints the milliseconds from before exec
-# to the end of the first present.
+# One run: TITLE COMMAND...; prints the milliseconds from before exec to the
+# end of the first present, and keeps the window's inside size in size.txt.
 one_run() {
     title=$1
     shift
     sleep 0.5
     rm -f err.txt kwirl6.sav
-    KWIRL_TRACE_FIRST_FRAME=1 "$build/bench/exec_clock" "$@" 2>err.txt &
+    [ -n "${BENCH_FRESH:-}" ] && rm -rf "$scratch/state"
+    KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="$scratch/state" "$build/bench/exec_clock" "$@" 2>err.txt &
     program=$!
-    timeout 20 xdotool search --sync --onlyvisible --name "$title" >/dev/null
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
     tries=0
     until grep -q 'first frame presented' err.txt; do
         tries=$((tries + 1))
         [ $tries -lt 200 ] || { echo "window-first-frame: no first frame from $1" >&2; cat err.txt >&2; exit 1; }
         sleep 0.05
     done
+    xdotool getwindowgeometry "$window" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }' >size.txt
     awk '/^exec at/ { start = $3 } /first frame presented/ { for (i = 1; i < NF; i++) if ($i == "at") end = $(i + 1) }
          END { printf "%.2f\n", end - start }' err.txt
-    kill -TERM "$program"; sleep 0.2; kill -TERM "$program" 2>/dev/null || true; wait "$program" || true  # two closes end the game
+    # Two closes end the game; the bare program ends at the first.
+    kill -TERM "$program"; sleep 0.2; kill -TERM "$program" 2>/dev/null || true; wait "$program" || true
 }
 
 i=0
 while [ $i -lt "$runs" ]; do
     one_run '^kwirl - The' "$build/kwirl" >>game.txt
-    one_run '^sdl_floor one frame$' "$build/bench/sdl_floor" frame >>floor.txt
+    # shellcheck disable=SC2046
+    one_run '^sdl_floor one frame$' "$build/bench/sdl_floor" frame $(cat size.txt) >>floor.txt
     i=$((i + 1))
 done
 summary() {
@@ -71,7 +88,7 @@ summary() {
 }
 game=$(summary game.txt)
 floor=$(summary floor.txt)
-echo "$game $floor" | awk -v runs="$runs" '{ ratio = $1 / $4
-    printf "window first frame, exec to present:    %.1f ms (%.1f to %.1f), %d runs\n", $1, $2, $3, runs
+echo "$game $floor $(cat size.txt)" | awk -v runs="$runs" '{ ratio = $1 / $4
+    printf "window first frame, exec to present:    %.1f ms (%.1f to %.1f), %d runs, window %dx%d\n", $1, $2, $3, runs, $7, $8
     printf "  floor, bare SDL2 program, one frame:  %.1f ms (%.1f to %.1f)\n", $4, $5, $6
     printf "  ratio %.2f (goal at most 1.20): %s\n", ratio, (ratio <= 1.2) ? "ok" : "MISSED" }'

@@ -36,7 +36,7 @@ until xdotool getdisplaygeometry >/dev/null 2>&1; do
     sleep 0.1
 done
 cd "$scratch"
-KWIRL_TRACE_KEYS=1 "$build/kwirl" 2>err.txt &
+KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/state" "$build/kwirl" 2>err.txt &
 game=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^kwirl - The' | head -n 1)
 xdotool windowmove --sync "$window" 0 0

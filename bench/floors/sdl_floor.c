@@ -1,11 +1,13 @@
 /* The SDL2 floors of the window's benchmarks: what SDL itself costs, with
  * the renderer and the hints the game's window uses, and nothing of kwirl.
  *
- *   sdl_floor frame         opens a window of the size the game opens (the
- *                           largest whole scale of 640x480 that fits the
- *                           desktop), presents one 640x480 frame in it and
- *                           prints "first frame presented at N ms of the
- *                           monotonic clock"; waits for the window's close
+ *   sdl_floor frame [W H]   opens a window W x H pixels inside (by default
+ *                           the largest whole scale of 640x480 that fits the
+ *                           desktop), presents one 640x480 frame in it,
+ *                           fitted with its shape kept (smoothed where the
+ *                           scale is not whole), and prints "first frame
+ *                           presented at N ms of the monotonic clock"; waits
+ *                           for the window's close
  *   sdl_floor stretch RUNS  one linear stretch of the picture as the window
  *                           makes it at 1920x1080 (the picture twice enlarged,
  *                           1280x960, stretched to 1440x1080): prints the
@@ -23,7 +25,7 @@ static double now_ms(void) {
     return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
 }
 
-static int frame(void) {
+static int frame(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -39,8 +41,12 @@ static int frame(void) {
         scale = across < down ? across : down;
         if (scale < 1) scale = 1;
     }
-    SDL_Window* window = SDL_CreateWindow("sdl_floor one frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
+    if (width <= 0 || height <= 0) {
+        width = 640 * scale;
+        height = 480 * scale;
+    }
+    SDL_Window* window = SDL_CreateWindow("sdl_floor one frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window != NULL ? SDL_CreateRenderer(window, -1, 0) : NULL;
     Uint32 format = window != NULL ? SDL_GetWindowPixelFormat(window) : 0;
     if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(format) != 32) format = SDL_PIXELFORMAT_ARGB8888;
@@ -51,7 +57,16 @@ static int frame(void) {
         return 1;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    /* The picture as large as it fits with its 4:3 shape, centred. */
+    SDL_Rect place = {0, 0, width, (width * 480 + 320) / 640};
+    if (place.h > height) {
+        place.h = height;
+        place.w = (height * 640 + 240) / 480;
+    }
+    place.x = (width - place.w) / 2;
+    place.y = (height - place.h) / 2;
+    const int whole = place.w % 640 == 0 && place.h % 480 == 0;
+    SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_PumpEvents();
     void* pixels = NULL;
     int pitch = 0;
@@ -61,7 +76,8 @@ static int frame(void) {
         for (int x = 0; x < 640; ++x) row[x] = (x / 8 + y / 16) % 2 ? 0xFF0000AAu : 0xFF000000u;
     }
     SDL_UnlockTexture(texture);
-    const SDL_Rect place = {0, 0, 640 * scale, 480 * scale};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, NULL, &place);
     SDL_RenderPresent(renderer);
     fprintf(stderr, "first frame presented at %.3f ms of the monotonic clock\n", now_ms());
@@ -105,8 +121,9 @@ static int stretch(int runs) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 2 && strcmp(argv[1], "frame") == 0) return frame();
+    if (argc == 2 && strcmp(argv[1], "frame") == 0) return frame(0, 0);
+    if (argc == 4 && strcmp(argv[1], "frame") == 0) return frame(atoi(argv[2]), atoi(argv[3]));
     if (argc == 3 && strcmp(argv[1], "stretch") == 0 && atoi(argv[2]) > 0) return stretch(atoi(argv[2]));
-    fputs("usage: sdl_floor frame | sdl_floor stretch RUNS\n", stderr);
+    fputs("usage: sdl_floor frame [WIDTH HEIGHT] | sdl_floor stretch RUNS\n", stderr);
     return 2;
 }
