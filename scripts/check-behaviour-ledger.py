@@ -6,9 +6,11 @@
 - every entry names tests that exist: each file it names is there, each
   GoogleTest `Suite.Name` is a TEST, TEST_F or TEST_P of the file named
   before it, and each other name (a case in backticks, a browser or smoke
-  test's title in double quotes) is written in that file;
+  test's title in double quotes) is written in that file or, in backticks,
+  is a ctest test that a tests/ CMakeLists.txt adds;
 - every `Kept (behaviour N):`, `Mended (behaviour N):` or `Added (behaviour N):`
-  tag in src/, scripts/ or tests/ names an entry;
+  tag in src/, scripts/, tests/, cmake/, tools/, share/ or the top
+  CMakeLists.txt names an entry;
 - every entry is tagged at least once.
 
 Prints one line for each fault and ends with status 1 when there is one.
@@ -21,10 +23,13 @@ TAG = re.compile(r"\b(Kept|Mended|Added) \(behaviour (\d+)\)")
 ENTRY = re.compile(r"^- \*\*(\d+)\. ")
 GTEST_NAME = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)$")
 FILE_NAME = re.compile(r"\.(cpp|hpp|mjs|js|sh|keys|sav|json|py)$")
-# Where tags may be; the fixtures of this check's own tests are no code.
-TAGGED_FOLDERS = ("src", "scripts", "tests")
+# Where tags may be (the build's own files included: an install rule is
+# code too); the fixtures of this check's own tests are no code.
+TAGGED_FOLDERS = ("src", "scripts", "tests", "cmake", "tools", "share")
+TAGGED_FILES = ("CMakeLists.txt",)
+CTEST_NAME = re.compile(r"add_test\(\s*NAME\s+([^\s)]+)")
 SKIPPED_FOLDERS = (os.path.join("tests", "build", "fixtures"),)
-TEXT_SUFFIXES = (".cpp", ".hpp", ".h", ".c", ".js", ".mjs", ".sh", ".py", ".cmake", ".txt", ".html")
+TEXT_SUFFIXES = (".cpp", ".hpp", ".h", ".c", ".js", ".mjs", ".sh", ".py", ".cmake", ".txt", ".html", ".in", ".xml")
 
 
 def entries(ledger):
@@ -75,7 +80,17 @@ def readable(path):
     return text.replace("\\'", "'").replace('\\"', '"')
 
 
-def check_tests(root, number, line, text, faults):
+def ctest_names(root):
+    """The names of the tests the build's CMake files add by hand."""
+    names = set()
+    for base, dirs, files in os.walk(os.path.join(root, "tests")):
+        dirs[:] = [d for d in dirs if d != "node_modules"]
+        if "CMakeLists.txt" in files:
+            names.update(CTEST_NAME.findall(open(os.path.join(base, "CMakeLists.txt"), encoding="utf-8").read()))
+    return names
+
+
+def check_tests(root, number, line, text, faults, ctests):
     where = "docs/behaviour.md:%d: behaviour %d" % (line, number)
     if not text:
         faults.append("%s names no test" % where)
@@ -104,7 +119,7 @@ def check_tests(root, number, line, text, faults):
             test = re.compile(r"\bTEST(_F|_P)?\(\s*%s\s*,\s*%s\s*\)" % (suite, name))
             if not test.search(content):
                 faults.append("%s names %s, which is no test of %s" % (where, token, current))
-        elif len(token) >= 3 and token not in content:
+        elif len(token) >= 3 and token not in content and not (kind == "name" and token in ctests):
             faults.append("%s names %r, which %s does not hold" % (where, token, current))
     if named == 0:
         faults.append("%s names no test file" % where)
@@ -113,6 +128,12 @@ def check_tests(root, number, line, text, faults):
 def tags(root):
     """(number, place) for every tag under the tagged folders."""
     found = []
+    for name in TAGGED_FILES:
+        path = os.path.join(root, name)
+        if os.path.isfile(path):
+            for number, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
+                for match in TAG.finditer(line):
+                    found.append((int(match.group(2)), "%s:%d" % (name, number)))
     for folder in TAGGED_FOLDERS:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
             relative = os.path.relpath(base, root)
@@ -133,13 +154,14 @@ def main():
     ledger = os.path.join(root, "docs", "behaviour.md")
     faults = []
     listed = entries(ledger)
+    ctests = ctest_names(root)
     numbers = {}
     for number, line, text in listed:
         if number in numbers:
             faults.append("docs/behaviour.md:%d: behaviour %d is listed twice (also line %d)" %
                           (line, number, numbers[number]))
         numbers[number] = line
-        check_tests(root, number, line, text, faults)
+        check_tests(root, number, line, text, faults, ctests)
     tagged = set()
     for number, place in tags(root):
         tagged.add(number)
@@ -148,7 +170,7 @@ def main():
     for number, line in sorted(numbers.items()):
         if number not in tagged:
             faults.append("docs/behaviour.md:%d: behaviour %d is tagged nowhere in %s" %
-                          (line, number, ", ".join(f + "/" for f in TAGGED_FOLDERS)))
+                          (line, number, ", ".join(TAGGED_FILES + tuple(f + "/" for f in TAGGED_FOLDERS))))
     for fault in faults:
         print(fault)
     if faults:
