@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
         app.add_option("--keys-file", keysFile, "Read the key script from FILE (at most 64 MiB)")->option_text("FILE");
     auto* shotOption =
         app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
+    std::string shotsDir;
+    auto* shotsDirOption =
+        app.add_option("--shots-dir", shotsDir,
+                       "With --headless: the folder of the key script's {shot:NAME} files (default: the folder of "
+                       "--shot's file, else the current folder)")
+            ->option_text("DIR");
     auto* reportOption = app.add_option("--report", report,
                                         "With --headless: write the final state to FILE.json (- for standard output)")
                              ->option_text("FILE.json");
@@ -216,8 +222,8 @@ int main(int argc, char** argv) {
         if (!byte) throw badValue("--keyboard-flags", "a byte, 0 to 255 in decimal or 0x00 to 0xFF", flags);
         options.keyboardFlags = *byte;
         if (!headless && (keysOption->count() > 0 || keysFileOption->count() > 0 || shotOption->count() > 0 ||
-                          reportOption->count() > 0 || flagsOption->count() > 0))
-            throw BadValue{"--keys, --keys-file, --shot, --report and --keyboard-flags need --headless"};
+                          reportOption->count() > 0 || flagsOption->count() > 0 || shotsDirOption->count() > 0))
+            throw BadValue{"--keys, --keys-file, --shot, --shots-dir, --report and --keyboard-flags need --headless"};
         const auto exclusive = [](CLI::Option* first, CLI::Option* second) {
             if (first->count() > 0 && second->count() > 0)
                 throw BadValue{first->get_name() + " and " + second->get_name() + " cannot go together"};
@@ -227,6 +233,10 @@ int main(int argc, char** argv) {
         exclusive(exportOption, headlessOption);
         exclusive(exportPuzOption, headlessOption);
         exclusive(exportOption, exportPuzOption);
+        if (shotsDirOption->count() > 0) {
+            std::error_code error;
+            if (!fs::is_directory(shotsDir, error)) throw badValue("--shots-dir", "an existing folder", shotsDir);
+        }
         if (gameDirOption->count() > 0) {
             std::error_code error;
             if (!fs::is_directory(gameDir, error)) throw badValue("--game-dir", "an existing folder", gameDir);
@@ -247,8 +257,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr);
-    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr);
+    // Added (behaviour 39): an export from another folder points to the player's game, when there is one.
+    const std::optional<fs::path> userFolder = userGameDir ? std::nullopt : kwirl::userGameDirectoryPath();
+    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr, userFolder);
+    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr, userFolder);
 
     if (headless) {
         try {
@@ -259,6 +271,7 @@ int main(int argc, char** argv) {
         }
         if (shotOption->count() > 0) options.shotPath = shot;
         if (reportOption->count() > 0) options.reportPath = report;
+        if (shotsDirOption->count() > 0) options.shotsDirectory = fs::path(shotsDir);
         options.directory = directory;
         return kwirl::runHeadlessCommand(std::move(options));
     }

@@ -105,10 +105,12 @@ std::vector<std::uint8_t> shotIndexes(const std::filesystem::path& path, int& he
 
 TEST(HeadlessShotTest, ShotIsTheScreenWhenTheProgramNextAsksForAKey) {
     TempDir dir;
-    const auto before = dir / "before.png";
-    const auto after = dir / "after.png";
-    GameRun run(" {shot:" + before.string() + "}a{shot:" + after.string() + "}{Right}", dir.path());
-    EXPECT_FALSE(run.result.ended);
+    TempDir shots;
+    std::filesystem::create_directory(shots / "sub");
+    const auto before = shots / "before.png";
+    const auto after = shots / "sub" / "after.png";
+    HeadlessRun run(" {shot:before.png}a{shot:sub/after.png}{Right}", 0, dir.path(), -1, shots.path());
+    EXPECT_FALSE(run.run().ended);
     int height = 0;
     const auto empty = shotIndexes(before, height);
     EXPECT_EQ(height, screenHeight);
@@ -121,8 +123,8 @@ TEST(HeadlessShotTest, ShotIsTheScreenWhenTheProgramNextAsksForAKey) {
     EXPECT_EQ(empty[at(72, 88)], 7);
     EXPECT_EQ(typed[at(72, 88)], 1);
     EXPECT_EQ(typed[at(69, 90)], 4);
-    EXPECT_EQ(run.pixel(69, 90), 7);
-    EXPECT_EQ(run.pixel(72, 88), typed[at(72, 88)]);
+    EXPECT_EQ(run.screen().pixel(69, 90), 7);
+    EXPECT_EQ(run.screen().pixel(72, 88), typed[at(72, 88)]);
 }
 
 TEST(HeadlessCommandTest, ReportsTheStateAndEndsWithTheProgramsStatus) {
@@ -190,7 +192,8 @@ TEST(HeadlessCommandTest, OutputThatCannotBeWrittenIsOneLineWithTheReason) {
         const char* arguments;
         const char* reason;
     } cases[] = {
-        {"--keys ' {shot:/dev/full}a'", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' {shot:full}a' --shots-dir /dev",
+         "cannot write \"/dev/full\": there is something there that is not a file"},
         {"--keys ' ' --shot /dev/full", "cannot write \"/dev/full\": No space left on device"},
         {"--keys ' ' --shot no/such/folder.png", "cannot write \"no/such/folder.png\": No such file or directory"},
         {"--keys ' ' --report no/such/folder.json", "cannot write \"no/such/folder.json\": No such file or directory"},

@@ -49,7 +49,7 @@ TEST(FolderLockTest, IsHeldByOneAtATime) {
     EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
 
     // The folder named in any spelling is the same folder, and the refusal names it plainly.
-    const std::string want = "another kwirl is already running in " + dir.path().string();
+    const std::string want = "another kwirl is already running in \"" + dir.path().string() + "\"";
     for (const fs::path& spelling : {dir.path(), dir.path() / ".", fs::path(dir.path().string() + "/")}) {
         std::string reason;
         EXPECT_FALSE(FolderLock::take(spelling, reason)) << spelling;
@@ -59,10 +59,12 @@ TEST(FolderLockTest, IsHeldByOneAtATime) {
     std::optional<FolderLock> moved(std::move(*first));
     first.reset();
     EXPECT_FALSE(FolderLock::take(dir.path(), whyNot));
-    moved.reset();
-    EXPECT_TRUE(FolderLock::take(dir.path(), whyNot)) << whyNot;
-    // The lock file stays for the next run.
     EXPECT_TRUE(fs::is_regular_file(dir / "kwirl6.sav.lock"));
+    moved.reset();
+    // The last owner takes its lock file away: the folder is as it was.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "kwirl6.sav.lock")));
+    EXPECT_TRUE(FolderLock::take(dir.path(), whyNot)) << whyNot;
+    EXPECT_TRUE(fileNames(dir.path()).empty());
 }
 
 TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
@@ -184,15 +186,17 @@ bool holdsFlock(pid_t pid) {
     return false;
 }
 
-// Starts the program headless in `dir` with a key script, not waiting for it.
-pid_t startKwirl(const fs::path& dir, const std::string& script) {
+// Starts the program headless in `dir` with a key script and a report
+// file, not waiting for it.
+pid_t startKwirl(const fs::path& dir, const std::string& script, const char* report) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         if (::chdir(dir.c_str()) != 0 || null < 0) ::_exit(127);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(KWIRL_BINARY, KWIRL_BINARY, "--headless", "--keys", script.c_str(), static_cast<char*>(nullptr));
+        ::execl(KWIRL_BINARY, KWIRL_BINARY, "--headless", "--keys", script.c_str(), "--report", report,
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -211,9 +215,9 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     ASSERT_EQ(runKwirl(dir.path(), " q{Esc}y", scratch.path()).status, 0);
     const std::string saved = readFile(dir / "kwirl6.sav");
 
-    // The first copy stops at its screenshot, a pipe nobody reads, holding the folder.
-    ASSERT_EQ(::mkfifo((dir / "shot.png").c_str(), 0600), 0);
-    const pid_t first = startKwirl(dir.path(), " {shot:shot.png}c{Esc}y");
+    // The first copy stops at its report, a pipe nobody reads, holding the folder.
+    ASSERT_EQ(::mkfifo((dir / "report.json").c_str(), 0600), 0);
+    const pid_t first = startKwirl(dir.path(), " c{Esc}y", "report.json");
     ASSERT_GT(first, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
@@ -225,7 +229,7 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
 
     const test::Command second = runKwirl(dir.path(), " c{Right}z{Esc}y", scratch.path());
     EXPECT_EQ(second.status, 1);
-    EXPECT_EQ(second.err, "kwirl: another kwirl is already running in " + dir.path().string() + "\n");
+    EXPECT_EQ(second.err, "kwirl: another kwirl is already running in \"" + dir.path().string() + "\"\n");
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
 
@@ -238,7 +242,8 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(third.status, 0) << third.err;
     EXPECT_EQ(third.err, "");
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), "QZ" + std::string(123, '\xFF') + "\r\n 2 \r\n");
-    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "kwirl6.sav.lock", "shot.png"}));
+    // The lock file the killed copy left went with the third copy's own lock.
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "report.json"}));
 }
 
 }  // namespace

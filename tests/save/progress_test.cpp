@@ -178,15 +178,19 @@ TEST_F(SavedGameTest, NoAtQuitLeavesTheSavedGame) {
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
 }
 
-TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSave) {
+TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSaveAndKept) {
     HeadlessRun run(" q{Esc}y", 0, dir.path());
     run.platform().files.failFileStatus(EIO);
     const RunResult result = run.run();
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(run.game().saveFailure());
-    EXPECT_EQ(run.game().hasSavedLetters, 0);  // as without a progress file
-    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("Q" + std::string(124, empty), 1));
+    EXPECT_EQ(run.game().hasSavedLetters, 0);  // the game plays as without a progress file
+    ASSERT_TRUE(run.game().unreadProgress());
+    EXPECT_NE(run.game().unreadProgress()->find("Input/output error"), std::string::npos);
+    // The file that could not be read stays; the save took a new name beside it.
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav.1"), progressBytes("Q" + std::string(124, empty), 1));
 }
 
 struct AnswerCase {
@@ -399,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Permission denied", true},
         FailCase{"ReadOnlyFileSystem",
                  [](const fs::path&, HeadlessRun& run) {
-                     run.platform().files.checkAccessWith([](const char*, int) {
+                     run.platform().files.checkAccessWith([](int, const char*, int) {
                          errno = EROFS;
                          return -1;
                      });
