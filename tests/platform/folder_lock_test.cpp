@@ -246,5 +246,64 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "report.json"}));
 }
 
+// A copy that opened the lock file just before its holder removed it must not
+// take the lock on the removed file: it would hold nothing another copy sees.
+TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
+    if (!fs::exists("/proc/locks")) GTEST_SKIP() << "the system does not list its locks";
+    TempDir dir;
+    TempDir scratch;
+    ASSERT_EQ(::mkfifo((dir / "report.json").c_str(), 0600), 0);
+    std::string whyNot;
+    std::optional<FolderLock> holder = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(holder) << whyNot;
+
+    // The second copy's first flock waits a second once it has the file open.
+    const fs::path trace = scratch / "trace.txt";
+    const pid_t second = ::fork();
+    if (second == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (::chdir(dir.path().c_str()) != 0 || null < 0) ::_exit(127);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execlp("strace", "strace", "-f", "-o", trace.c_str(), "-e", "trace=flock", "-e",
+                 "inject=flock:delay_enter=1000000:when=1", KWIRL_BINARY, "--headless", "--keys", " ", "--report",
+                 "report.json", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(second, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readFile(trace).find("flock(") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(readFile(trace).find("flock("), std::string::npos) << "the second copy never tried the lock";
+    // The holder lets go (and removes the file) while the second copy waits to lock it.
+    holder.reset();
+    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav.lock"));
+
+    // Once the second copy has a lock, it is the folder's: a third is refused.
+    bool refused = false;
+    while (!refused && std::chrono::steady_clock::now() < deadline) {
+        std::optional<FolderLock> third = FolderLock::take(dir.path(), whyNot);
+        refused = !third;
+        if (!refused) {
+            third.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    EXPECT_TRUE(refused) << "the second copy never held the folder";
+    EXPECT_EQ(whyNot, "another kwirl is already running in \"" + dir.path().string() + "\"");
+    EXPECT_TRUE(fs::is_regular_file(dir / "kwirl6.sav.lock"));
+
+    // Its report read, the second copy ends and takes its lock file with it.
+    EXPECT_NE(readFile(dir / "report.json"), "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    // It locked twice: the removed file, then the folder's own.
+    const std::string calls = readFile(trace);
+    const auto secondFlock = calls.find("flock(", calls.find("flock(") + 1);
+    EXPECT_NE(secondFlock, std::string::npos) << calls;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"report.json"}));
+}
+
 }  // namespace
 }  // namespace kwirl
