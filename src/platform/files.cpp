@@ -168,8 +168,7 @@ void FileService::openForReading(std::string_view name, int number) {
         errors_.raise(errno == ENOENT ? errorCode::pathNotFound : errorCodeForErrno(errno, true));
         return;
     }
-    // Mended (behaviour 36): only a regular file of that name in the folder is read: never through a
-    // link, and a pipe or a device is not even opened (so no device's open runs, no pipe holds the program).
+    // Mended (behaviour 36): only a regular file of the folder is read; a link, pipe or device is never opened.
     struct stat info {};
     if (::fstatat(dir, fileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;

@@ -140,8 +140,8 @@ FolderLock::~FolderLock() { release(); }
 
 void FolderLock::release() {
     if (fd_ >= 0) {
-        // Mended (behaviour 37): the lock file goes while the lock is held, and only when the name still leads to
-        // it; a copy that opened it meanwhile finds the name gone once it has the lock, and takes a new one.
+        // Mended (behaviour 37): the lock file goes while held, and only while the name still leads to it.
+        // A copy that opened it meanwhile finds the name gone once it has the lock, and takes a new one.
         struct stat mine {};
         struct stat named {};
         if (::fstat(fd_, &mine) == 0 &&

@@ -58,8 +58,7 @@ void Game::restoreProgress() {
     // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
     if (std::optional<std::string> failure = files.takeReadFailure()) {
-        // Mended (behaviour 35): a file that is there but cannot be read is no "no game": the player is told, the
-        // game plays as without one, and the file stays as it is (the save at quit takes a new name).
+        // Mended (behaviour 35): a file that cannot be read is told and kept; the game plays as without one.
         unreadProgress_ = std::move(failure);
         if (platform().tellPlayer)
             platform().tellPlayer("the saved game could not be read: " + *unreadProgress_ +

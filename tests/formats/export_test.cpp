@@ -57,8 +57,9 @@ TEST(ExportReadFaultTest, AFileThatCannotBeReadIsSaidAndNothingIsExported) {
         EXPECT_EQ(result.status, 1);
         std::string err = result.err;
         if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);
-        EXPECT_EQ(err, "kwirl: the progress file could not be read: \"./kwirl6.sav\": Input/output error; nothing was "
-                       "exported\n");
+        EXPECT_EQ(err,
+                  "kwirl: the progress file could not be read: \"./kwirl6.sav\": Input/output error; nothing was "
+                  "exported\n");
         EXPECT_FALSE(fs::exists(dir / e.file));
         EXPECT_EQ(readFile(dir / "kwirl6.sav"), savedGame);
     }
@@ -102,8 +103,9 @@ TEST(ExportUserFolderTest, AnExportFromAnotherFolderPointsToThePlayersGame) {
         writeFile(data / "kwirl6.sav", savedGame);
         result = exportIn(dir / "work", home, run);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "kwirl: no progress file in \".\": exported without letters; the player's data folder \"" +
-                                  data.string() + "\" has one (add --user-game-dir to export it)\n");
+        EXPECT_EQ(result.err,
+                  "kwirl: no progress file in \".\": exported without letters; the player's data folder \"" +
+                      data.string() + "\" has one (add --user-game-dir to export it)\n");
         EXPECT_FALSE(holdsTheLetter(e, dir / "work" / e.file));
 
         // With --user-game-dir the export takes it; from the data folder itself there is nothing to point to.
@@ -111,8 +113,9 @@ TEST(ExportUserFolderTest, AnExportFromAnotherFolderPointsToThePlayersGame) {
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(holdsTheLetter(e, dir / "work" / e.file));
         fs::remove(dir / "work" / e.file);
-        result = exportIn(dir / "work", home, std::string(e.option) + " " + (dir / "work" / e.file).string() +
-                                                  " --game-dir " + shellQuoted(data));
+        result = exportIn(
+            dir / "work", home,
+            std::string(e.option) + " " + (dir / "work" / e.file).string() + " --game-dir " + shellQuoted(data));
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(holdsTheLetter(e, dir / "work" / e.file));
 
