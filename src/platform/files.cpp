@@ -68,8 +68,11 @@ int errorCodeForErrno(int error, bool reading) {
 FileService::FileService(ErrorTrap& errors, std::filesystem::path directory, int folder)
     : errors_(errors), directory_(std::move(directory)), access_(&accessInFolder) {
     if (folder >= 0) {
-        folder_ = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-        if (folder_ < 0) folderError_ = errno;
+        folder_ = ::dup(folder);
+        if (folder_ < 0)
+            folderError_ = errno;
+        else
+            ::fcntl(folder_, F_SETFD, FD_CLOEXEC);
     }
 }
 

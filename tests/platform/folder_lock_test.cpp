@@ -171,6 +171,21 @@ TEST(FolderLockTest, AFolderNobodyMayWriteToNeedsNoLock) {
     EXPECT_FALSE(fs::exists(dir / "game" / "kwirl6.sav.lock"));
 }
 
+TEST(FolderLockTest, ALockFileWhoseStatusCannotBeReadIsReportedAsSuch) {
+    TempDir dir;
+    TempDir scratch;
+    const test::Command run = runCommand("cd " + shellQuoted(dir.path()) +
+                                             " && strace -f -qq -o /dev/null -P kwirl6.sav.lock -e trace=newfstatat "
+                                             "-e inject=newfstatat:error=EIO:when=1 " +
+                                             shellQuoted(KWIRL_BINARY) + " --headless --keys ' {Esc}y'",
+                                         scratch.path());
+    EXPECT_EQ(run.status, 1);
+    std::string err = run.err;
+    if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);
+    EXPECT_EQ(err, "kwirl: cannot lock \"" + (dir / "kwirl6.sav.lock").string() + "\": Input/output error\n");
+    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav"));
+}
+
 // --- The headless command -------------------------------------------------
 
 // Whether the process holds a flock lock, as the system lists it.
