@@ -53,7 +53,8 @@ TEST(ExportReadFaultTest, AFileThatCannotBeReadIsSaidAndNothingIsExported) {
         TempDir dir;
         writeFile(dir / "kwirl6.sav", savedGame);
         const auto result = exportIn(dir.path(), dir / "home", std::string(e.option) + " " + e.file,
-                                     "strace -f -qq -o /dev/null -P kwirl6.sav -e trace=read -e inject=read:error=EIO");
+                                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -o "
+                                     "/dev/null -P kwirl6.sav -e trace=read -e inject=read:error=EIO");
         EXPECT_EQ(result.status, 1);
         std::string err = result.err;
         if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);

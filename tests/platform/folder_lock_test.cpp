@@ -1,12 +1,14 @@
 // One game per folder: the folder lock, the temporary files of killed saves
 // it clears, and the headless command that takes it.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -175,7 +177,8 @@ TEST(FolderLockTest, ALockFileWhoseStatusCannotBeReadIsReportedAsSuch) {
     TempDir dir;
     TempDir scratch;
     const test::Command run = runCommand("cd " + shellQuoted(dir.path()) +
-                                             " && strace -f -qq -o /dev/null -P kwirl6.sav.lock -e trace=newfstatat "
+                                             " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                             "strace -f -qq -o /dev/null -P kwirl6.sav.lock -e trace=newfstatat "
                                              "-e inject=newfstatat:error=EIO:when=1 " +
                                              shellQuoted(KWIRL_BINARY) + " --headless --keys ' {Esc}y'",
                                          scratch.path());
@@ -261,6 +264,68 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "report.json"}));
 }
 
+// Whether a process other than this one has the file open.
+bool openElsewhere(const fs::path& file) {
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(::getpid())) continue;
+        std::error_code unreadable;
+        for (const auto& fd : fs::directory_iterator(process.path() / "fd", unreadable))
+            if (fs::read_symlink(fd.path(), unreadable) == file) return true;
+    }
+    return false;
+}
+
+// What a pipe's writer writes until it closes it, read without ever waiting
+// past the deadline (nothing when no writer comes).
+std::string readPipe(const fs::path& path, std::chrono::steady_clock::time_point deadline) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
+    bool writerSeen = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 50) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            writerSeen = true;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 && writerSeen) {
+            break;  // the writer closed it
+        } else if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no writer yet
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Kills and reaps a child process that is still running when the test leaves.
+struct Child {
+    pid_t pid = -1;
+    int status = 0;
+    bool reaped = false;
+    ~Child() {
+        if (pid > 0 && !reaped) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    bool running() {
+        if (!reaped) reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+        return !reaped;
+    }
+    bool wait(std::chrono::steady_clock::time_point deadline) {
+        while (!reaped && std::chrono::steady_clock::now() < deadline) {
+            reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return reaped;
+    }
+};
+
 // A copy that opened the lock file just before its holder removed it must not
 // take the lock on the removed file: it would hold nothing another copy sees.
 TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
@@ -272,31 +337,38 @@ TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
     std::optional<FolderLock> holder = FolderLock::take(dir.path(), whyNot);
     ASSERT_TRUE(holder) << whyNot;
 
-    // The second copy's first flock waits a second once it has the file open.
+    // The second copy's first flock waits three seconds before it is made.
     const fs::path trace = scratch / "trace.txt";
-    const pid_t second = ::fork();
-    if (second == 0) {
+    Child second;
+    second.pid = ::fork();
+    if (second.pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         if (::chdir(dir.path().c_str()) != 0 || null < 0) ::_exit(127);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        // The leak checker of a sanitized build cannot work under strace.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string asan =
+            (options != nullptr && *options != '\0' ? std::string(options) + ":" : "") + "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
         ::execlp("strace", "strace", "-f", "-o", trace.c_str(), "-e", "trace=flock", "-e",
-                 "inject=flock:delay_enter=1000000:when=1", KWIRL_BINARY, "--headless", "--keys", " ", "--report",
+                 "inject=flock:delay_enter=3000000:when=1", KWIRL_BINARY, "--headless", "--keys", " ", "--report",
                  "report.json", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_GT(second, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (readFile(trace).find("flock(") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_NE(readFile(trace).find("flock("), std::string::npos) << "the second copy never tried the lock";
+    ASSERT_GT(second.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const fs::path lockFile = dir / "kwirl6.sav.lock";
+    while (!openElsewhere(lockFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(openElsewhere(lockFile)) << "the second copy never opened the lock file";
     // The holder lets go (and removes the file) while the second copy waits to lock it.
     holder.reset();
-    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav.lock"));
+    EXPECT_FALSE(fs::exists(lockFile));
 
     // Once the second copy has a lock, it is the folder's: a third is refused.
     bool refused = false;
-    while (!refused && std::chrono::steady_clock::now() < deadline) {
+    while (!refused && std::chrono::steady_clock::now() < deadline && second.running()) {
         std::optional<FolderLock> third = FolderLock::take(dir.path(), whyNot);
         refused = !third;
         if (!refused) {
@@ -304,19 +376,17 @@ TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    EXPECT_TRUE(refused) << "the second copy never held the folder";
+    ASSERT_TRUE(refused) << "the second copy never held the folder";
     EXPECT_EQ(whyNot, "another kwirl is already running in \"" + dir.path().string() + "\"");
-    EXPECT_TRUE(fs::is_regular_file(dir / "kwirl6.sav.lock"));
+    EXPECT_TRUE(fs::is_regular_file(lockFile));
 
     // Its report read, the second copy ends and takes its lock file with it.
-    EXPECT_NE(readFile(dir / "report.json"), "");
-    int status = 0;
-    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    EXPECT_NE(readPipe(dir / "report.json", deadline), "");
+    ASSERT_TRUE(second.wait(deadline));
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0);
     // It locked twice: the removed file, then the folder's own.
     const std::string calls = readFile(trace);
-    const auto secondFlock = calls.find("flock(", calls.find("flock(") + 1);
-    EXPECT_NE(secondFlock, std::string::npos) << calls;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(calls.find("flock(", calls.find("flock(") + 1), std::string::npos) << calls;
     EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"report.json"}));
 }
 

@@ -462,12 +462,14 @@ std::vector<std::string> programLines(const std::string& err) {
     return lines;
 }
 
-// The headless game in `dir` under strace, with one system call made to fail:
+// The headless game in `dir` under strace (where a sanitized build's leak
+// checker cannot work), with one system call made to fail:
 // `fault` is strace's -e options, e.g. "-P kwirl6.sav -e trace=read -e inject=read:error=EIO".
 test::Command underStrace(const fs::path& dir, const std::string& fault, const std::string& keys,
                           const fs::path& scratch) {
-    return runCommand("cd " + shellQuoted(dir) + " && strace -f -o /dev/null " + fault + " " +
-                          shellQuoted(KWIRL_BINARY) + " --headless --keys " + shellQuoted(keys),
+    return runCommand("cd " + shellQuoted(dir) +
+                          " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null " +
+                          fault + " " + shellQuoted(KWIRL_BINARY) + " --headless --keys " + shellQuoted(keys),
                       scratch);
 }
 
