@@ -38,6 +38,19 @@ struct Descriptor {
     }
 };
 
+// Whether a name is that of a save's temporary file: of the progress file,
+// or of the numbered file beside it that a save takes when the progress file
+// could not be read (".kwirl6.sav.1.XXXXXX").
+bool isSavesTemporary(std::string_view name) {
+    const std::string progress(FolderLock::progressFile);
+    if (FileService::isTemporaryName(progress, name)) return true;
+    const std::string_view prefix = std::string_view(name).substr(0, progress.size() + 2);
+    if (prefix != "." + progress + ".") return false;
+    const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
+    if (digits == prefix.size() || digits == std::string_view::npos || name[prefix.size()] == '0') return false;
+    return FileService::isTemporaryName(std::string(name.substr(1, digits - 1)), name);
+}
+
 // Removes the temporary files that saves left behind in the folder: only
 // names of the save's own pattern, only regular files (a link or a folder
 // of such a name stays).
@@ -50,7 +63,7 @@ void removeStaleTemporaries(int folder) {
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!FileService::isTemporaryName(FolderLock::progressFile, entry->d_name)) continue;
+        if (!isSavesTemporary(entry->d_name)) continue;
         struct stat info {};
         if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             ::unlinkat(folder, entry->d_name, 0);
