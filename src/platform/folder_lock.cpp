@@ -77,6 +77,7 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
     const std::string shown = shownFolder(folder);
     Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0) {
+        // Mended (behaviour 44): a folder's or file's name in a message is quoted, its control bytes escaped.
         whyNot = "cannot use the folder " + quotedForMessage(shown, 0) + ": " + std::strerror(errno);
         return std::nullopt;
     }
@@ -112,7 +113,7 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
             locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
-            // Added (behaviour 23): the folder's name is quoted, so that the message stays one line.
+            // Mended (behaviour 44): the folder's name is quoted, so that the message stays one line.
             whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + quotedForMessage(shown, 0)
                                           : "cannot lock " + lockPath + ": " + std::strerror(errno);
             return std::nullopt;
