@@ -85,8 +85,10 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
 }
 
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors) {
-    return writeExport(file, issueAsIpuz(readProgressFile(workingDirectory)).dump(2) + "\n", standardOutput, errors);
+               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder) {
+    std::optional<SavedProgress> saved;
+    if (!progressForExport(workingDirectory, userFolder, errors, saved)) return 1;
+    return writeExport(file, issueAsIpuz(saved).dump(2) + "\n", standardOutput, errors);
 }
 
 }  // namespace kwirl

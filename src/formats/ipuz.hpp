@@ -22,7 +22,8 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved);
 // `kwirl --export-ipuz FILE`: writes the issue, with the progress file of the
 // working directory when it reads back whole, to FILE ("-" for standard
 // output). Returns the exit status: 0, or 1 after one line on `errors`.
+// What it does not take it says in one line (see progressForExport).
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors);
+               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder = std::nullopt);
 
 }  // namespace kwirl

@@ -119,8 +119,10 @@ std::string issueAsPuz(const std::optional<SavedProgress>& saved) {
 }
 
 int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-              std::ostream& errors) {
-    return writeExport(file, issueAsPuz(readProgressFile(workingDirectory)), standardOutput, errors);
+              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder) {
+    std::optional<SavedProgress> saved;
+    if (!progressForExport(workingDirectory, userFolder, errors, saved)) return 1;
+    return writeExport(file, issueAsPuz(saved), standardOutput, errors);
 }
 
 }  // namespace kwirl

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -49,9 +50,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Added (behaviour 39): an export from another folder points to the player's game, when there is one.
+    const std::optional<std::filesystem::path> userFolder =
+        command.userGameDir ? std::nullopt : kwirl::userGameDirectoryPath();
     switch (command.action) {
-    case kwirl::Action::exportIpuz: return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr);
-    case kwirl::Action::exportPuz: return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr);
+    case kwirl::Action::exportIpuz:
+        return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr, userFolder);
+    case kwirl::Action::exportPuz:
+        return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr, userFolder);
     case kwirl::Action::headless:
         command.headless.directory = directory;
         return kwirl::runHeadlessCommand(std::move(command.headless));

@@ -251,6 +251,9 @@ public:
         playAgain = true;
     }
 
+    // Mended (behaviour 35): a line for the player (a saved game that could not be read) goes to the notice line.
+    void tell(const std::string& line) override { pageNotice("progress", line.c_str()); }
+
     bool playAgain = false;
 
     // The game whose state the page tells a screen reader.
@@ -453,7 +456,10 @@ int main() {
     std::uint8_t flags = 0;
     for (;;) {
         // A new program each time, as typing its name at the prompt starts it.
-        Platform platform(gameDirectory);
+        // The first run starts before the folder is loaded and locked (see
+        // settleStorage): its files open the folder at the first of them,
+        // after the title's key.
+        Platform platform(gameDirectory, storage.folderLock ? storage.folderLock->folder() : -1);
         platform.keyboard.writeFlags(flags);
         Game game(platform);
         WebFrontend frontend(platform.keyboard, platform.screen);
