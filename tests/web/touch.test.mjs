@@ -128,13 +128,14 @@ const squareCentre = (row, column) => ({ x: 11 + 24 * (column - 1) + 12, y: Math
 
 describe('phones', () => {
   const phones = [
-    // [name, viewport, what the board's squares must be at least, in CSS pixels]
-    ['portrait', { width: 390, height: 844, deviceScaleFactor: 3 }, { width: 24 }],
-    ['landscape', { width: 844, height: 390, deviceScaleFactor: 3 }, { height: 20 }],
+    // [test, held, viewport, what the board's squares must be at least, in CSS pixels]
+    ['a 390x844 phone upright: squares large enough, every part shown, taps and a composed word', 'portrait',
+      { width: 390, height: 844, deviceScaleFactor: 3 }, { width: 24 }],
+    ['a 844x390 phone sideways: squares large enough, every part shown, taps and a composed word', 'landscape',
+      { width: 844, height: 390, deviceScaleFactor: 3 }, { height: 20 }],
   ];
-  for (const [name, viewport, least] of phones) {
-    test(`a ${viewport.width}x${viewport.height} phone (${name}): squares large enough, every part shown, taps and ` +
-         'a composed word', async () => {
+  for (const [title, name, viewport, least] of phones) {
+    test(title, async () => {
       const { context, page } = await touchPage(viewport);
       const where = folder();
       try {
