@@ -11,6 +11,7 @@ var kwirlPage = (function () {
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const noticeLine = document.getElementById('notice');
+  const messageBox = document.getElementById('message');
   const touchRow = document.getElementById('touch');
   const typing = document.getElementById('typing');
   const context = canvas.getContext('2d', { alpha: false });
@@ -33,6 +34,7 @@ var kwirlPage = (function () {
   let wake = null;
 
   function push(event) {
+    if (event.type !== 'resize') dismissMessages();
     queue.push(event);
     status.lastEventAt = performance.now();
     status.waiting = false;
@@ -45,12 +47,39 @@ var kwirlPage = (function () {
     return (event.getModifierState('NumLock') ? 1 : 0) | (event.getModifierState('CapsLock') ? 2 : 0);
   }
 
-  // --- Notices: one line under the picture ---
+  // --- Notices: one line under the picture; the messages in the middle ---
+  // Added (behaviour 48): the messages a player must not miss (the game open
+  // in another tab, a failure to load or run, why progress is not kept) stand
+  // large in the middle of the page; the one about storage goes to the line
+  // under the picture at the first key, click or tap, as do all the others.
   const notices = new Map();
+  const centred = new Set(['tab', 'failed', 'stopped', 'storage']);
+  const dismissed = new Set();
+  function showNotices() {
+    const middle = [];
+    const line = [];
+    // (No destructuring here: Emscripten's JavaScript optimizer drops it.)
+    notices.forEach((text, kind) => (centred.has(kind) && !dismissed.has(kind) ? middle : line).push(text));
+    messageBox.textContent = middle.join(' ');
+    messageBox.hidden = middle.length === 0;
+    noticeLine.textContent = line.join(' ');
+    noticeLine.hidden = line.length === 0;
+  }
   function notice(kind, text) {
-    if (text) notices.set(kind, text); else notices.delete(kind);
-    noticeLine.textContent = [...notices.values()].join(' ');
-    noticeLine.hidden = notices.size === 0;
+    if (text) {
+      if (notices.get(kind) !== text) dismissed.delete(kind);
+      notices.set(kind, text);
+    } else {
+      notices.delete(kind);
+      dismissed.delete(kind);
+    }
+    showNotices();
+  }
+  // The player has seen the messages that the game plays on behind.
+  function dismissMessages() {
+    if (messageBox.hidden || !notices.has('storage') || dismissed.has('storage')) return;
+    dismissed.add('storage');
+    showNotices();
   }
 
   function fail(text) {
@@ -185,70 +214,51 @@ var kwirlPage = (function () {
     },
 
     // Added (behaviour 27): one game per browser; the first tab holds the lock while it is open.
-    holdTab() {
-      if (!navigator.locks) return Promise.resolve();
+    // Resolves '' once this tab holds the lock (at once in the only tab,
+    // else when the other tab with the game closes) or when the browser has
+    // no Web Locks; 'refused' when the browser refuses the lock (as it does
+    // where site data is blocked), 'silent' when it does not answer within
+    // timeoutMs: the browser then keeps nothing for the page either, and the
+    // game plays without the lock.
+    holdTab(timeoutMs) {
+      if (!navigator.locks || typeof navigator.locks.request !== 'function') return Promise.resolve('');
       const holdForever = () => new Promise(() => {});
       return new Promise((resolve) => {
-        navigator.locks.request('kwirl-game', { ifAvailable: true }, (lock) => {
-          if (lock) {
-            resolve();
-            return holdForever();
-          }
-          status.state = 'blocked';
-          notice('tab', 'The game is open in another tab.');
-          // When that tab closes, this one plays.
-          navigator.locks.request('kwirl-game', () => {
-            notice('tab', '');
-            status.state = 'loading';
-            resolve();
-            return holdForever();
-          });
-          return undefined;
-        });
-      });
-    },
-
-    // The file system type of the game's folder: IndexedDB's, with a load or
-    // a store that fails at once, throws or does not answer in time counted
-    // as failed. A store that failed is not tried again in this tab, and
-    // does not fail the file operation that asked for it (a save's fsync):
-    // the save stays in memory, and the page says that progress will not be kept.
-    storageWithTimeout(type, timeoutMs) {
-      let storeRefused = false;
-      const guarded = Object.assign(Object.create(type), {
-        syncfs(mount, populate, callback) {
-          if (!populate && storeRefused) {
-            callback(null);
-            return;
-          }
-          let finished = false;
-          const finish = (error) => {
-            if (finished) return;
-            finished = true;
-            clearTimeout(timer);
-            if (error && !populate) storeRefused = true;
-            callback(populate ? error : null);
-          };
-          const timer = setTimeout(() => finish(new Error('the browser\'s storage did not answer')), timeoutMs);
-          try {
-            type.syncfs(mount, populate, finish);
-          } catch (error) {
-            finish(error);
-          }
-        },
-      });
-      guarded.storeRefused = () => storeRefused;
-      return guarded;
-    },
-
-    // Loads the game's folder from IndexedDB (populate) or stores it there;
-    // false when that failed.
-    syncStorage(fs, type, populate) {
-      return new Promise((resolve) => {
+        let answered = false;
+        const answer = (refusal) => {
+          if (answered) return;
+          answered = true;
+          clearTimeout(timer);
+          resolve(refusal);
+        };
+        const timer = setTimeout(() => answer('silent'), timeoutMs);
+        const refused = () => {
+          notice('tab', '');
+          status.state = 'loading';
+          answer('refused');
+        };
         try {
-          fs.syncfs(populate, (error) => resolve(!error && !type.storeRefused()));
+          navigator.locks.request('kwirl-game', { ifAvailable: true }, (lock) => {
+            if (answered) return undefined;  // too late: the game plays without it
+            if (lock) {
+              answer('');
+              return holdForever();
+            }
+            // Waiting for the other tab is no failure of the browser.
+            clearTimeout(timer);
+            status.state = 'blocked';
+            notice('tab', 'The game is open in another tab.');
+            // When that tab closes, this one plays.
+            navigator.locks.request('kwirl-game', () => {
+              notice('tab', '');
+              status.state = 'loading';
+              answer('');
+              return holdForever();
+            }).catch(refused);
+            return undefined;
+          }).catch(refused);
         } catch (error) {
-          resolve(false);
+          refused();
         }
       });
     },

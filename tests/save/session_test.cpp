@@ -62,11 +62,11 @@ TEST(SessionKeeperTest, IsToldTheLettersAndTheCursorCellAfterEachKeyOfPlay) {
     const std::string none(125, empty);
     const std::string a = "A" + std::string(124, empty);
     const std::vector<std::string> want = {
-        progressBytes(none, 1),                                   // play begins
-        progressBytes(a, 1),                                      // "a"
-        progressBytes(a, 2),                                      // Right
-        progressBytes(a, 2),                                      // the solution view, and the key that closes it
-        progressBytes(a, 2),                                      // "+"
+        progressBytes(none, 1),  // play begins
+        progressBytes(a, 1),     // "a"
+        progressBytes(a, 2),     // Right
+        progressBytes(a, 2),     // the solution view, and the key that closes it
+        progressBytes(a, 2),     // "+"
         progressBytes("A" + std::string(1, empty) + std::string(123, empty), 2),  // space on an empty cell
     };
     EXPECT_EQ(kept.keeper.kept, want);

@@ -7,7 +7,7 @@
 // pngjs into), KWIRL_PAGE (build/web/kwirl.html), KWIRL_BINARY (the native
 // build's kwirl, for its headless runs), KWIRL_CHROMIUM (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -35,9 +35,15 @@ export const palette = [
   [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF],
 ];
 
-// Headless Chromium with a fresh profile, no network chatter of its own.
-export async function launchBrowser() {
+// Headless Chromium with a fresh profile, no network chatter of its own;
+// preferences, when given, are the profile's settings (its Preferences file,
+// as the browser's settings page writes it).
+export async function launchBrowser({ preferences } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'kwirl-chromium-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -65,8 +71,26 @@ export async function settle(page, timeout = 10000) {
   if (state === 'failed') throw new Error(`the page failed: ${await noticeText(page)}`);
 }
 
+// What the page says besides the picture: the message in the middle of the
+// page, then the line under the picture (each only when shown).
 export const noticeText = (page) =>
-  page.evaluate(() => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; });
+  page.evaluate(() => ['message', 'notice'].map((id) => document.getElementById(id))
+    .filter((element) => !element.hidden).map((element) => element.textContent).join(' '));
+
+// Whether the message box is shown in the middle of the page (its centre
+// within 5 % of the viewport's), in letters of at least 18 CSS pixels.
+export const messageInTheMiddle = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById('message');
+    const rect = box.getBoundingClientRect();
+    const near = (a, b, size) => Math.abs(a - b) <= 0.05 * size;
+    return {
+      shown: !box.hidden && rect.height > 0,
+      centred: near(rect.left + rect.width / 2, innerWidth / 2, innerWidth) &&
+        near(rect.top + rect.height / 2, innerHeight / 2, innerHeight),
+      large: parseFloat(getComputedStyle(box).fontSize) >= 18,
+    };
+  });
 
 // Opens the page and waits for the title screen; throws when the page says
 // that it failed.

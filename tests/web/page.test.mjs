@@ -8,7 +8,7 @@ import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolder,
+  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath, pageUrl, scratchFolder,
   screenDifference, screenPointOnPage, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
@@ -181,7 +181,7 @@ describe('progress kept in the browser', () => {
       await waitForTitle(page);
       await typeScript(page, ' c{Esc}n');
       assert.deepEqual(await storedFiles(page, null), ['/kwirl/kwirl6.sav', '/kwirl/kwirl6.sav.lock']);
-      assert.equal(await noticeText(page), '');
+      assert.equal(await noticeText(page), 'Press a key to play again.');
     } finally {
       await context.close();
     }
@@ -201,7 +201,7 @@ describe('progress kept in the browser', () => {
       await typeScript(page, script);
       await assertScreenIs(page, script, where);
       // The save works for as long as the tab is open.
-      assert.equal(await noticeText(page), notice);
+      assert.equal(await noticeText(page), `${notice} Press a key to play again.`);
       await typeScript(page, 'x ');
       await assertScreenIs(page, ' ', where, 'the question in the same tab');
     } finally {
@@ -220,7 +220,8 @@ describe('progress kept in the browser', () => {
         };
       });
       await openGame(page);
-      assert.equal(await noticeText(page), '');
+      // The page stores the folder as it loaded it at once, and finds out.
+      assert.match(await noticeText(page), /^Progress will not be kept: the browser's storage for this page is full\.$/);
       const where = folder();
       const script = ' p{Down}q{Esc}y';
       await typeScript(page, script);
@@ -291,11 +292,7 @@ describe('a page that cannot load', () => {
         WebAssembly.instantiateStreaming = WebAssembly.instantiate;
       });
       await assert.rejects(openGame(page), /the page failed: The game could not be loaded: .*refused by the test/);
-      const shown = await page.evaluate(() => {
-        const line = document.getElementById('notice');
-        return !line.hidden && line.getBoundingClientRect().height > 0;
-      });
-      assert.equal(shown, true);
+      assert.deepEqual(await messageInTheMiddle(page), { shown: true, centred: true, large: true });
     } finally {
       await context.close();
     }
