@@ -206,7 +206,7 @@ var kwirlStorage = (function () {
         const value = record.value;
         const name = nameOf(record.key, value);
         if (name === null) {
-          // Added (behaviour 46): a record the page did not write is skipped, and dropped at the next store.
+          // Mended (behaviour 46): a record the page did not write is skipped, and dropped at the next store.
           damagedRecords += 1;
           continue;
         }
@@ -240,5 +240,11 @@ var kwirlStorage = (function () {
     },
 
     usable: () => usable,
+
+    // The game found a file of the folder damaged (and removed it).
+    damaged() {
+      damagedRecords += 1;
+      tell();
+    },
   };
 })();

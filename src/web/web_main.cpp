@@ -62,6 +62,9 @@ EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlStorage.store() ? 1 :
 // Stores the game's folder in IndexedDB without waiting for it.
 EM_JS(void, pageStoreSoon, (), { kwirlStorage.store(); });
 
+// Tells the page that a file of the game's folder was damaged.
+EM_JS(void, pageStorageDamaged, (), { kwirlStorage.damaged(); });
+
 // Hands the tab back until an event is queued, or timeoutMs pass (never when negative).
 EM_ASYNC_JS(void, pageWaitForEvent, (int timeoutMs), { await kwirlPage.waitForEvent(timeoutMs); });
 
@@ -266,6 +269,7 @@ public:
                 return std::string(sessionFile);
             }
             ::unlink(path_.c_str());
+            pageStorageDamaged();
         }
         return std::string(progressFile);
     }
