@@ -25,6 +25,9 @@ var kwirlPage = (function () {
     lastFrameAt: null,
     screen: null,         // the screen's size and the canvas's whole factor
     lastEventAt: null,    // performance.now() when the last input event was queued
+    inputs: 0,            // keys, clicks, taps and typed text queued so far
+    stageTaken: null,     // the stage's size in device pixels that the game last took
+    placedAt: null,       // performance.now() when the canvas was last placed
     waiting: false,
     settled() { return this.waiting && queue.length === 0; },
   };
@@ -34,7 +37,10 @@ var kwirlPage = (function () {
   let wake = null;
 
   function push(event) {
-    if (event.type !== 'resize') dismissMessages();
+    if (event.type !== 'resize') {
+      status.inputs += 1;
+      dismissMessages();
+    }
     queue.push(event);
     status.lastEventAt = performance.now();
     status.waiting = false;
@@ -164,7 +170,10 @@ var kwirlPage = (function () {
           break;
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
-        case 'resize': Module._kwirl_resize(event.width, event.height); break;
+        case 'resize':
+          Module._kwirl_resize(event.width, event.height);
+          status.stageTaken = { width: event.width, height: event.height };
+          break;
         }
       }
     },
@@ -193,6 +202,7 @@ var kwirlPage = (function () {
       canvas.style.top = (y / ratio) + 'px';
       canvas.style.width = (width / ratio) + 'px';
       canvas.style.height = (height / ratio) + 'px';
+      status.placedAt = performance.now();
     },
 
     drawFrame(rgba, width, height, scale) {

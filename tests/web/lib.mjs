@@ -71,6 +71,21 @@ export async function settle(page, timeout = 10000) {
   if (state === 'failed') throw new Error(`the page failed: ${await noticeText(page)}`);
 }
 
+// Waits until the game has fitted the picture to the stage as it is now
+// laid out (the stage's size taken, the canvas placed for it) and has drawn
+// a frame since, with nothing queued.
+export async function settleFit(page, timeout = 10000) {
+  await page.waitForFunction(() => {
+    const status = window.kwirl;
+    const stage = document.getElementById('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const taken = status.stageTaken;
+    return taken !== null && taken.width === Math.round(stage.clientWidth * ratio) &&
+      taken.height === Math.round(stage.clientHeight * ratio) && status.settled() &&
+      status.placedAt !== null && status.lastFrameAt >= status.placedAt;
+  }, { timeout, polling: 5 });
+}
+
 // What the page says besides the picture: the message in the middle of the
 // page, then the line under the picture (each only when shown).
 export const noticeText = (page) =>
@@ -103,6 +118,16 @@ export async function waitForTitle(page, timeout = 10000) {
   await page.waitForFunction(() => window.kwirl && ['playing', 'failed'].includes(window.kwirl.state),
                              { timeout, polling: 5 });
   await settle(page, timeout);
+  await settleFit(page, timeout);
+}
+
+// Does what gives the page one input (a tap, whose click the browser may
+// send a little later), waits until the page has queued it, then settles.
+export async function withInput(page, action) {
+  const before = await page.evaluate(() => window.kwirl.inputs);
+  await action();
+  await page.waitForFunction((count) => window.kwirl.inputs > count, { timeout: 10000, polling: 5 }, before);
+  await settle(page);
 }
 
 // The keys of a key script (the headless runner's language, the part the
@@ -163,13 +188,14 @@ export async function typeScript(page, script) {
   for (const key of parseScript(script)) {
     if (key.click) {
       const point = await screenPointOnPage(page, key.click.x, key.click.y);
-      await page.mouse.click(point.x, point.y);
+      await withInput(page, () => page.mouse.click(point.x, point.y));
     } else {
-      if (key.shift) await page.keyboard.down('Shift');
-      await page.keyboard.press(key.code);
-      if (key.shift) await page.keyboard.up('Shift');
+      await withInput(page, async () => {
+        if (key.shift) await page.keyboard.down('Shift');
+        await page.keyboard.press(key.code);
+        if (key.shift) await page.keyboard.up('Shift');
+      });
     }
-    await settle(page);
   }
 }
 
