@@ -88,6 +88,9 @@ var kwirlPage = (function () {
     showNotices();
   }
 
+  // A click or a tap on the message itself puts it away too.
+  messageBox.addEventListener('pointerdown', dismissMessages);
+
   function fail(text) {
     status.state = 'failed';
     notice('failed', text);

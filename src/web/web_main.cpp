@@ -56,8 +56,9 @@ EM_ASYNC_JS(void, pageHoldTabAndLoadStorage, (const char* directory, int timeout
     await kwirlStorage.load(UTF8ToString(directory), timeoutMs, refusal);
 });
 
-// Stores the game's folder in IndexedDB; 1 when it is there.
-EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlStorage.store() ? 1 : 0; });
+// Stores the game's folder in IndexedDB and waits until it is there, or the
+// page says why it is not.
+EM_ASYNC_JS(void, pageStoreStorage, (), { await kwirlStorage.store(); });
 
 // Stores the game's folder in IndexedDB without waiting for it.
 EM_JS(void, pageStoreSoon, (), { kwirlStorage.store(); });
@@ -133,7 +134,6 @@ public:
             pageNotice("stopped", ("The game stopped: " + *game.fatalError()).c_str());
             return;
         }
-        // The page says why, when the browser does not store it.
         pageStoreStorage();
         if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
         // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
@@ -334,8 +334,7 @@ int main() {
     // Files are made as a shell's usual mask makes them; Emscripten's own
     // starting mask (0777) would leave the progress file unreadable.
     ::umask(022);
-    // Mended (behaviour 47): a browser that refuses the tab lock (site data blocked) keeps nothing either; the game
-    // plays.
+    // Mended (behaviour 47): a browser that refuses the tab lock (site data blocked) is not asked; the game plays.
     pageHoldTabAndLoadStorage(gameDirectory, storageTimeoutMilliseconds);
     // The tab lock keeps other copies out; the folder's lock also clears the
     // temporary files of saves that a closed tab cut short.
