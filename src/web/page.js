@@ -1,11 +1,14 @@
 // The page around the game: the browser's events queued for the game, the
-// canvas laid out in the stage, the one-line notices, the touch row, the tab
-// lock and the storage calls. The game (web_main.cpp) takes the queued events
-// whenever it reads a key, and waits on this page when it has none.
+// canvas laid out in the stage, the notices and messages, the touch row and
+// the tab lock (the game's folder in the browser's storage is storage.js's).
+// The game (web_main.cpp) takes the queued events whenever it reads a key,
+// and waits on this page when it has none.
 //
 // window.kwirl tells how the page stands: state ("loading", "blocked" while
 // another tab has the game, "playing", "failed"), settled() (the game waits
-// for input with nothing queued), frames drawn and when the first was drawn.
+// for input with nothing queued), frames drawn and when the first was drawn,
+// inputs queued, the stage's size the game took and when the canvas was
+// placed, and stores of the game's folder done.
 var kwirlPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
