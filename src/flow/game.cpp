@@ -80,7 +80,8 @@ void Game::runPhases() {
 
     // 6. Restore.
     platform_.errors.install();
-    platform_.files.openForReading(progressFileName, 1);
+    // Added (behaviour 45): a host that keeps the unfinished session restores it in place of the progress file.
+    platform_.files.openForReading(platform_.session().restoreFrom(progressFileName), 1);
     const int openError = lastError();
     if (openError != errorCode::badFileNameOrNumber && openError != errorCode::fileNotFound &&
         openError != errorCode::badFileName)
@@ -92,6 +93,7 @@ void Game::runPhases() {
         setCursorPosition();
         drawCursor();
     }
+    keepSession();
 
     // 8. Key loop, until Esc.
     keyLoop();

@@ -84,6 +84,8 @@ public:
     void saveProgress();
     void restoreProgress();
     void askContinueOrRenew();
+    // Tells the platform's session keeper how the letters and the cursor cell stand.
+    void keepSession();
 
     // Draws a drawing string from the pen.
     void draw(std::string_view commands);
@@ -123,6 +125,8 @@ public:
 
 private:
     void runPhases();
+    // The 125 cell bytes of the progress file for cellLetters.
+    std::string progressCells() const;
 
     Platform& platform_;
     VariableRegistry variables_;

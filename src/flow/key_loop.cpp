@@ -39,8 +39,12 @@ void Game::keyLoop() {
                 clickX = static_cast<std::int16_t>(click->x);
                 clickY = static_cast<std::int16_t>(click->y);
                 moveToClickedCell();
+                keepSession();
             }
         }
+        // Added (behaviour 45): the letters and the cursor cell as they stand after each key, for a host that keeps
+        // them.
+        if (!pressedKey.empty()) keepSession();
     }
 }
 

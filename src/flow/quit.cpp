@@ -13,6 +13,8 @@ void Game::quitSequence() {
     const std::string answer = askInSidePanel(
         platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
     if (answer == "Y") saveProgress();
+    // Added (behaviour 45): the quit ends the unfinished session; "N" leaves the progress file as the last "Y" did.
+    platform().session().end();
     restoreLockState();
     s.setTextMode();
     drawExitScreen();

@@ -9,6 +9,7 @@
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/screen.hpp"
+#include "platform/session_keeper.hpp"
 
 namespace kwirl {
 
@@ -32,11 +33,19 @@ public:
     // (set by the frontend for its run; nothing when unset).
     std::function<void(const std::string& line)> tellPlayer;
 
+    // The host's keeper of the unfinished session (none unless the host gives one).
+    SessionKeeper& session() { return *session_; }
+    void keepSessionWith(SessionKeeper& keeper) { session_ = &keeper; }
+
     // Closes every file and ends the program with the given exit status.
     [[noreturn]] void endProgram(int status) {
         files.closeAll();
         throw ProgramEnded{status};
     }
+
+private:
+    SessionKeeper keepsNothing_;
+    SessionKeeper* session_ = &keepsNothing_;
 };
 
 }  // namespace kwirl

@@ -17,11 +17,16 @@ constexpr int progressFile = 1;
 
 static_assert(FolderLock::progressFile == progressFileName, "the folder lock guards the progress file");
 
-void Game::saveProgress() {
-    // Kept (behaviour 10): only the letters and the cursor cell are saved, nothing of the clue panel.
+std::string Game::progressCells() const {
     std::string cells;
     for (int cell = 1; cell <= cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
+    return cells;
+}
+
+void Game::saveProgress() {
+    // Kept (behaviour 10): only the letters and the cursor cell are saved, nothing of the clue panel.
+    const std::string cells = progressCells();
     FileService& files = platform().files;
     std::string name(progressFileName);
     if (unreadProgress_) {
@@ -93,6 +98,8 @@ void Game::restoreProgress() {
         resumed = 0;
     }
 }
+
+void Game::keepSession() { platform().session().keep(progressFileBytes(progressCells(), currentCell)); }
 
 void Game::askContinueOrRenew() {
     Screen& s = screen();

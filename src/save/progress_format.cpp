@@ -30,4 +30,9 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
     return progress;
 }
 
+std::string progressFileBytes(std::string_view cells, int cursorCell) {
+    // The two lines as writeLine and writeNumber put them in a file.
+    return std::string(cells) + "\r\n " + std::to_string(cursorCell) + " \r\n";
+}
+
 }  // namespace kwirl

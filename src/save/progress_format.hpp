@@ -4,6 +4,7 @@
 // text file (" 7 "), each ending in CR LF, nothing after.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "play/puzzle.hpp"
@@ -25,5 +26,8 @@ struct SavedProgress {
 // The content of a progress file, only when its bytes are exactly what a
 // save writes; anything else gives nothing.
 std::optional<SavedProgress> readProgressBytes(std::string_view bytes);
+
+// The bytes a save writes for the 125 cell bytes and the cursor cell.
+std::string progressFileBytes(std::string_view cells, int cursorCell);
 
 }  // namespace kwirl

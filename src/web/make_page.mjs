@@ -1,13 +1,14 @@
 // Makes the one self-contained page: the page template with Emscripten's
 // module script and the WebAssembly inlined, the WebAssembly gzipped and in
-// base64 (the page unpacks it with the browser's DecompressionStream).
-//   node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm OUT.html
+// base64 (the page unpacks it with the browser's DecompressionStream), and
+// the game's icon as the page's icon.
+//   node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm ICON.png OUT.html
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 
-const [template, moduleScript, wasm, out] = process.argv.slice(2);
+const [template, moduleScript, wasm, icon, out] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm OUT.html');
+  console.error('usage: node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm ICON.png OUT.html');
   process.exit(2);
 }
 const script = readFileSync(moduleScript, 'utf8');
@@ -17,8 +18,9 @@ if (/<\/script/i.test(script)) {
   process.exit(1);
 }
 const packed = gzipSync(readFileSync(wasm), { level: 9 }).toString('base64');
+const iconUrl = 'data:image/png;base64,' + readFileSync(icon).toString('base64');
 let page = readFileSync(template, 'utf8');
-for (const [marker, text] of [['{{{ MODULE }}}', script], ['{{{ WASM }}}', packed]]) {
+for (const [marker, text] of [['{{{ MODULE }}}', script], ['{{{ WASM }}}', packed], ['{{{ ICON }}}', iconUrl]]) {
   const at = page.indexOf(marker);
   if (at < 0 || page.indexOf(marker, at + 1) >= 0) {
     console.error(`${template} must hold ${marker} once`);

@@ -1,11 +1,14 @@
 // The page around the game: the browser's events queued for the game, the
-// canvas laid out in the stage, the one-line notices, the touch row, the tab
-// lock and the storage calls. The game (web_main.cpp) takes the queued events
-// whenever it reads a key, and waits on this page when it has none.
+// canvas laid out in the stage, the notices and messages, the touch row and
+// the tab lock (the game's folder in the browser's storage is storage.js's).
+// The game (web_main.cpp) takes the queued events whenever it reads a key,
+// and waits on this page when it has none.
 //
 // window.kwirl tells how the page stands: state ("loading", "blocked" while
 // another tab has the game, "playing", "failed"), settled() (the game waits
-// for input with nothing queued), frames drawn and when the first was drawn.
+// for input with nothing queued), frames drawn and when the first was drawn,
+// inputs queued, the stage's size the game took and when the canvas was
+// placed, and stores of the game's folder done.
 var kwirlPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
@@ -13,6 +16,7 @@ var kwirlPage = (function () {
   const canvases = [document.getElementById('screen'), document.getElementById('screen2')];
   const canvas = canvases[0];
   const noticeLine = document.getElementById('notice');
+  const messageBox = document.getElementById('message');
   const touchRow = document.getElementById('touch');
   const typing = document.getElementById('typing');
   const contexts = canvases.map((c) => c.getContext('2d', { alpha: false }));
@@ -28,6 +32,9 @@ var kwirlPage = (function () {
     views: [],            // each canvas shown: its id, its part of the screen and its whole factor
     shown: null,          // the name of the screen shown
     lastEventAt: null,    // performance.now() when the last input event was queued
+    inputs: 0,            // keys, clicks, taps and typed text queued so far
+    stageTaken: null,     // the stage's size in device pixels that the game last took
+    placedAt: null,       // performance.now() when the canvas was last placed
     waiting: false,
     settled() { return this.waiting && queue.length === 0; },
   };
@@ -37,6 +44,10 @@ var kwirlPage = (function () {
   let wake = null;
 
   function push(event) {
+    if (event.type !== 'resize') {
+      status.inputs += 1;
+      dismissMessages();
+    }
     queue.push(event);
     status.lastEventAt = performance.now();
     status.waiting = false;
@@ -49,13 +60,43 @@ var kwirlPage = (function () {
     return (event.getModifierState('NumLock') ? 1 : 0) | (event.getModifierState('CapsLock') ? 2 : 0);
   }
 
-  // --- Notices: one line under the picture ---
+  // --- Notices: one line under the picture; the messages in the middle ---
+  // Added (behaviour 48): the messages a player must not miss (the game open
+  // in another tab, a failure to load or run, why progress is not kept) stand
+  // large in the middle of the page; the one about storage goes to the line
+  // under the picture at the first key, click or tap, as do all the others.
   const notices = new Map();
-  function notice(kind, text) {
-    if (text) notices.set(kind, text); else notices.delete(kind);
-    noticeLine.textContent = [...notices.values()].join(' ');
-    noticeLine.hidden = notices.size === 0;
+  const centred = new Set(['tab', 'failed', 'stopped', 'storage']);
+  const dismissed = new Set();
+  function showNotices() {
+    const middle = [];
+    const line = [];
+    // (No destructuring here: Emscripten's JavaScript optimizer drops it.)
+    notices.forEach((text, kind) => (centred.has(kind) && !dismissed.has(kind) ? middle : line).push(text));
+    messageBox.textContent = middle.join(' ');
+    messageBox.hidden = middle.length === 0;
+    noticeLine.textContent = line.join(' ');
+    noticeLine.hidden = line.length === 0;
   }
+  function notice(kind, text) {
+    if (text) {
+      if (notices.get(kind) !== text) dismissed.delete(kind);
+      notices.set(kind, text);
+    } else {
+      notices.delete(kind);
+      dismissed.delete(kind);
+    }
+    showNotices();
+  }
+  // The player has seen the messages that the game plays on behind.
+  function dismissMessages() {
+    if (messageBox.hidden || !notices.has('storage') || dismissed.has('storage')) return;
+    dismissed.add('storage');
+    showNotices();
+  }
+
+  // A click or a tap on the message itself puts it away too.
+  messageBox.addEventListener('pointerdown', dismissMessages);
 
   function fail(text) {
     status.state = 'failed';
@@ -187,7 +228,10 @@ var kwirlPage = (function () {
           break;
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
-        case 'resize': Module._kwirl_resize(event.width, event.height, event.ratio); break;
+        case 'resize':
+          Module._kwirl_resize(event.width, event.height, event.ratio);
+          status.stageTaken = { width: event.width, height: event.height };
+          break;
         }
       }
     },
@@ -219,6 +263,7 @@ var kwirlPage = (function () {
       view.height = cropHeight * scale;
       views[index] = { cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height };
       placeViews();
+      status.placedAt = performance.now();
     },
 
     drawFrame(rgba, width, height) {
@@ -245,78 +290,56 @@ var kwirlPage = (function () {
     },
 
     // Added (behaviour 27): one game per browser; the first tab holds the lock while it is open.
-    holdTab() {
-      if (!navigator.locks) return Promise.resolve();
+    // Resolves '' once this tab holds the lock (at once in the only tab,
+    // else when the other tab with the game closes) or when the browser has
+    // no Web Locks; 'refused' when the browser refuses the lock (as it does
+    // where site data is blocked), 'silent' when it does not answer within
+    // timeoutMs: the browser then keeps nothing for the page either, and the
+    // game plays without the lock.
+    holdTab(timeoutMs) {
+      if (!navigator.locks || typeof navigator.locks.request !== 'function') return Promise.resolve('');
       const holdForever = () => new Promise(() => {});
       return new Promise((resolve) => {
-        navigator.locks.request('kwirl-game', { ifAvailable: true }, (lock) => {
-          if (lock) {
-            resolve();
-            return holdForever();
-          }
-          status.state = 'blocked';
-          notice('tab', 'The game is open in another tab.');
-          // When that tab closes, this one plays.
-          navigator.locks.request('kwirl-game', () => {
-            notice('tab', '');
-            status.state = 'loading';
-            resolve();
-            return holdForever();
-          });
-          return undefined;
-        });
-      });
-    },
-
-    // The file system type of the game's folder: IndexedDB's, with a load or
-    // a store that fails at once, throws or does not answer in time counted
-    // as failed. A store that failed is not tried again in this tab, and
-    // does not fail the file operation that asked for it (a save's fsync):
-    // the save stays in memory, and the page says that progress will not be kept.
-    storageWithTimeout(type, timeoutMs) {
-      let storeRefused = false;
-      const guarded = Object.assign(Object.create(type), {
-        syncfs(mount, populate, callback) {
-          if (!populate && storeRefused) {
-            callback(null);
-            return;
-          }
-          let finished = false;
-          const finish = (error) => {
-            if (finished) return;
-            finished = true;
-            clearTimeout(timer);
-            if (error && !populate) storeRefused = true;
-            callback(populate ? error : null);
-          };
-          const timer = setTimeout(() => finish(new Error('the browser\'s storage did not answer')), timeoutMs);
-          try {
-            type.syncfs(mount, populate, finish);
-          } catch (error) {
-            finish(error);
-          }
-        },
-      });
-      guarded.storeRefused = () => storeRefused;
-      return guarded;
-    },
-
-    // Loads the game's folder from IndexedDB (populate) or stores it there;
-    // false when that failed.
-    syncStorage(fs, type, populate) {
-      return new Promise((resolve) => {
+        let answered = false;
+        const answer = (refusal) => {
+          if (answered) return;
+          answered = true;
+          clearTimeout(timer);
+          resolve(refusal);
+        };
+        const timer = setTimeout(() => answer('silent'), timeoutMs);
+        const refused = () => {
+          notice('tab', '');
+          status.state = 'loading';
+          answer('refused');
+        };
         try {
-          fs.syncfs(populate, (error) => resolve(!error && !type.storeRefused()));
+          navigator.locks.request('kwirl-game', { ifAvailable: true }, (lock) => {
+            if (answered) return undefined;  // too late: the game plays without it
+            if (lock) {
+              answer('');
+              return holdForever();
+            }
+            // Waiting for the other tab is no failure of the browser.
+            clearTimeout(timer);
+            status.state = 'blocked';
+            notice('tab', 'The game is open in another tab.');
+            // When that tab closes, this one plays.
+            navigator.locks.request('kwirl-game', () => {
+              notice('tab', '');
+              status.state = 'loading';
+              answer('');
+              return holdForever();
+            }).catch(refused);
+            return undefined;
+          }).catch(refused);
         } catch (error) {
-          resolve(false);
+          refused();
         }
       });
     },
   };
 })();
-
-// The tab lock is asked for at once, while the WebAssembly compiles.
-kwirlPage.tabHeld = kwirlPage.holdTab();
 
 Module.print = (text) => console.log(text);
 Module.printErr = (text) => console.warn(text);

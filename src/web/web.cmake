@@ -6,6 +6,7 @@
 # command line, and no Emscripten ports. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
 #   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
+# The page's icon is the game's, drawn by that native build too (make_icons).
 
 set(KWIRL_FONT_FILE "/usr/share/consolefonts/default8x16.psf.gz" CACHE FILEPATH "8x16 PSF1 font with the code page 437 glyphs")
 set(KWIRL_HOST_PSF2CPP "" CACHE FILEPATH "The font converter built for the host (tools/psf2cpp)")
@@ -16,6 +17,11 @@ if(NOT KWIRL_HOST_PSF2CPP OR NOT EXISTS "${KWIRL_HOST_PSF2CPP}")
   message(FATAL_ERROR "KWIRL_HOST_PSF2CPP must name the host's font converter (build the release preset first: make web does)")
 endif()
 get_filename_component(KWIRL_HOST_PSF2CPP "${KWIRL_HOST_PSF2CPP}" ABSOLUTE)
+set(KWIRL_HOST_ICON "" CACHE FILEPATH "The game's 32x32 icon drawn by the host's build (icons/hicolor/32x32/apps/kwirl.png)")
+if(NOT KWIRL_HOST_ICON OR NOT EXISTS "${KWIRL_HOST_ICON}")
+  message(FATAL_ERROR "KWIRL_HOST_ICON must name the icon the host's build drew (build the release preset first: make web does)")
+endif()
+get_filename_component(KWIRL_HOST_ICON "${KWIRL_HOST_ICON}" ABSOLUTE)
 
 set(KWIRL_FONT_SOURCE "${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp")
 add_custom_command(
@@ -58,7 +64,7 @@ set_target_properties(kwirl_web PROPERTIES
   OUTPUT_NAME kwirl-module
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
 target_link_options(kwirl_web PRIVATE
   -fexceptions
   # A read of a key that has to wait suspends the game and hands the tab back
@@ -71,9 +77,9 @@ target_link_options(kwirl_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  # The game's folder, kept in IndexedDB.
+  "--pre-js=${KWIRL_WEB_DIR}/storage.js"
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
-  # The progress file lives in IndexedDB.
-  -lidbfs.js
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
   -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
@@ -85,8 +91,9 @@ set(KWIRL_PAGE "${CMAKE_CURRENT_BINARY_DIR}/kwirl.html")
 add_custom_command(
   OUTPUT "${KWIRL_PAGE}"
   COMMAND "${KWIRL_NODE}" "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
-          "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.wasm" "${KWIRL_PAGE}"
-  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+          "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.wasm"
+          "${KWIRL_HOST_ICON}" "${KWIRL_PAGE}"
+  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html" "${KWIRL_HOST_ICON}"
   COMMENT "Making the page kwirl.html"
   VERBATIM)
 add_custom_target(kwirl_page ALL DEPENDS "${KWIRL_PAGE}")

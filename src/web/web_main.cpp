@@ -9,13 +9,17 @@
 // the browser's events and wakes the wait.
 //
 // The progress file lives in the game's folder, /kwirl, which the browser
-// keeps in IndexedDB: loaded before the game starts, stored after each run.
+// keeps in IndexedDB (storage.js): loaded before the game starts, stored
+// after each run and whenever the unfinished session changes.
 #include <emscripten.h>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +33,8 @@
 #include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
+#include "platform/session_keeper.hpp"
+#include "save/progress_format.hpp"
 #include "web/narration.hpp"
 
 namespace {
@@ -41,34 +47,27 @@ constexpr int storageTimeoutMilliseconds = 3000;
 
 // --- The page's side (page.js and the Emscripten runtime) -------------------
 
-// Waits until the page holds the game's tab lock: at once in the only tab,
-// else until the other tab with the game is closed.
-EM_ASYNC_JS(void, pageHoldTab, (), { await kwirlPage.tabHeld; });
-
-// Mounts the game's folder on IndexedDB and starts loading it, without
-// waiting: the title is drawn meanwhile. Every load and store of the folder
-// (a save's fsync stores it too) gives up after timeoutMs, so that a browser
-// that does not answer cannot stop the game.
-EM_JS(void, pageStartLoadingStorage, (const char* directory, int timeoutMs, const char* refusedNotice), {
-    const path = UTF8ToString(directory);
-    kwirlPage.storage = kwirlPage.storageWithTimeout(IDBFS, timeoutMs);
-    FS.mkdir(path);
-    FS.mount(kwirlPage.storage, {}, path);
-    kwirlPage.storageLoaded = kwirlPage.syncStorage(FS, kwirlPage.storage, true).then(function(loaded) {
-        if (loaded) return 1;
-        // Added (behaviour 25): without the browser's storage the folder lives in memory, for this tab alone.
-        FS.unmount(path);
-        kwirlPage.notice('storage', UTF8ToString(refusedNotice));
-        return 0;
-    });
+// Waits until the page holds the game's tab lock (at once in the only tab,
+// else until the other tab with the game is closed), then mounts the game's
+// folder and fills it from IndexedDB. A browser that refuses the lock or
+// does not answer for it keeps nothing for the page (site data blocked), and
+// is not asked for its storage. Every load and store of the folder gives up
+// after timeoutMs, so that a browser that does not answer cannot stop the game.
+// Added (behaviour 25): the progress file lives in the browser's IndexedDB, or in memory for this tab alone.
+EM_ASYNC_JS(void, pageHoldTabAndLoadStorage, (const char* directory, int timeoutMs), {
+    const refusal = await kwirlPage.holdTab(timeoutMs);
+    await kwirlStorage.load(UTF8ToString(directory), timeoutMs, refusal);
 });
 
-// Waits until the load that pageStartLoadingStorage started is over; 1 when
-// the browser's storage can be used.
-EM_ASYNC_JS(int, pageStorageLoaded, (), { return await kwirlPage.storageLoaded; });
+// Stores the game's folder in IndexedDB and waits until it is there, or the
+// page says why it is not.
+EM_ASYNC_JS(void, pageStoreStorage, (), { await kwirlStorage.store(); });
 
-// Stores the game's folder in IndexedDB; 1 when it is there.
-EM_ASYNC_JS(int, pageStoreStorage, (), { return await kwirlPage.syncStorage(FS, kwirlPage.storage, false) ? 1 : 0; });
+// Stores the game's folder in IndexedDB without waiting for it.
+EM_JS(void, pageStoreSoon, (), { kwirlStorage.store(); });
+
+// Tells the page that a file of the game's folder was damaged.
+EM_JS(void, pageStorageDamaged, (), { kwirlStorage.damaged(); });
 
 // Hands the tab back until an event is queued, or timeoutMs pass (never when negative).
 EM_ASYNC_JS(void, pageWaitForEvent, (int timeoutMs), { await kwirlPage.waitForEvent(timeoutMs); });
@@ -124,26 +123,6 @@ std::size_t codePoints(std::string_view utf8) {
 
 // The host's lock state, once the browser told it with the first event.
 bool hostLocksTaken = false;
-
-// --- The game's folder ---
-// Its load from IndexedDB starts with the page and is waited for when the
-// title's key comes: the title needs no file, and the game opens none before.
-struct Storage {
-    bool settled = false;
-    bool usable = false;
-    std::optional<FolderLock> folderLock;
-} storage;
-
-void settleStorage() {
-    if (storage.settled) return;
-    storage.settled = true;
-    storage.usable = pageStorageLoaded() != 0;
-    // The tab lock keeps other copies out; the folder's lock also clears the
-    // temporary files of saves that a closed tab cut short.
-    std::string whyNot;
-    storage.folderLock = FolderLock::take(gameDirectory, whyNot);
-    if (!storage.folderLock) pageNotice("folder", whyNot.c_str());
-}
 
 // --- Where the screen goes in the stage ---
 
@@ -239,14 +218,13 @@ public:
             pageNotice("stopped", ("The game stopped: " + *game.fatalError()).c_str());
             return;
         }
-        settleStorage();
-        if (storage.usable && pageStoreStorage() == 0) {
-            storage.usable = false;
-            pageNotice("storage", "Progress will not be kept: this browser refused to store it.");
-        }
+        pageStoreStorage();
         if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
         // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
+        // Added (behaviour 48): the page says so under the exit screen.
+        pageNotice("again", "Press a key to play again.");
         keyboard_.waitForKey();
+        pageNotice("again", "");
         pageNotice("save", "");
         playAgain = true;
     }
@@ -316,9 +294,8 @@ private:
     }
 
     void takeInput(Keyboard& keyboard) override {
+        (void)keyboard;
         takeEvents();
-        // The first key (the title's) waits for the game's folder.
-        if (!storage.settled && keyboard.hasPending()) settleStorage();
     }
 
     void waitForInput(Keyboard& keyboard, int milliseconds) override {
@@ -410,6 +387,59 @@ private:
     bool titleUntold_ = false;
 };
 
+// Added (behaviour 45): the unfinished session, kept in the game's folder
+// beside the progress file (kwirl6.session, in the progress file's format)
+// and stored in IndexedDB after every key that changes the letters or the
+// cursor cell, so that a tab closed, reloaded or lost with its browser loses
+// nothing; the next start restores it in place of the progress file. The
+// quit removes it, stored with the save.
+class WebSessionKeeper : public SessionKeeper {
+public:
+    explicit WebSessionKeeper(const std::string& directory) : path_(directory + "/" + std::string(sessionFile)) {}
+
+    static constexpr std::string_view sessionFile = "kwirl6.session";
+
+    std::string restoreFrom(std::string_view progressFile) override {
+        std::string bytes;
+        if (std::FILE* in = std::fopen(path_.c_str(), "rb")) {
+            std::array<char, 256> buffer{};
+            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+            std::fclose(in);
+            bytes.assign(buffer.data(), got);
+            // A session that is not what the page wrote counts as none: the progress file is offered.
+            if (readProgressBytes(bytes)) {
+                kept_ = bytes;
+                return std::string(sessionFile);
+            }
+            ::unlink(path_.c_str());
+            pageStorageDamaged();
+        }
+        return std::string(progressFile);
+    }
+
+    void keep(std::string_view progress) override {
+        if (kept_ == progress) return;
+        std::FILE* out = std::fopen(path_.c_str(), "wb");
+        if (out == nullptr) return;
+        const bool whole = std::fwrite(progress.data(), 1, progress.size(), out) == progress.size();
+        if (std::fclose(out) != 0 || !whole) {
+            ::unlink(path_.c_str());
+            return;
+        }
+        kept_ = std::string(progress);
+        pageStoreSoon();
+    }
+
+    void end() override {
+        ::unlink(path_.c_str());
+        kept_.reset();
+    }
+
+private:
+    std::string path_;
+    std::optional<std::string> kept_;
+};
+
 // The stage's size survives from one run to the next (no resize event comes
 // with a new run).
 struct StageSize {
@@ -449,19 +479,24 @@ int main() {
     // Files are made as a shell's usual mask makes them; Emscripten's own
     // starting mask (0777) would leave the progress file unreadable.
     ::umask(022);
-    pageHoldTab();
-    // The page says so as soon as the load fails, before the title's key.
-    pageStartLoadingStorage(gameDirectory, storageTimeoutMilliseconds,
-                            "Progress will not be kept: this browser does not let the page store it.");
+    // Mended (behaviour 47): a browser that refuses the tab lock (site data blocked) is not asked; the game plays.
+    pageHoldTabAndLoadStorage(gameDirectory, storageTimeoutMilliseconds);
+    // The tab lock keeps other copies out; the folder's lock also clears the
+    // temporary files of saves that a closed tab cut short.
+    std::string whyNot;
+    const std::optional<FolderLock> folderLock = FolderLock::take(gameDirectory, whyNot);
+    if (!folderLock) pageNotice("folder", whyNot.c_str());
+    // Mended (behaviour 46): the browser's storage holds the folder as it is now: without those files, and
+    // without the records that the load skipped.
+    pageStoreSoon();
     std::uint8_t flags = 0;
     for (;;) {
         // A new program each time, as typing its name at the prompt starts it.
-        // The first run starts before the folder is loaded and locked (see
-        // settleStorage): its files open the folder at the first of them,
-        // after the title's key.
-        Platform platform(gameDirectory, storage.folderLock ? storage.folderLock->folder() : -1);
+        Platform platform(gameDirectory, folderLock ? folderLock->folder() : -1);
         platform.keyboard.writeFlags(flags);
         Game game(platform);
+        WebSessionKeeper session(gameDirectory);
+        platform.keepSessionWith(session);
         WebFrontend frontend(platform.keyboard, platform.screen);
         frontend.watch(game);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);

@@ -7,7 +7,7 @@
 // pngjs into), KWIRL_PAGE (build/web/kwirl.html), KWIRL_BINARY (the native
 // build's kwirl, for its headless runs), KWIRL_CHROMIUM (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -35,9 +35,15 @@ export const palette = [
   [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF],
 ];
 
-// Headless Chromium with a fresh profile, no network chatter of its own.
-export async function launchBrowser() {
+// Headless Chromium with a fresh profile, no network chatter of its own;
+// preferences, when given, are the profile's settings (its Preferences file,
+// as the browser's settings page writes it).
+export async function launchBrowser({ preferences } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'kwirl-chromium-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const args = [
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -65,8 +71,41 @@ export async function settle(page, timeout = 10000) {
   if (state === 'failed') throw new Error(`the page failed: ${await noticeText(page)}`);
 }
 
+// Waits until the game has fitted the picture to the stage as it is now
+// laid out (the stage's size taken, the canvas placed for it) and has drawn
+// a frame since, with nothing queued.
+export async function settleFit(page, timeout = 10000) {
+  await page.waitForFunction(() => {
+    const status = window.kwirl;
+    const stage = document.getElementById('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const taken = status.stageTaken;
+    return taken !== null && taken.width === Math.round(stage.clientWidth * ratio) &&
+      taken.height === Math.round(stage.clientHeight * ratio) && status.settled() &&
+      status.placedAt !== null && status.lastFrameAt >= status.placedAt;
+  }, { timeout, polling: 5 });
+}
+
+// What the page says besides the picture: the message in the middle of the
+// page, then the line under the picture (each only when shown).
 export const noticeText = (page) =>
-  page.evaluate(() => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; });
+  page.evaluate(() => ['message', 'notice'].map((id) => document.getElementById(id))
+    .filter((element) => !element.hidden).map((element) => element.textContent).join(' '));
+
+// Whether the message box is shown in the middle of the page (its centre
+// within 5 % of the viewport's), in letters of at least 18 CSS pixels.
+export const messageInTheMiddle = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById('message');
+    const rect = box.getBoundingClientRect();
+    const near = (a, b, size) => Math.abs(a - b) <= 0.05 * size;
+    return {
+      shown: !box.hidden && rect.height > 0,
+      centred: near(rect.left + rect.width / 2, innerWidth / 2, innerWidth) &&
+        near(rect.top + rect.height / 2, innerHeight / 2, innerHeight),
+      large: parseFloat(getComputedStyle(box).fontSize) >= 18,
+    };
+  });
 
 // Opens the page and waits for the title screen; throws when the page says
 // that it failed.
@@ -79,6 +118,16 @@ export async function waitForTitle(page, timeout = 10000) {
   await page.waitForFunction(() => window.kwirl && ['playing', 'failed'].includes(window.kwirl.state),
                              { timeout, polling: 5 });
   await settle(page, timeout);
+  await settleFit(page, timeout);
+}
+
+// Does what gives the page one input (a tap, whose click the browser may
+// send a little later), waits until the page has queued it, then settles.
+export async function withInput(page, action) {
+  const before = await page.evaluate(() => window.kwirl.inputs);
+  await action();
+  await page.waitForFunction((count) => window.kwirl.inputs > count, { timeout: 10000, polling: 5 }, before);
+  await settle(page);
 }
 
 // The keys of a key script (the headless runner's language, the part the
@@ -139,13 +188,14 @@ export async function typeScript(page, script) {
   for (const key of parseScript(script)) {
     if (key.click) {
       const point = await screenPointOnPage(page, key.click.x, key.click.y);
-      await page.mouse.click(point.x, point.y);
+      await withInput(page, () => page.mouse.click(point.x, point.y));
     } else {
-      if (key.shift) await page.keyboard.down('Shift');
-      await page.keyboard.press(key.code);
-      if (key.shift) await page.keyboard.up('Shift');
+      await withInput(page, async () => {
+        if (key.shift) await page.keyboard.down('Shift');
+        await page.keyboard.press(key.code);
+        if (key.shift) await page.keyboard.up('Shift');
+      });
     }
-    await settle(page);
   }
 }
 

@@ -8,8 +8,8 @@ import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolder,
-  screenDifference, screenPointOnPage, settle, typeScript, waitForTitle,
+  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath, pageUrl, scratchFolder,
+  screenDifference, screenPointOnPage, settleFit, typeScript, waitForTitle, withInput,
 } from './lib.mjs';
 
 let browser;
@@ -67,6 +67,7 @@ describe('the canvas shows what the headless runner shows', () => {
     const { context, page } = await freshPage({ width: 1400, height: 1000 });
     try {
       await openGame(page);
+      await settleFit(page);
       const fit = () => page.evaluate(() => {
         const canvas = document.getElementById('screen');
         const box = canvas.getBoundingClientRect();
@@ -76,13 +77,20 @@ describe('the canvas shows what the headless runner shows', () => {
       // 1400x1000: factor 2 (1280x960), then the height decides: 1333x1000, centred.
       assert.deepEqual(await fit(), [1280, 960, 33, 0, 1333, 1000]);
       await page.setViewport({ width: 700, height: 1000 });
-      await settle(page);
+      await settleFit(page);
       assert.deepEqual(await fit(), [640, 480, 0, 237, 700, 525]);
       await assertScreenIs(page, '', folder());
       // The text screen is 640x400, square pixels.
       await page.setViewport({ width: 1300, height: 900 });
+      await settleFit(page);
       await typeScript(page, ' {Esc}n');
-      assert.deepEqual(await fit(), [1280, 800, 0, 43, 1300, 813]);
+      await settleFit(page);
+      // The line under the exit screen (a key plays again) takes its height from the stage.
+      const stageHeight = await page.evaluate(() => document.getElementById('stage').clientHeight);
+      assert.ok(stageHeight < 900 && stageHeight > 813, `the stage is ${stageHeight} high`);
+      const [backWidth, backHeight, left, top, width, height] = await fit();
+      assert.deepEqual([backWidth, backHeight, left, width, height], [1280, 800, 0, 1300, 813]);
+      assert.ok(Math.abs(top - (stageHeight - 813) / 2) <= 1, `the exit screen stands ${top} from the top`);
       await assertScreenIs(page, ' {Esc}n', folder());
     } finally {
       await context.close();
@@ -181,7 +189,7 @@ describe('progress kept in the browser', () => {
       await waitForTitle(page);
       await typeScript(page, ' c{Esc}n');
       assert.deepEqual(await storedFiles(page, null), ['/kwirl/kwirl6.sav', '/kwirl/kwirl6.sav.lock']);
-      assert.equal(await noticeText(page), '');
+      assert.equal(await noticeText(page), 'Press a key to play again.');
     } finally {
       await context.close();
     }
@@ -201,7 +209,7 @@ describe('progress kept in the browser', () => {
       await typeScript(page, script);
       await assertScreenIs(page, script, where);
       // The save works for as long as the tab is open.
-      assert.equal(await noticeText(page), notice);
+      assert.equal(await noticeText(page), `${notice} Press a key to play again.`);
       await typeScript(page, 'x ');
       await assertScreenIs(page, ' ', where, 'the question in the same tab');
     } finally {
@@ -220,7 +228,8 @@ describe('progress kept in the browser', () => {
         };
       });
       await openGame(page);
-      assert.equal(await noticeText(page), '');
+      // The page stores the folder as it loaded it at once, and finds out.
+      assert.match(await noticeText(page), /^Progress will not be kept: the browser's storage for this page is full\.$/);
       const where = folder();
       const script = ' p{Down}q{Esc}y';
       await typeScript(page, script);
@@ -244,6 +253,7 @@ describe('one game per browser', () => {
       await second.goto(pageUrl, { waitUntil: 'load' });
       await second.waitForFunction(() => window.kwirl.state === 'blocked', { timeout: 10000 });
       assert.equal(await noticeText(second), 'The game is open in another tab.');
+      assert.deepEqual(await messageInTheMiddle(second), { shown: true, centred: true, large: true });
       assert.equal(await second.evaluate(() => window.kwirl.frames), 0);
       await page.close();
       await waitForTitle(second);
@@ -291,11 +301,7 @@ describe('a page that cannot load', () => {
         WebAssembly.instantiateStreaming = WebAssembly.instantiate;
       });
       await assert.rejects(openGame(page), /the page failed: The game could not be loaded: .*refused by the test/);
-      const shown = await page.evaluate(() => {
-        const line = document.getElementById('notice');
-        return !line.hidden && line.getBoundingClientRect().height > 0;
-      });
-      assert.equal(shown, true);
+      assert.deepEqual(await messageInTheMiddle(page), { shown: true, centred: true, large: true });
     } finally {
       await context.close();
     }
@@ -312,19 +318,16 @@ describe('touch screens', () => {
       const tapButton = async (label) => {
         const button = await page.$(`#touch button[aria-label="${label}"], #touch button[data-key="${label}"]`);
         assert.ok(button, `a ${label} button`);
-        await button.tap();
-        await settle(page);
+        await withInput(page, () => button.tap());
       };
       for (const label of [' ', 'Right', 'Right', 'Down', 'Down', 'Left']) await tapButton(label);
       const where = folder();
       await assertScreenIs(page, ' {Right}{Right}{Down}{Down}{Left}', where);
       // A tap on a white square of the fifth row.
       const point = await screenPointOnPage(page, 40, 170);
-      await page.touchscreen.tap(point.x, point.y);
-      await settle(page);
+      await withInput(page, () => page.touchscreen.tap(point.x, point.y));
       assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
-      await page.keyboard.sendCharacter('q');
-      await settle(page);
+      await withInput(page, () => page.keyboard.sendCharacter('q'));
       for (const label of ['+', '[', 'Up']) await tapButton(label);
       await assertScreenIs(page, ' {Right}{Right}{Down}{Down}{Left}{click:40,170}q+[{Up}', where);
     } finally {

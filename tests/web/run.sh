@@ -1,6 +1,6 @@
 #!/bin/sh
 # The web page's browser tests, in headless Chromium:
-#   tests/web/run.sh PAGE KWIRL              runs the tests (node's test runner)
+#   tests/web/run.sh PAGE KWIRL              runs the tests, every *.test.mjs (node's test runner)
 #   tests/web/run.sh PAGE KWIRL SCRIPT.mjs [ARGS]   runs another script with the same set-up
 # PAGE is build/web/kwirl.html, KWIRL the native build's kwirl (its headless
 # runs are what the page must show). puppeteer-core and pngjs are installed
