@@ -73,8 +73,9 @@ std::string sizeRefusal(int width, int height) {
     if (width >= 1 && height >= 1 && width <= largestCrossword && height <= largestCrossword) return {};
     if (width < 1 || height < 1)
         return "its grid is " + std::to_string(width) + "\xC3\x97" + std::to_string(height) + " squares";
-    return "kwirl plays crosswords of up to 13\xC3\x97" "13 squares; this one is " + std::to_string(width) +
-           "\xC3\x97" + std::to_string(height);
+    return "kwirl plays crosswords of up to 13\xC3\x97"
+           "13 squares; this one is " +
+           std::to_string(width) + "\xC3\x97" + std::to_string(height);
 }
 
 std::string finishCrossword(CrosswordFile& crossword, const std::vector<NumberedClue>& numbered) {
@@ -89,8 +90,7 @@ std::string finishCrossword(CrosswordFile& crossword, const std::vector<Numbered
     const auto entries = crosswordEntries(crossword.rows);
     const bool anyAcross = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.across; });
     const bool anyDown = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return !e.across; });
-    if (!anyAcross || !anyDown)
-        return std::string("its grid has no ") + (anyAcross ? "Down" : "Across") + " entry";
+    if (!anyAcross || !anyDown) return std::string("its grid has no ") + (anyAcross ? "Down" : "Across") + " entry";
 
     std::map<std::pair<int, bool>, std::string> clues;
     for (const NumberedClue& clue : numbered) {
@@ -153,10 +153,10 @@ bool isUtf8(std::string_view text) {
 
 std::string utf8FromWindows1252(std::string_view text) {
     // 0x80 to 0x9F, where Windows-1252 differs from Latin-1; 0xFFFD where it has no character.
-    static constexpr std::array<unsigned, 32> high = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    static constexpr std::array<unsigned, 32> high = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -171,8 +171,8 @@ CrosswordReading readCrossword(std::string_view bytes, std::string_view name) {
     std::size_t first = 0;
     // A byte order mark and blanks before a JSON object.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") first = 3;
-    while (first < bytes.size() && (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\n' ||
-                                    bytes[first] == '\r'))
+    while (first < bytes.size() &&
+           (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\n' || bytes[first] == '\r'))
         ++first;
     const std::string_view rest = bytes.substr(first);
     if (!rest.empty() && (rest.front() == '{' || rest.substr(0, 5) == "ipuz(")) return readIpuz(bytes);
@@ -189,9 +189,35 @@ CrosswordReading readCrossword(std::string_view bytes, std::string_view name) {
 
 namespace {
 
+// The file's name without its folders and its extension.
+std::string stem(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return std::string(name);
+}
+
+// A text of the file as the game shows it: control characters as blanks.
+std::string shownText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
+
 OpenedCrossword opened(CrosswordReading reading, std::string_view name) {
     const std::string quoted = quotedForMessage(name, 0);
     OpenedCrossword out;
+    if (reading.crossword) {
+        IssueContent issue = issueContent(*reading.crossword, stem(name));
+        if (const auto problem = issueProblem(issue)) {
+            reading.crossword.reset();
+            reading.refusal = *problem;
+        } else {
+            out.issue = std::move(issue);
+        }
+    }
     if (!reading.crossword) {
         out.refusal = quoted + ": " + reading.refusal;
         return out;
@@ -207,6 +233,20 @@ OpenedCrossword opened(CrosswordReading reading, std::string_view name) {
 }
 
 }  // namespace
+
+IssueContent issueContent(const CrosswordFile& crossword, std::string_view fallbackLabel) {
+    IssueContent issue;
+    issue.width = crossword.width;
+    issue.height = crossword.height;
+    for (const std::string& row : crossword.rows) issue.squares += row;
+    for (const CrosswordClue& clue : crossword.across) issue.acrossClues.push_back(shownText(clue.text));
+    for (const CrosswordClue& clue : crossword.down) issue.downClues.push_back(shownText(clue.text));
+    issue.label = shownText(crossword.title.empty() ? fallbackLabel : crossword.title);
+    issue.date = shownText(crossword.date.empty() ? crossword.copyright : crossword.date);
+    const std::string& notice = crossword.author.empty() ? crossword.copyright : crossword.author;
+    if (notice != issue.date) issue.notice = shownText(notice);
+    return issue;
+}
 
 OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name) {
     return opened(readCrossword(bytes, name), name);

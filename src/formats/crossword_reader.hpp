@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "play/issue.hpp"
+
 namespace kwirl {
 
 // The largest grid kwirl plays, in squares each way.
@@ -76,10 +78,18 @@ CrosswordReading readCrossword(std::string_view bytes, std::string_view name);
 // is left out of one that can. Lines end without a newline.
 struct OpenedCrossword {
     std::optional<CrosswordFile> crossword;
+    std::optional<IssueContent> issue;  // with the crossword, the issue it makes
     std::string refusal;
     std::string notice;
 };
 OpenedCrossword openCrosswordFile(const std::filesystem::path& file);
+
+// The issue a crossword makes: its grid and clues; the title screen's
+// label is the file's title (`fallbackLabel`, the file's name, when it has
+// none), its date the file's date (else its copyright), the title box's
+// second line and the banner the author (else the copyright); the box's
+// first line stays the publication's name.
+IssueContent issueContent(const CrosswordFile& crossword, std::string_view fallbackLabel);
 
 // The same for bytes that came from elsewhere (a browser's file), under `name`.
 OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name);

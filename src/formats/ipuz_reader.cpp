@@ -54,12 +54,18 @@ std::string plainText(std::string_view html) {
             if (end != std::string_view::npos && end - i <= 10) {
                 const std::string_view name = html.substr(i + 1, end - i - 1);
                 std::string character;
-                if (name == "amp") character = "&";
-                else if (name == "lt") character = "<";
-                else if (name == "gt") character = ">";
-                else if (name == "quot") character = "\"";
-                else if (name == "apos") character = "'";
-                else if (name == "nbsp") character = " ";
+                if (name == "amp")
+                    character = "&";
+                else if (name == "lt")
+                    character = "<";
+                else if (name == "gt")
+                    character = ">";
+                else if (name == "quot")
+                    character = "\"";
+                else if (name == "apos")
+                    character = "'";
+                else if (name == "nbsp")
+                    character = " ";
                 else if (name.size() >= 2 && name[0] == '#') {
                     const bool hex = name[1] == 'x' || name[1] == 'X';
                     const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -157,7 +163,8 @@ CrosswordReading readIpuz(std::string_view bytes) {
         for (const json& name : *kind)
             if (name.is_string()) {
                 const std::string value = name.get<std::string>();
-                if (value.rfind("http://ipuz.org/crossword", 0) == 0 || value.rfind("https://ipuz.org/crossword", 0) == 0)
+                if (value.rfind("http://ipuz.org/crossword", 0) == 0 ||
+                    value.rfind("https://ipuz.org/crossword", 0) == 0)
                     crosswordKind = true;
             }
     if (!crosswordKind) {
@@ -232,9 +239,8 @@ CrosswordReading readIpuz(std::string_view bytes) {
             if (letter.empty() || (cell && sameValue(*cell, block)))
                 return refused("its solution is not whole (" + squareName(r, c) +
                                " has no letter), and kwirl needs it for its solution view");
-            if (letter.size() > 1 && std::all_of(letter.begin(), letter.end(), [](char l) {
-                    return std::isalpha(static_cast<unsigned char>(l));
-                }))
+            if (letter.size() > 1 && std::all_of(letter.begin(), letter.end(),
+                                                 [](char l) { return std::isalpha(static_cast<unsigned char>(l)); }))
                 return refused("it has rebus squares (more than one letter in a square), which kwirl does not play");
             if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z')
                 return refused("its solution has " + quotedForMessage(letter) + " at " + squareName(r, c) +

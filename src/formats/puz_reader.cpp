@@ -50,8 +50,8 @@ CrosswordReading readPuz(std::string_view file) {
     if (bytes.size() < headerSize) return refused("it is cut short: its header is not whole");
 
     const std::string_view version = bytes.substr(0x18, 4);
-    const bool versionForm = version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' &&
-                             version[2] <= '9';
+    const bool versionForm =
+        version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
     const int major = versionForm ? version[0] - '0' : 0;
     const int minor = versionForm ? version[2] - '0' : 0;
     if (!versionForm || major * 10 + minor < 12 || major * 10 + minor > 20) {

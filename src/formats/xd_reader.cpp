@@ -89,11 +89,16 @@ CrosswordReading readXd(std::string_view bytes) {
         if (colon == std::string_view::npos) return false;
         const std::string key = lowered(trimmed(line.substr(0, colon)));
         const std::string value(trimmed(line.substr(colon + 1)));
-        if (key == "title") crossword.title = value;
-        else if (key == "author") crossword.author = value;
-        else if (key == "copyright") crossword.copyright = value;
-        else if (key == "date") crossword.date = value;
-        else if (key == "notes" || key == "description") crossword.notes = value;
+        if (key == "title")
+            crossword.title = value;
+        else if (key == "author")
+            crossword.author = value;
+        else if (key == "copyright")
+            crossword.copyright = value;
+        else if (key == "date")
+            crossword.date = value;
+        else if (key == "notes" || key == "description")
+            crossword.notes = value;
         return true;
     };
     const auto addNote = [&](std::string_view line) {
@@ -114,44 +119,39 @@ CrosswordReading readXd(std::string_view bytes) {
 
         if (line.substr(0, 3) == "## ") {
             const std::string name = lowered(trimmed(line.substr(3)));
-            heading = name == "metadata"           ? Section::Metadata
-                      : name == "grid"             ? Section::Grid
-                      : name == "clues"            ? Section::Clues
-                      : name == "notes"            ? Section::Notes
-                                                   : Section::Other;
+            heading = name == "metadata" ? Section::Metadata
+                      : name == "grid"   ? Section::Grid
+                      : name == "clues"  ? Section::Clues
+                      : name == "notes"  ? Section::Notes
+                                         : Section::Other;
             if (heading == Section::Grid && !crossword.rows.empty()) gridEnded = true;
             continue;
         }
         switch (heading) {
-            case Section::Metadata:
-                if (!line.empty()) metadata(line);
-                continue;
-            case Section::Grid:
-                if (line.empty()) {
-                    if (!crossword.rows.empty()) gridEnded = true;
-                } else if (gridEnded || !looksLikeGridRow(line)) {
-                    return refused("its grid has a line that is not a grid row (line " + std::to_string(lineNumber) +
-                                   ")");
-                } else {
-                    crossword.rows.emplace_back(line);
-                }
-                continue;
-            case Section::Clues:
-                if (!line.empty()) {
-                    const auto clue = clueLine(line);
-                    if (!clue)
-                        return refused("its clue on line " + std::to_string(lineNumber) +
-                                       " is not written as \"A1. text ~ ANSWER\"");
-                    clues.push_back(*clue);
-                }
-                continue;
-            case Section::Notes:
-                addNote(line);
-                continue;
-            case Section::Other:
-                continue;
-            case Section::Automatic:
-                break;
+        case Section::Metadata:
+            if (!line.empty()) metadata(line);
+            continue;
+        case Section::Grid:
+            if (line.empty()) {
+                if (!crossword.rows.empty()) gridEnded = true;
+            } else if (gridEnded || !looksLikeGridRow(line)) {
+                return refused("its grid has a line that is not a grid row (line " + std::to_string(lineNumber) + ")");
+            } else {
+                crossword.rows.emplace_back(line);
+            }
+            continue;
+        case Section::Clues:
+            if (!line.empty()) {
+                const auto clue = clueLine(line);
+                if (!clue)
+                    return refused("its clue on line " + std::to_string(lineNumber) +
+                                   " is not written as \"A1. text ~ ANSWER\"");
+                clues.push_back(*clue);
+            }
+            continue;
+        case Section::Notes: addNote(line); continue;
+        case Section::Other: continue;
+        case Section::Automatic: break;
         }
         // No headings: each line's form says where it belongs.
         if (line.empty()) {
@@ -181,7 +181,8 @@ CrosswordReading readXd(std::string_view bytes) {
                 continue;
             }
             if (stage == Stage::AfterGrid)
-                return refused("its line " + std::to_string(lineNumber) + " after the grid is not a clue (\"A1. text ~ ANSWER\")");
+                return refused("its line " + std::to_string(lineNumber) +
+                               " after the grid is not a clue (\"A1. text ~ ANSWER\")");
             stage = Stage::Notes;
         }
         addNote(line);

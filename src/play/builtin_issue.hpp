@@ -13,12 +13,13 @@ namespace kwirl {
 
 // Row by row: '#' for a black square, else the solution letter, which the
 // solution view's row holds at every second character.
-inline constexpr std::array<char, gridSize * gridSize> builtInSquares = [] {
+inline constexpr std::array<char, gridSize* gridSize> builtInSquares = [] {
     std::array<char, gridSize * gridSize> squares{};
     for (int r = 1; r <= gridSize; ++r)
         for (int c = 1; c <= gridSize; ++c)
             squares[static_cast<std::size_t>((r - 1) * gridSize + c - 1)] =
-                isBlack(r, c) ? '#' : solutionRowTexts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(2 * c - 1)];
+                isBlack(r, c) ? '#'
+                              : solutionRowTexts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(2 * c - 1)];
     return squares;
 }();
 

@@ -45,11 +45,11 @@ struct IssueTables {
     int width = 0, height = 0;
     int top = 0, left = 0;  // board rows above and board columns left of the puzzle
     int cellCount = 0, acrossCount = 0, downCount = 0, numberCount = 0;
-    std::array<std::uint8_t, maxCellCount + 1> row{}, column{};            // by cell
-    std::array<char, maxCellCount + 1> solution{};                         // by cell, 'A'-'Z'
-    std::array<std::uint8_t, maxCellCount + 1> number{};                   // by cell, 0: none
+    std::array<std::uint8_t, maxCellCount + 1> row{}, column{};                   // by cell
+    std::array<char, maxCellCount + 1> solution{};                                // by cell, 'A'-'Z'
+    std::array<std::uint8_t, maxCellCount + 1> number{};                          // by cell, 0: none
     std::array<std::array<std::uint8_t, boardSize + 2>, boardSize + 2> cellAt{};  // 0: black
-    std::array<std::uint8_t, maxClueCount + 1> acrossNumbers{}, downNumbers{};     // by clue index
+    std::array<std::uint8_t, maxClueCount + 1> acrossNumbers{}, downNumbers{};    // by clue index
     std::array<std::uint8_t, maxClueCount + 1> acrossFirstCell{}, downFirstCell{};
     std::array<std::uint8_t, maxClueCount + 1> acrossLength{}, downLength{};
     std::array<std::uint8_t, maxCellCount + 1> up{}, down{}, right{}, left_{};  // move targets by cell

@@ -93,7 +93,11 @@ TEST(Issue, ProblemsAreNamed) {
         const char* words;
     };
     const Case cases[] = {
-        {"too wide", [](IssueContent& c) { c.width = 15; c.height = 15; },
+        {"too wide",
+         [](IssueContent& c) {
+             c.width = 15;
+             c.height = 15;
+         },
          "kwirl plays crosswords of up to 13\u00d713 squares; this one is 15\u00d715"},
         {"no squares", [](IssueContent& c) { c.width = 0; }, "this one is 0\u00d75"},
         {"short squares", [](IssueContent& c) { c.squares.pop_back(); }, "the grid has 24 squares, not 25"},

@@ -23,11 +23,12 @@ IssueContent miniIssue() {
     IssueContent c;
     c.width = 5;
     c.height = 5;
-    c.squares = "#CAT#"
-                "HOUSE"
-                "ARISE"
-                "TEARS"
-                "#SNS#";
+    c.squares =
+        "#CAT#"
+        "HOUSE"
+        "ARISE"
+        "TEARS"
+        "#SNS#";
     numberedClues(c);
     c.label = "Mini";
     c.date = "May 1, 2026";
@@ -46,8 +47,9 @@ IssueContent elevenIssue() {
             squares += (r % 4 == 3 && col % 4 == 3) ? '#' : static_cast<char>('A' + (r * 11 + col) % 26);
     c.squares = squares;
     numberedClues(c);
-    c.acrossClues[0] = "A clue that runs on well past the thirty-two characters of the clue line, so that "
-                       "the side panel shows it whole";
+    c.acrossClues[0] =
+        "A clue that runs on well past the thirty-two characters of the clue line, so that "
+        "the side panel shows it whole";
     c.acrossClues[1] = "Caf\u00e9 cr\u00e8me, \u201cbitte\u201d \u2014 gr\u00fc\u00dfe";
     c.label = "Eleven";
     c.date = "June 2, 2026";
