@@ -97,12 +97,12 @@ std::string finishCrossword(CrosswordFile& crossword, const std::vector<Numbered
         if (!clues.emplace(std::pair(clue.number, clue.across), clue.text).second)
             return "it has two clues for " + clueName(clue.number, clue.across);
     }
-    for (const auto& [key, text] : clues) {
-        const bool numbered_ = std::any_of(entries.begin(), entries.end(), [&](const CrosswordEntry& e) {
-            return e.number == key.first && e.across == key.second;
-        });
-        if (!numbered_)
-            return "it has a clue for " + clueName(key.first, key.second) + ", which its grid does not number";
+    for (const auto& clue : clues) {
+        const auto [number, across] = clue.first;
+        const bool inGrid = std::any_of(
+            entries.begin(), entries.end(),
+            [&, n = number, a = across](const CrosswordEntry& e) { return e.number == n && e.across == a; });
+        if (!inGrid) return "it has a clue for " + clueName(number, across) + ", which its grid does not number";
     }
     crossword.across.clear();
     crossword.down.clear();

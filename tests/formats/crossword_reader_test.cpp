@@ -38,11 +38,21 @@ const std::vector<Puzzle> puzzles = {
      {"DAMAGE#GROPES", "A#I#U#S#A#R#A", "INSTANTANEOUS", "S#C#R#I#G#V#H", "#MAIDENS#VISA", "A#L#I#T#T#S#Y",
       "DACHAS#ARRIVE", "V#U#N#T#A#O#D", "OILS#DOWSING#", "C#A#C#O#H#A#P", "AUTHENTICALLY", "C#E#D#H#A#L#R",
       "YESSED#ENZYME"},
-     "Quick Crossword No. 13", "Q. Setter", "\u00a9 2026 The kwirl tests", "July 3, 2026", 12, 12},
+     "Quick Crossword No. 13",
+     "Q. Setter",
+     "\u00a9 2026 The kwirl tests",
+     "July 3, 2026",
+     12,
+     12},
     {"mid11",
      {"SCAB#ATTACK", "COMA#CHILLI", "OVERWRITTEN", "WEE#HIS#ERG", "STREAM#IRKS", "###ATOMS###", "WEST#NIMBLE",
       "AMT#TIC#RID", "RAILROADING", "MILIEU#ANTE", "SLEEKS#MESS"},
-     "Mid-size Caf\u00e9 Puzzle", "Ren\u00e9e M\u00fcller", "\u00a9 2026 Se\u00f1or Tester", "June 2, 2026", 21, 23},
+     "Mid-size Caf\u00e9 Puzzle",
+     "Ren\u00e9e M\u00fcller",
+     "\u00a9 2026 Se\u00f1or Tester",
+     "June 2, 2026",
+     21,
+     23},
     {"mini5", {"#GLOP", "SLIME", "COVET", "OVENS", "WEDS#"}, "Mini", "A. Tester", "", "May 1, 2026", 5, 5},
 };
 
@@ -98,8 +108,7 @@ TEST(CrosswordReader, ReadsEachTestPuzzleTheSameFromPuzIpuzAndXd) {
             for (std::size_t k = 0; k < read[0].across.size(); ++k)
                 EXPECT_EQ(read[i].across[k].text, read[0].across[k].text);
             ASSERT_EQ(read[i].down.size(), read[0].down.size());
-            for (std::size_t k = 0; k < read[0].down.size(); ++k)
-                EXPECT_EQ(read[i].down[k].text, read[0].down[k].text);
+            for (std::size_t k = 0; k < read[0].down.size(); ++k) EXPECT_EQ(read[i].down[k].text, read[0].down[k].text);
         }
     }
 }
@@ -130,8 +139,9 @@ TEST(CrosswordReader, QuickCrosswordHasItsUncheckedSquaresInOneEntryOnly) {
     // column 1's even rows are in one.
     std::vector<std::vector<int>> in(13, std::vector<int>(13, 0));
     for (const auto& e : entries)
-        for (int k = 0; k < e.length; ++k) ++in[static_cast<std::size_t>(e.row + (e.across ? 0 : k))]
-                                               [static_cast<std::size_t>(e.column + (e.across ? k : 0))];
+        for (int k = 0; k < e.length; ++k)
+            ++in[static_cast<std::size_t>(e.row + (e.across ? 0 : k))]
+                [static_cast<std::size_t>(e.column + (e.across ? k : 0))];
     int unchecked = 0;
     for (int r = 0; r < 13; ++r)
         for (int c = 0; c < 13; ++c)
@@ -147,8 +157,8 @@ TEST(CrosswordReader, QuickCrosswordHasItsUncheckedSquaresInOneEntryOnly) {
 TEST(CrosswordReader, SaysOnceWhatItLeavesOut) {
     const OpenedCrossword puz = openCrosswordFile(fixtures / "mid11.puz");
     ASSERT_TRUE(puz.crossword) << puz.refusal;
-    EXPECT_EQ(puz.notice, quoted(fixtures / "mid11.puz") +
-                              ": kwirl leaves out its circled and marked squares and its timer");
+    EXPECT_EQ(puz.notice,
+              quoted(fixtures / "mid11.puz") + ": kwirl leaves out its circled and marked squares and its timer");
     const OpenedCrossword ipuz = openCrosswordFile(fixtures / "mid11.ipuz");
     ASSERT_TRUE(ipuz.crossword) << ipuz.refusal;
     EXPECT_EQ(ipuz.notice, quoted(fixtures / "mid11.ipuz") + ": kwirl leaves out its circled and marked squares");
@@ -178,6 +188,63 @@ TEST(CrosswordReader, ReadsTheBuiltInIssueAsTheExportsWriteIt) {
         EXPECT_EQ(opened.issue->squares, builtIn.squares);
         EXPECT_EQ(opened.issue->acrossClues, builtIn.acrossClues);
         EXPECT_EQ(opened.issue->downClues, builtIn.downClues);
+    }
+}
+
+// --- A file another program wrote ------------------------------------------
+
+// xd-crossword-tools (npm) writes each test puzzle's .puz as .xd, in its own
+// form of the format ("## Metadata" headings, lower-case keys, '.' for a
+// black square); kwirl reads what it wrote. The converter reads the .puz
+// strings as Latin-1 and so drops the typographic characters of
+// Windows-1252 (curly quotes, dashes, the euro sign): those clues are left
+// out of the comparison.
+const test::NodeChecker xdWriter{fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "xd_write.mjs",
+                                 fs::path(KWIRL_BINARY).parent_path() / "xd-writer",
+                                 {"xd-crossword-tools@12.1.2"},
+                                 {"node_modules/xd-crossword-tools/package.json"}};
+
+bool latin1Only(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0xC4) return false;  // past U+00FF
+        if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) return false;
+    }
+    return true;
+}
+
+TEST(CrosswordReader, ReadsTheXdThatXdCrosswordToolsWrites) {
+    for (const Puzzle& puzzle : puzzles) {
+        SCOPED_TRACE(puzzle.name);
+        TempDir dir;
+        nlohmann::json written;
+        ASSERT_TRUE(xdWriter.passes(fixtures / (puzzle.name + ".puz"), written));
+        EXPECT_EQ(written["version"], "12.1.2");
+        const std::string xd = written["xd"].get<std::string>();
+        ASSERT_NE(xd.find("## Grid"), std::string::npos) << xd;
+        writeFile(dir / (puzzle.name + ".xd"), xd);
+        const OpenedCrossword theirs = openCrosswordFile(dir / (puzzle.name + ".xd"));
+        ASSERT_TRUE(theirs.crossword) << theirs.refusal << "\n" << xd;
+        const OpenedCrossword ours = openCrosswordFile(fixtures / (puzzle.name + ".ipuz"));
+        ASSERT_TRUE(ours.crossword) << ours.refusal;
+        EXPECT_EQ(theirs.crossword->rows, puzzle.rows);
+        EXPECT_EQ(theirs.crossword->title, puzzle.title);
+        EXPECT_EQ(theirs.crossword->author, puzzle.author);
+        // It writes "N/A" for a copyright the file leaves empty.
+        EXPECT_EQ(theirs.crossword->copyright, puzzle.copyright.empty() ? "N/A" : puzzle.copyright);
+        ASSERT_EQ(theirs.crossword->across.size(), ours.crossword->across.size());
+        ASSERT_EQ(theirs.crossword->down.size(), ours.crossword->down.size());
+        int compared = 0;
+        for (const auto& [mine, other] : {std::pair(&ours.crossword->across, &theirs.crossword->across),
+                                          std::pair(&ours.crossword->down, &theirs.crossword->down)})
+            for (std::size_t i = 0; i < mine->size(); ++i) {
+                EXPECT_EQ((*other)[i].number, (*mine)[i].number);
+                if (!latin1Only((*mine)[i].text)) continue;
+                EXPECT_EQ((*other)[i].text, (*mine)[i].text);
+                ++compared;
+            }
+        EXPECT_GE(compared, puzzle.acrossCount + puzzle.downCount - 4);
+        EXPECT_TRUE(theirs.issue);
     }
 }
 
