@@ -26,6 +26,15 @@ inline constexpr std::array<char, gridSize* gridSize> builtInSquares = [] {
 inline constexpr IssueTables builtInTables =
     makeIssueTables(gridSize, gridSize, std::string_view(builtInSquares.data(), builtInSquares.size()));
 
+// Whether an issue's board has issue 6's black squares: its clue numbers and
+// the solution view's covers are then drawn from issue 6's own data.
+constexpr bool hasBuiltInPattern(const IssueTables& t) {
+    for (int r = 1; r <= gridSize; ++r)
+        for (int c = 1; c <= gridSize; ++c)
+            if (t.isBlack(r, c) != isBlack(r, c)) return false;
+    return true;
+}
+
 inline constexpr std::string_view builtInLabel = "VOL I - 6";
 inline constexpr std::string_view builtInDate = "March 20, 1995";
 inline constexpr std::string_view publicationTitle = "VELTROSIA Crossword";

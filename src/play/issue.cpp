@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "play/builtin_issue.hpp"
+#include "play/side_panel.hpp"
+#include "render/code_page.hpp"
 #include "render/notice.hpp"
 
 namespace kwirl {
@@ -48,6 +50,12 @@ std::optional<std::string> issueProblem(const IssueContent& content) {
     if (content.downClues.size() != static_cast<std::size_t>(t.downCount))
         return "the grid has " + std::to_string(t.downCount) + " Down entries but " +
                std::to_string(content.downClues.size()) + " Down clues";
+    for (const auto* clues : {&content.acrossClues, &content.downClues})
+        for (const auto& clue : *clues) {
+            const std::string shown = codePage437(clue);
+            if (wrapText(shown, panelTextWidth).size() + 1 > panelLineCount)
+                return "a clue of " + std::to_string(shown.size()) + " characters is too long to show whole";
+        }
     return std::nullopt;
 }
 

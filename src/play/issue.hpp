@@ -139,6 +139,11 @@ constexpr IssueTables makeIssueTables(int width, int height, std::string_view sq
     return t;
 }
 
+// The solution view's text of board row `row` (1..13): a space, then the
+// 13 squares, each the solution letter or "0" for a black square, with a
+// separator after each but the last, and a space; 27 characters.
+std::string solutionRowText(const IssueTables& t, int row);
+
 // What a maker fills; see the top of this file.
 struct IssueContent {
     int width = 0;

@@ -7,6 +7,7 @@
 #include "platform/folder_lock.hpp"
 #include "play/side_panel.hpp"
 #include "save/progress_format.hpp"
+#include "save/progress_name.hpp"
 
 namespace kwirl {
 
@@ -19,11 +20,11 @@ static_assert(FolderLock::progressFile == progressFileName, "the folder lock gua
 void Game::saveProgress() {
     // Kept (behaviour 10): only the letters and the cursor cell are saved, nothing of the clue panel.
     std::string cells;
-    for (int cell = 1; cell <= cellCount; ++cell)
+    for (int cell = 1; cell <= tables().cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
     FileService& files = platform().files;
     files.takeWriteFailure();  // only this save's own refusals count
-    files.openForWriting(progressFileName, progressFile);
+    files.openForWriting(progressFileNameOf(issue()), progressFile);
     files.writeLine(progressFile, cells);
     files.writeNumber(progressFile, currentCell);
     files.close(progressFile);
@@ -39,15 +40,16 @@ void Game::restoreProgress() {
     // longer than any save is not read at all.
     const long long size = files.length(progressFile);
     std::string bytes;
-    if (size >= 0 && size <= static_cast<long long>(longestProgressFile))
+    const int cells = tables().cellCount;
+    if (size >= 0 && size <= static_cast<long long>(longestProgressFileOf(cells)))
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
-    const std::optional<SavedProgress> saved = readProgressBytes(bytes);
+    const std::optional<SavedProgress> saved = readProgressBytes(bytes, cells);
     if (!saved) return;
     savedCell = static_cast<std::int16_t>(saved->cursorCell);
 
-    for (int i = 1; i <= cellCount; ++i) {
+    for (int i = 1; i <= cells; ++i) {
         const char letter = saved->letters[static_cast<std::size_t>(i)];
         std::string c = letter == '\0' ? std::string() : std::string(1, letter);
         if (!c.empty()) hasSavedLetters = 1;
@@ -88,7 +90,7 @@ void Game::askContinueOrRenew() {
         return;
     }
     // Kept (behaviour 5): renewing empties the grid on the screen only; the file keeps its letters until a save.
-    for (int i = 1; i <= cellCount; ++i) {
+    for (int i = 1; i <= tables().cellCount; ++i) {
         cellLetters(i) = "";
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
