@@ -34,9 +34,22 @@ constexpr std::array<std::pair<char32_t, std::uint8_t>, 128> upperHalf = {{
 
 // Characters the code page lacks, drawn with what it has.
 constexpr std::array<std::pair<char32_t, std::string_view>, 16> standIns = {{
-    {0x00A0, " "},   {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},
-    {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},
-    {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},  {0x2026, "..."},
+    {0x00A0, " "},
+    {0x00A9, "(C)"},
+    {0x00AE, "(R)"},
+    {0x2010, "-"},
+    {0x2011, "-"},
+    {0x2012, "-"},
+    {0x2013, "-"},
+    {0x2014, "-"},
+    {0x2015, "-"},
+    {0x2018, "'"},
+    {0x2019, "'"},
+    {0x201A, "'"},
+    {0x201C, "\""},
+    {0x201D, "\""},
+    {0x201E, "\""},
+    {0x2026, "..."},
 }};
 
 // The next character of `text` from `at`, moving `at` past it; 0xFFFD for a
@@ -82,7 +95,8 @@ std::string codePage437(std::string_view utf8) {
             continue;
         }
         // Stand-ins first: the no-break space is byte 255 of the code page, which shows nothing.
-        const auto standIn = std::find_if(standIns.begin(), standIns.end(), [c](const auto& e) { return e.first == c; });
+        const auto standIn =
+            std::find_if(standIns.begin(), standIns.end(), [c](const auto& e) { return e.first == c; });
         if (standIn != standIns.end()) {
             out += standIn->second;
             continue;
