@@ -166,6 +166,7 @@ std::string utf8FromWindows1252(std::string_view text) {
     return out;
 }
 
+// Added (behaviour 60): a crossword file of up to 13x13 squares plays instead of the built-in issue.
 CrosswordReading readCrossword(std::string_view bytes, std::string_view name) {
     if (bytes.find(std::string_view("ACROSS&DOWN\0", 12)) != std::string_view::npos) return readPuz(bytes);
     std::size_t first = 0;

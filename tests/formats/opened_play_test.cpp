@@ -28,7 +28,10 @@ const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fi
 // The real game on an opened issue, with keys from a script, in a folder.
 struct IssueRun {
     IssueRun(const IssueContent& content, std::string script, const fs::path& directory)
-        : issue(content), platform(directory), game(platform, issue), source(std::move(script), [](const std::string&) {}) {
+        : issue(content),
+          platform(directory),
+          game(platform, issue),
+          source(std::move(script), [](const std::string&) {}) {
         try {
             runGame(game, source);
         } catch (const ScriptExhausted&) {
