@@ -66,7 +66,8 @@ TEST(OtherIssue, BoardShowsThePatternInTheMiddleWithItsNumbers) {
                     << sample.name << " square " << row << "," << column;
                 if (black) continue;
                 const int cell = issue.tables().cellOf(row, column);
-                EXPECT_EQ(numberPixels(run, row, column) > 0, issue.tables().number[static_cast<std::size_t>(cell)] != 0)
+                EXPECT_EQ(numberPixels(run, row, column) > 0,
+                          issue.tables().number[static_cast<std::size_t>(cell)] != 0)
                     << sample.name << " number in " << row << "," << column;
             }
         // The game starts on cell 1, the puzzle's first white square.
@@ -84,9 +85,9 @@ TEST(OtherIssue, MovesWrapWithinThePuzzle) {
     const Case cases[] = {
         {"{right}{right}{right}", 5, 6},  // the three white squares of the first row, round
         {"{left}", 5, 8},
-        {"{up}", 9, 6},                   // column 2 wraps to the puzzle's last row
+        {"{up}", 9, 6},  // column 2 wraps to the puzzle's last row
         {"{down}{down}{down}{down}{down}", 5, 6},
-        {"{down}{left}{left}", 6, 9},     // row 2 "HOUSE" wraps to its last square
+        {"{down}{left}{left}", 6, 9},  // row 2 "HOUSE" wraps to its last square
     };
     const Issue mini(test::miniIssue());
     for (const Case& c : cases) {
@@ -111,12 +112,8 @@ TEST(OtherIssue, ClueKeysStepThroughTheIssuesClues) {
     };
     // Across numbers 1 4 6 7 8, Down 1 2 3 4 5.
     const Case cases[] = {
-        {"-", 24, " 8", "Across 8", 14},
-        {"+++++", 24, " 1", "Across 1", 14},
-        {"++", 24, " 6", "Across 6", 14},
-        {"[-", 28, " 5", "Down 5", 14},
-        {"]+[++", 28, " 2", "Down 2", 8},
-        {"]+[++", 24, " 6", "Across 6", 14},
+        {"-", 24, " 8", "Across 8", 14}, {"+++++", 24, " 1", "Across 1", 14}, {"++", 24, " 6", "Across 6", 14},
+        {"[-", 28, " 5", "Down 5", 14},  {"]+[++", 28, " 2", "Down 2", 8},    {"]+[++", 24, " 6", "Across 6", 14},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -166,19 +163,19 @@ TEST(OtherIssue, LongClueIsShownWholeInTheSidePanelWhileActive) {
         bool whole;
     };
     const Case cases[] = {
-        {"", true},        // Across 1 active from the start
-        {"+", false},      // Across 2 fits its line: the advertisement is back
-        {"+-", true},      // and Across 1 again
-        {"[", false},      // Down 1 active, Across 1 grey on its line
-        {"[]", true},
-        {"\\ ", true},     // after the solution view, the side panel is drawn with the clue
+        {"", true},                      // Across 1 active from the start
+        {"+", false},                    // Across 2 fits its line: the advertisement is back
+        {"+-", true},                    // and Across 1 again
+        {"[", false},                    // Down 1 active, Across 1 grey on its line
+        {"[]", true},    {"\\ ", true},  // after the solution view, the side panel is drawn with the clue
         {"+\\ ", false},
     };
     for (const Case& c : cases) {
         TempDir dir;
         GameRun run(std::string(test::leaveTitle) + c.keys, dir.path(), eleven);
         for (int i = 0; c.whole && i < 14; ++i)
-            EXPECT_TRUE(textAt(run.screen(), 7 + i, 49, panel[static_cast<std::size_t>(i)], 14)) << c.keys << " row " << 7 + i;
+            EXPECT_TRUE(textAt(run.screen(), 7 + i, 49, panel[static_cast<std::size_t>(i)], 14))
+                << c.keys << " row " << 7 + i;
         EXPECT_EQ(textAt(run.screen(), 8, 49, ad, 14), !c.whole) << c.keys;
     }
     // The clue line shows its start and a chevron.
@@ -216,7 +213,9 @@ TEST(OtherIssue, TextsOutsideAsciiUseTheCodePageGlyphs) {
     };
     const Case cases[] = {
         {"Caf\u00e9", "Caf\x82"},
-        {"gr\u00fc\u00dfe", "gr\x81\xE1" "e"},
+        {"gr\u00fc\u00dfe",
+         "gr\x81\xE1"
+         "e"},
         {"Se\u00f1or \u00d1", "Se\xA4or \xA5"},
         {"\u201cbitte\u201d \u2018so\u2019", "\"bitte\" 'so'"},
         {"a \u2014 b \u2013 c", "a - b - c"},
@@ -232,7 +231,10 @@ TEST(OtherIssue, TextsOutsideAsciiUseTheCodePageGlyphs) {
     TempDir dir;
     const Issue eleven(test::elevenIssue());
     GameRun run(std::string(test::leaveTitle) + "+", dir.path(), eleven);
-    EXPECT_TRUE(textAt(run.screen(), 24, 8, "Caf\x82 cr\x8Ame, \"bitte\" - gr\x81\xE1" "e", 14));
+    EXPECT_TRUE(textAt(run.screen(), 24, 8,
+                       "Caf\x82 cr\x8Ame, \"bitte\" - gr\x81\xE1"
+                       "e",
+                       14));
 }
 
 TEST(OtherIssue, TitleScreenAndHeaderShowTheIssuesTexts) {
