@@ -105,8 +105,8 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     TempDir dir;
     for (const char* file : {"big15.puz", "scrambled.puz", "random.bin"}) {
         const fs::path path = fixtures / "refused" / file;
-        for (const std::string& mode : {std::string("--headless --keys ' '"), std::string("--export-puz -"),
-                                        std::string("")}) {
+        for (const std::string& mode :
+             {std::string("--headless --keys ' '"), std::string("--export-puz -"), std::string("")}) {
             const Command run = kwirl(dir, shellQuoted(path) + " " + mode);
             EXPECT_EQ(run.status, 2) << file << " " << mode;
             EXPECT_EQ(run.err.rfind("kwirl: \"" + path.string() + "\": ", 0), 0U) << run.err;
