@@ -17,10 +17,12 @@
 // issueProblem names the first thing the game cannot play: a size outside
 // 1..13, a squares string of the wrong length, a square that is neither '#'
 // nor 'A'-'Z', a grid without an Across or a Down entry, more than 99 clue
-// numbers, or clue lists whose lengths differ from the entries the
-// numbering gives (the reader matches its own clue numbers against
-// numbering() before it fills the lists). Texts may hold any UTF-8; the
-// game draws what the code page 437 glyphs have and "?" for the rest.
+// numbers, clue lists whose lengths differ from the entries the numbering
+// gives (the reader matches its own clue numbers against the acrossNumbers
+// and downNumbers of makeIssueTables before it fills the lists), or a clue
+// too long for the side panel to show whole (about 300 characters). Texts
+// may hold any UTF-8; the game draws what the code page 437 glyphs have and
+// "?" for the rest.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -48,7 +48,9 @@ constexpr const char* helpFooter = R"(Keys in the game:
 The progress file:
   kwirl6.sav in the game's folder: the current folder, the folder named by
   --game-dir, or with --user-game-dir $XDG_DATA_HOME/kwirl (by default
-  ~/.local/share/kwirl). The next start there offers the saved game.
+  ~/.local/share/kwirl). The next start there offers the saved game. A
+  crossword opened from a FILE keeps its own, kwirl-KEY.sav, KEY following
+  from the crossword's content.
 
 Exit status:
   0  the game ended normally
@@ -187,8 +189,8 @@ int main(int argc, char** argv) {
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
     auto* puzzleOption =
         app.add_option("FILE", puzzleFile,
-                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6")
-            ->option_text("FILE");
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                       "with --export-ipuz or --export-puz, the crossword to write");
 
     try {
         app.parse(argc, argv);

@@ -16,7 +16,8 @@ struct BannerGlyph {
     int advance;
 };
 
-// Letters 5 pixels wide with 4 between them, digits 5 wide with 3 between,
+// Letters 5 pixels wide with 4 between them, digits 5 wide with 3 between (the
+// zero slashed, unlike the O),
 // each from the pen on the baseline upward, as the issue 6 pieces are.
 constexpr std::array<BannerGlyph, 26> letters = {{
     {"u7 e1 r2 f1 d7 bu4 nl4 bd4 br5", 9},               // A
@@ -48,7 +49,7 @@ constexpr std::array<BannerGlyph, 26> letters = {{
 }};
 
 constexpr std::array<BannerGlyph, 10> digits = {{
-    {"br1 r2 e1 u6 h1 l2 g1 d6 f1 br7", 8},                        // 0
+    {"br1 r2 e1 u6 h1 l2 g1 d6 f1 bu2 e2 bd4 br5", 8},             // 0
     {bannerGlyph::digit1, 6},                                      // 1
     {"bu7 e1 r2 f1 d2 g4 d1 r4 br4", 8},                           // 2
     {"bu8 r4 d1 g2 r1 f1 d3 g1 l2 h1 bd1 br8", 8},                 // 3
