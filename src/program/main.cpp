@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
     auto* puzzleOption =
         app.add_option("FILE", puzzleFile,
                        "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
-                       "with --export-ipuz or --export-puz, the crossword to write");
+                       "with --export-ipuz or --export-puz, the crossword to write")
+            ->type_name("");
 
     try {
         app.parse(argc, argv);
