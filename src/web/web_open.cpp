@@ -64,9 +64,8 @@ std::optional<IssueContent> currentPuzzle(const fs::path& folder) {
 
 // Added (behaviour 61): the page opens crossword files and keeps them, each with its own progress.
 Opened openPuzzle(const fs::path& folder, std::string_view name, std::string_view bytes) {
-    const std::string shownName(name.substr(name.find_last_of("/\\") == std::string_view::npos
-                                                ? 0
-                                                : name.find_last_of("/\\") + 1));
+    const std::string shownName(
+        name.substr(name.find_last_of("/\\") == std::string_view::npos ? 0 : name.find_last_of("/\\") + 1));
     const OpenedCrossword opened = openCrosswordBytes(bytes, shownName);
     if (!opened.issue) return {false, opened.refusal};
     std::error_code error;
