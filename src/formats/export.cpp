@@ -5,27 +5,32 @@
 
 #include "flow/game.hpp"
 #include "formats/output_file.hpp"
-#include "play/puzzle_content.hpp"
+#include "save/progress_name.hpp"
 
 namespace kwirl {
 
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
-    const std::filesystem::path path = directory / progressFileName;
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory, const Issue& issue) {
+    const std::filesystem::path path = directory / progressFileNameOf(issue);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     // One byte more than the longest file, so that a longer one is seen as such.
-    std::string bytes(longestProgressFile + 1, '\0');
+    const int cells = issue.tables().cellCount;
+    std::string bytes(longestProgressFileOf(cells) + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readProgressBytes(bytes);
+    return readProgressBytes(bytes, cells);
 }
 
-char solutionLetter(int row, int column) {
-    // The solution view's rows hold the letter of column c at 2c - 1, "0" on a black square.
-    const char square = solutionRowTexts[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(2 * column - 1)];
-    return square == '0' ? '\0' : square;
+int puzzleCellAt(const Issue& issue, int row, int column) {
+    const IssueTables& t = issue.tables();
+    return t.cellOf(t.top + row, t.left + column);
+}
+
+char solutionLetter(int row, int column, const Issue& issue) {
+    const int cell = puzzleCellAt(issue, row, column);
+    return cell == 0 ? '\0' : issue.tables().solution[static_cast<std::size_t>(cell)];
 }
 
 int writeExport(const std::string& file, const std::string& bytes, std::ostream& standardOutput, std::ostream& errors) {

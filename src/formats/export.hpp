@@ -7,17 +7,23 @@
 #include <ostream>
 #include <string>
 
+#include "play/issue.hpp"
 #include "save/progress_format.hpp"
 
 namespace kwirl {
 
-// The progress file "kwirl6.sav" in a directory, read as a save writes it;
-// nothing when it is missing, not a plain file or not whole.
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory);
+// The progress file of `issue` ("kwirl6.sav" for issue 6) in a directory,
+// read as a save of that issue writes it; nothing when it is missing, not a
+// plain file or not whole.
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory,
+                                              const Issue& issue = builtInIssue());
 
-// The solution letter of the square at (row, column), 1-based; '\0' on a
-// black square. Read from the rows the solution view prints.
-char solutionLetter(int row, int column);
+// The solution letter of the square at (row, column) of the puzzle, 1-based;
+// '\0' on a black square.
+char solutionLetter(int row, int column, const Issue& issue = builtInIssue());
+
+// The cell number of the square at (row, column) of the puzzle, 0 on a black square.
+int puzzleCellAt(const Issue& issue, int row, int column);
 
 // Writes `bytes` to `file` ("-" for `standardOutput`). Returns the exit
 // status of an export: 0, or 1 after one line on `errors`.

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in issue as an .ipuz crossword (the open JSON format of
+// An issue (issue 6 unless another is given) as an .ipuz crossword (the open JSON format of
 // crossword programs), with the player's letters from the progress file
 // when there is a whole one.
 #include <array>
@@ -17,12 +17,12 @@
 namespace kwirl {
 
 // The issue as an ipuz document; with saved progress, its letters as "saved".
-nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved);
+nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved, const Issue& issue = builtInIssue());
 
-// `kwirl --export-ipuz FILE`: writes the issue, with the progress file of the
+// `kwirl --export-ipuz FILE`: writes the issue, with its progress file in the
 // working directory when it reads back whole, to FILE ("-" for standard
 // output). Returns the exit status: 0, or 1 after one line on `errors`.
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors);
+               std::ostream& errors, const Issue& issue = builtInIssue());
 
 }  // namespace kwirl

@@ -10,9 +10,10 @@
 
 namespace kwirl {
 
-HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory)
+HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory,
+                         const Issue& issue)
     : platform_(std::move(directory)),
-      game_(platform_),
+      game_(platform_, issue),
       source_(std::move(script), [this](const std::string& path) { writePng(path, currentFrame(platform_.screen)); }) {
     platform_.keyboard.writeFlags(keyboardFlags);
 }
@@ -32,7 +33,8 @@ RunResult HeadlessRun::run() {
 int runHeadlessCommand(HeadlessOptions options) {
     std::optional<HeadlessRun> run;
     try {
-        run.emplace(std::move(options.script), options.keyboardFlags, options.directory);
+        run.emplace(std::move(options.script), options.keyboardFlags, options.directory,
+                    options.issue ? *options.issue : builtInIssue());
     } catch (const ScriptError& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 2;
@@ -54,9 +56,11 @@ int runHeadlessCommand(HeadlessOptions options) {
     reportRunEnd(run->game(), std::cerr);
     try {
         if (options.shotPath) writePng(*options.shotPath, currentFrame(run->screen()));
-        if (options.reportPath)
-            writeReport(*options.reportPath,
-                        stateReport(run->game(), run->platform(), result.ended, result.exitStatus));
+        if (options.reportPath) {
+            nlohmann::json report = stateReport(run->game(), run->platform(), result.ended, result.exitStatus);
+            if (options.issue) report["puzzleFile"] = options.puzzleFile;
+            writeReport(*options.reportPath, report);
+        }
     } catch (const std::runtime_error& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 1;

@@ -21,12 +21,16 @@ struct RunResult {
 
 class HeadlessRun {
 public:
-    // Throws ScriptError for a bad script. The run keeps the script's text.
-    explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".");
-    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
-    explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".")
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory)) {}
+    // Throws ScriptError for a bad script. The run keeps the script's text
+    // and plays `issue`, issue 6 unless another is given.
+    explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         const Issue& issue = builtInIssue());
+    explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         const Issue& issue = builtInIssue())
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), issue) {}
+    explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         const Issue& issue = builtInIssue())
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), issue) {}
     RunResult run();
 
     Game& game() { return game_; }
@@ -45,6 +49,9 @@ struct HeadlessOptions {
     std::optional<std::string> reportPath;
     std::uint8_t keyboardFlags = 0;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file is
+    // An opened crossword and the file it came from; issue 6 when there is none.
+    std::optional<Issue> issue;
+    std::string puzzleFile;
 };
 
 // The `--headless` command: takes the folder's lock (FolderLock), runs,

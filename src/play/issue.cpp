@@ -68,10 +68,16 @@ IssueContent checked(IssueContent content) {
 
 Issue::Issue(IssueContent content) : content_(checked(std::move(content))) {
     tables_ = makeIssueTables(content_.width, content_.height, content_.squares);
+    const IssueContent& six = builtInIssue().content();
+    // Added (behaviour 59): issue 6 exported and opened again shows issue 6's title, header and banner.
+    issueSix_ = content_.width == six.width && content_.height == six.height && content_.squares == six.squares &&
+                content_.acrossClues == six.acrossClues && content_.downClues == six.downClues;
 }
 
 Issue::Issue(IssueContent content, const IssueTables& tables)
-    : content_(std::move(content)), tables_(tables), builtIn_(true) {}
+    : content_(std::move(content)), tables_(tables), builtIn_(true), issueSix_(true) {}
+
+const IssueContent& Issue::shownTexts() const { return issueSix_ ? builtInIssue().content() : content_; }
 
 const Issue& builtInIssue() {
     static const Issue issue = [] {

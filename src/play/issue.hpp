@@ -169,6 +169,12 @@ public:
     const IssueTables& tables() const { return tables_; }
     // The issue built into the program, issue 6.
     bool builtIn() const { return builtIn_; }
+    // Issue 6 itself, or a crossword with its grid, solution and clues (one
+    // that came from issue 6's export): the title screen, the header and the
+    // banner then show issue 6's texts.
+    bool isIssueSix() const { return issueSix_; }
+    // The texts the title screen, the header and the banner show.
+    const IssueContent& shownTexts() const;
 
 private:
     friend const Issue& builtInIssue();
@@ -177,6 +183,7 @@ private:
     IssueContent content_;
     IssueTables tables_;
     bool builtIn_ = false;
+    bool issueSix_ = false;
 };
 
 // The built-in issue 6, the one the game plays unless it is given another.

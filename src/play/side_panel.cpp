@@ -134,7 +134,7 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
         std::string_view word = text.substr(at, end - at);
         at = end;
         while (!word.empty()) {
-            const std::size_t room = line.empty() ? width : width - line.size() - 1;
+            const std::size_t room = line.empty() ? width : line.size() + 1 >= width ? 0 : width - line.size() - 1;
             if (word.size() <= room) {
                 if (!line.empty()) line += ' ';
                 line += word;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/crossword_reader.hpp"
 #include "formats/ipuz.hpp"
 #include "formats/puz.hpp"
 #include "frontend/messages.hpp"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     std::string ipuzFile;
     std::string puzFile;
     bool pixelPerfect = false;
+    std::string puzzleFile;
 
     auto* headlessOption =
         app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
@@ -173,6 +175,12 @@ int main(int argc, char** argv) {
         app.add_option("--export-puz", puzFile,
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
                        "letters of the progress file in the game's folder, and exit")
+            ->option_text("FILE");
+
+    // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
+    auto* puzzleOption =
+        app.add_option("FILE", puzzleFile,
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6")
             ->option_text("FILE");
 
     try {
@@ -247,8 +255,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr);
-    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr);
+    // The opened crossword: refused with one line naming the file, and status 2.
+    std::optional<kwirl::Issue> issue;
+    if (puzzleOption->count() > 0) {
+        kwirl::OpenedCrossword opened = kwirl::openCrosswordFile(puzzleFile);
+        if (!opened.issue) {
+            std::cerr << "kwirl: " << opened.refusal << '\n';
+            return 2;
+        }
+        if (!opened.notice.empty()) std::cerr << "kwirl: " << opened.notice << '\n';
+        issue.emplace(std::move(*opened.issue));
+    }
+    const kwirl::Issue& played = issue ? *issue : kwirl::builtInIssue();
+
+    if (exportOption->count() > 0) return kwirl::exportIpuz(ipuzFile, directory, std::cout, std::cerr, played);
+    if (exportPuzOption->count() > 0) return kwirl::exportPuz(puzFile, directory, std::cout, std::cerr, played);
 
     if (headless) {
         try {
@@ -260,11 +281,16 @@ int main(int argc, char** argv) {
         if (shotOption->count() > 0) options.shotPath = shot;
         if (reportOption->count() > 0) options.reportPath = report;
         options.directory = directory;
+        if (issue) {
+            options.issue = *issue;
+            options.puzzleFile = puzzleFile;
+        }
         return kwirl::runHeadlessCommand(std::move(options));
     }
     window.fullscreen = fullscreen;
     window.directory = directory;
     window.pixelPerfect = pixelPerfect;
+    window.issue = &played;
 #ifdef KWIRL_HAVE_WINDOW
     return kwirl::runWindowModule(window);
 #else

@@ -15,8 +15,8 @@ void Game::drawBanner() {
     // One string, so that the turn and the pen's fractions run through the
     // whole notice; the closing "ta0" keeps the letters typed later upright.
     std::string commands = "ta-90";
-    const std::string& notice = issue().content().notice;
-    if (issue().builtIn() || notice == noticeLine) {
+    const std::string& notice = issue().shownTexts().notice;
+    if (issue().isIssueSix()) {
         for (std::string_view piece : bannerPieces) commands += piece;
     } else {
         // Another issue's notice, down to the foot of the board's frame.

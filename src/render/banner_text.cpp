@@ -67,8 +67,19 @@ constexpr BannerGlyph space = {"br6", 6};
 // The circled C and the 4 pixels to the name after it.
 constexpr BannerGlyph sign = {bannerGlyph::circledC, 23};
 
+// The capital that an accented letter of the code page's upper half is drawn as.
+char baseLetter(unsigned char c) {
+    constexpr std::string_view from128 = "CUEAAAACEEEIIIAAEAAOOOUUYOU";  // codes 128 to 154
+    constexpr std::string_view from160 = "AIOUNN";                       // codes 160 to 165
+    if (c >= 128 && c < 128 + from128.size()) return from128[c - 128];
+    if (c >= 160 && c < 160 + from160.size()) return from160[c - 160];
+    if (c == 225) return 'S';  // sharp s
+    return '\0';
+}
+
 BannerGlyph glyphOf(char c) {
     const auto u = static_cast<unsigned char>(c);
+    if (const char base = baseLetter(u)) return letters[static_cast<std::size_t>(base - 'A')];
     if (u < 128 && std::isalpha(u)) return letters[static_cast<std::size_t>(std::toupper(u) - 'A')];
     if (c >= '0' && c <= '9') return digits[static_cast<std::size_t>(c - '0')];
     if (c == '.' || c == ',') return dot;

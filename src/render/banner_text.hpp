@@ -8,7 +8,7 @@ namespace kwirl {
 
 // The drawing string of `notice` (code page 437) in banner glyphs, without
 // the turn: a leading "Copyright" or "(C)" becomes the
-// circled C; letters are drawn as capitals; a character without a glyph as a
+// circled C; letters are drawn as capitals, accented ones without accent; a character without a glyph as a
 // space. Glyphs that would reach past `length` pixels are left out.
 std::string bannerString(std::string_view notice, int length);
 

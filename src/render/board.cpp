@@ -76,7 +76,7 @@ void Game::drawBoard() {
     s.locate(2, 42);
     s.print("  The VELTROSIA Crossword    ", true);
     s.locate(3, 42);
-    s.print(headerIssueLine(codePage437(issue().content().label), codePage437(issue().content().date)), false);
+    s.print(headerIssueLine(codePage437(issue().shownTexts().label), codePage437(issue().shownTexts().date)), false);
     s.setColour(0);
 
     // 7-10: the play area, the double frame and the grid lines.

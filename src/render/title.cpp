@@ -32,7 +32,7 @@ void Game::drawTitleScreen() {
     // The issue's label and date at the top, its title and notice in the box,
     // each cut to its place; issue 6 shows "VOL I - 6", "   March 20, 1995"
     // (ending at column 76), "VELTROSIA Crossword" and its copyright line.
-    const IssueContent& content = issue().content();
+    const IssueContent& content = issue().shownTexts();
     const std::string label = fitted(codePage437(content.label), titleLabelWidth);
     const std::string date = fitted(codePage437(content.date), titleDateWidth);
     s.locate(3, 5);
@@ -48,7 +48,7 @@ void Game::drawTitleScreen() {
     s.locate(15, titleBoxCentre - static_cast<int>(notice.size() / 2));
     s.print(notice, true);
     // Added (behaviour 57): the distribution terms are issue 6's; an opened crossword's title screen leaves them out.
-    if (issue().builtIn()) {
+    if (issue().isIssueSix()) {
         s.locate(18, 37);
         s.print(termsFirstLine, true);
         s.locate(19, 29);
