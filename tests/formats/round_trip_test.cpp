@@ -63,8 +63,8 @@ TEST(RoundTrip, ExportedIssueSixPlaysAsIssueSix) {
         GameRun again(play + "{esc}Y", openedDir.path(), issue);
         ASSERT_TRUE(six.result.ended && again.result.ended);
         const std::string sixFile = test::readFile(sixDir / "kwirl6.sav");
-        EXPECT_EQ(sixFile.size(), 125U + 2 + 5 + 2 - (six.game().currentCell < 100 ? 1 : 0) -
-                                      (six.game().currentCell < 10 ? 1 : 0));
+        EXPECT_EQ(sixFile.size(),
+                  125U + 2 + 5 + 2 - (six.game().currentCell < 100 ? 1 : 0) - (six.game().currentCell < 10 ? 1 : 0));
         EXPECT_NE(progressFileNameOf(issue), "kwirl6.sav");
         EXPECT_FALSE(std::filesystem::exists(openedDir / "kwirl6.sav"));
         EXPECT_EQ(test::readFile(openedDir / progressFileNameOf(issue)), sixFile);
