@@ -10,7 +10,7 @@ set_name=${1:-test}
 play_packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
 console-data"
 # Only for the tests and the web page: none of these is needed to play.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format wamerican xvfb xauth xdotool x11-utils help2man
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format wamerican xvfb xauth xdotool x11-utils openbox help2man
 desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl strace emscripten chromium"
 case "$set_name" in
   play) packages=$play_packages ;;

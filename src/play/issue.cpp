@@ -68,6 +68,9 @@ IssueContent checked(IssueContent content) {
 
 Issue::Issue(IssueContent content) : content_(checked(std::move(content))) {
     tables_ = makeIssueTables(content_.width, content_.height, content_.squares);
+    sixPattern_ = hasBuiltInPattern(tables_);
+    for (int row = 1; row <= boardSize; ++row)
+        solutionRows_[static_cast<std::size_t>(row - 1)] = solutionRowText(tables_, row);
     const IssueContent& six = builtInIssue().content();
     // Added (behaviour 59): issue 6 exported and opened again shows issue 6's title, header and banner.
     issueSix_ = content_.width == six.width && content_.height == six.height && content_.squares == six.squares &&
@@ -75,7 +78,10 @@ Issue::Issue(IssueContent content) : content_(checked(std::move(content))) {
 }
 
 Issue::Issue(IssueContent content, const IssueTables& tables)
-    : content_(std::move(content)), tables_(tables), builtIn_(true), issueSix_(true) {}
+    : content_(std::move(content)), tables_(tables), builtIn_(true), issueSix_(true), sixPattern_(true) {
+    for (int row = 1; row <= boardSize; ++row)
+        solutionRows_[static_cast<std::size_t>(row - 1)] = solutionRowTexts[static_cast<std::size_t>(row - 1)];
+}
 
 const IssueContent& Issue::shownTexts() const { return issueSix_ ? builtInIssue().content() : content_; }
 

@@ -173,6 +173,10 @@ public:
     // that came from issue 6's export): the title screen, the header and the
     // banner then show issue 6's texts.
     bool isIssueSix() const { return issueSix_; }
+    // The solution view's 13 rows (solutionRowText), made once.
+    const std::array<std::string, boardSize>& solutionRows() const { return solutionRows_; }
+    // Whether the board has issue 6's black squares (see hasBuiltInPattern).
+    bool hasIssueSixPattern() const { return sixPattern_; }
     // The texts the title screen, the header and the banner show.
     const IssueContent& shownTexts() const;
 
@@ -184,6 +188,8 @@ private:
     IssueTables tables_;
     bool builtIn_ = false;
     bool issueSix_ = false;
+    bool sixPattern_ = false;
+    std::array<std::string, boardSize> solutionRows_;
 };
 
 // The built-in issue 6, the one the game plays unless it is given another.

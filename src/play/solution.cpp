@@ -92,7 +92,7 @@ void Game::showSolution() {
     for (int x = 427; x <= 603; x += 16) s.line(at(x, 23), at(x, 261), 4);
     for (int y : ruleRows) s.line(at(411, y), at(620, y), 4);
 
-    if (hasBuiltInPattern(tables())) {
+    if (issue().hasIssueSixPattern()) {
         for (const Cover& cover : covers) {
             if (cover.box) {
                 s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);

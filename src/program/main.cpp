@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     std::string puzFile;
     bool pixelPerfect = false;
     std::string puzzleFile;
+    bool resetWindow = false;
 
     auto* headlessOption =
         app.add_flag("--headless", headless, "Run without a window, typing the keys of a key script");
@@ -155,11 +156,17 @@ int main(int argc, char** argv) {
                                        "With --headless: the keyboard flags byte at start (decimal or 0x hex)")
                             ->option_text("BYTE");
     auto* scaleOption =
-        app.add_option("--scale", scale, "Window scale, a whole number from 1 to 16 (default: the largest that fits)")
+        app.add_option(
+               "--scale", scale,
+               "Window scale, a whole number from 1 to 16 (default: as the window was left, or as large as fits)")
             ->option_text("N");
     app.add_flag("--fullscreen", fullscreen, "Start the window full screen (F11 or Alt+Enter toggles)");
     app.add_flag("--pixel-perfect", pixelPerfect,
                  "Enlarge the picture by whole factors only, with black borders, instead of filling the window");
+    // Added (behaviour 65): the window opens as it was left unless --reset-window says otherwise.
+    app.add_flag("--reset-window", resetWindow,
+                 "Open the window at its default size and place, not as it was left (it is kept in "
+                 "$XDG_STATE_HOME/kwirl/window, by default ~/.local/state/kwirl/window)");
     auto* gameDirOption = app.add_option("--game-dir", gameDir,
                                          "The game's folder, where the progress file is (default: the current folder)")
                               ->option_text("DIR");
@@ -291,6 +298,7 @@ int main(int argc, char** argv) {
     window.directory = directory;
     window.pixelPerfect = pixelPerfect;
     window.issue = &played;
+    window.resetWindow = resetWindow;
 #ifdef KWIRL_HAVE_WINDOW
     return kwirl::runWindowModule(window);
 #else

@@ -103,7 +103,7 @@ void Game::drawBoard() {
     // 12-13: the clue numbers.
     fillDigitGlyphs();
     s.setColour(7);
-    if (!hasBuiltInPattern(tables())) {
+    if (!issue().hasIssueSixPattern()) {
         // Another grid: one string per numbered cell, in reading order.
         for (int cell = 1; cell <= tables().cellCount; ++cell) {
             const int number = tables().number[static_cast<std::size_t>(cell)];

@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "formats/icon.hpp"
@@ -31,6 +32,7 @@
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
 #include "window/window.hpp"
+#include "window/window_state.hpp"
 
 namespace kwirl {
 
@@ -122,12 +124,30 @@ struct SdlDeleter {
     void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
 };
 
-// The largest whole scale at which the 640x480 screen fits the usable desktop.
-int fittingScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
+// The desktop's displays, the primary one first: all of each, and the part
+// that windows may use.
+std::vector<DisplayArea> desktopDisplays() {
+    std::vector<DisplayArea> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        SDL_Rect usable = bounds;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+        displays.push_back({{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}});
+    }
+    return displays;
 }
+
+// The window manager's frame round the window; none where the window has
+// none or SDL cannot tell (Wayland).
+WindowFrame frameOf(SDL_Window* window) {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return {};
+    return frame;
+}
+
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool traceEnabled(const char* variable) {
     const char* value = std::getenv(variable);
@@ -170,11 +190,21 @@ public:
     explicit GameWindow(const WindowOptions& options)
         : mode_(options.pixelPerfect ? FitMode::wholeOnly : FitMode::sharp) {
         chooseRenderer();
-        const int scale = options.scale.value_or(fittingScale());
+        // Added (behaviour 65): the window opens as the player left it, or as large as the desktop allows.
+        stateFile_ = windowStateFile(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+        const std::optional<RememberedWindow> remembered = stateFile_ ? readWindowState(*stateFile_) : std::nullopt;
+        const PlacementRequest request{options.scale, options.fullscreen, options.resetWindow, options.pixelPerfect};
+        const std::vector<DisplayArea> displays = desktopDisplays();
+        // The frame is known only once the window is there: the last window's is the first guess.
+        const WindowFrame guess = remembered ? remembered->frame : WindowFrame{};
+        WindowPlacement placement = placeWindow(displays, guess, remembered, request);
+        frame_ = guess;
         Uint32 flags = SDL_WINDOW_RESIZABLE;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                       screenHeight * scale, flags));
+        if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A window manager puts the frame's corner where a new window asks to be.
+        const Area& area = placement.window;
+        window_.reset(
+            SDL_CreateWindow(windowTitle, area.x - guess.left, area.y - guess.top, area.width, area.height, flags));
         if (!window_) throw WindowError("cannot open the game window");
         setWindowIcon(window_.get(), gameIcon(64));
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -196,6 +226,18 @@ public:
         for (std::size_t i = 0; i < palette.size(); ++i)
             colours_[i] = SDL_MapRGBA(pixelFormat.get(), palette[i].r, palette[i].g, palette[i].b, 255);
         traceFrames_ = traceEnabled("KWIRL_TRACE_FRAMES");
+        if (!placement.fullscreen) {
+            // The window manager has framed the window by now: placed again with its frame where that differs.
+            SDL_PumpEvents();
+            const WindowFrame frame = frameOf(window_.get());
+            frame_ = frame;
+            if (frame != guess) {
+                placement = placeWindow(displays, frame, remembered, request);
+                SDL_SetWindowSize(window_.get(), placement.window.width, placement.window.height);
+                SDL_SetWindowPosition(window_.get(), placement.window.x, placement.window.y);
+            }
+        }
+        windowed_ = placement.window;
     }
 
     // Copies the frame into the screen texture and shows it.
@@ -272,6 +314,32 @@ public:
 
     SDL_Window* handle() const { return window_.get(); }
 
+    // Keeps the window's place while it is not full screen, to remember it
+    // when the game ends full screen.
+    void noteGeometry() {
+        if (!isFullscreen(window_.get())) windowed_ = currentArea();
+    }
+
+    // Keeps the window as it is for the next start. A state folder that
+    // cannot be written loses only that: nothing is said.
+    void remember() {
+        // Added (behaviour 65): the window as the game ended is kept for the next start.
+        if (!stateFile_) return;
+        RememberedWindow state;
+        state.fullscreen = isFullscreen(window_.get());
+        if (!state.fullscreen) {
+            windowed_ = currentArea();
+            frame_ = frameOf(window_.get());
+        }
+        state.window = windowed_;
+        state.frame = frame_;  // a full-screen window has none: the one it had before
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        state.display = {bounds.x, bounds.y, bounds.w, bounds.h};
+        writeWindowState(*stateFile_, state);
+    }
+
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow() {
@@ -335,6 +403,13 @@ private:
             if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_.get(), &border);
     }
 
+    Area currentArea() const {
+        Area area;
+        SDL_GetWindowPosition(window_.get(), &area.x, &area.y);
+        SDL_GetWindowSize(window_.get(), &area.width, &area.height);
+        return area;
+    }
+
     PictureFit currentFit() const {
         int width = 0;
         int height = 0;
@@ -375,6 +450,9 @@ private:
     std::array<Uint32, 16> colours_{};
     int frameHeight_ = screenHeight;
     bool traceFrames_ = false;
+    std::optional<std::filesystem::path> stateFile_;
+    Area windowed_;      // the window's place when last not full screen
+    WindowFrame frame_;  // the frame round it then
 };
 
 // The emulated keyboard flags byte as the host's lock keys stand.
@@ -553,6 +631,7 @@ private:
         }
         if (event.type != SDL_WINDOWEVENT) return;
         const Uint8 what = event.window.event;
+        if (what == SDL_WINDOWEVENT_MOVED || what == SDL_WINDOWEVENT_SIZE_CHANGED) window_.noteGeometry();
         if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESTORED)
             repaint_ = true;
     }
@@ -605,8 +684,10 @@ WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& ga
         run.status = runGame(game, keys);
     } catch (const WindowClosed&) {
         platform.files.closeAll();
+        window.remember();
         return run;
     }
+    window.remember();
     run.showExitScreen = keys.showExitScreen;
     return run;
 }

@@ -11,9 +11,12 @@ namespace kwirl {
 
 struct WindowOptions {
     // The window's size as a whole-number scale of the 640x480 screen;
-    // default: the largest that fits the desktop.
+    // default: as the player left it, or the largest 4:3 size that fits
+    // the desktop (src/window/window_state.hpp).
     std::optional<int> scale;
     bool fullscreen = false;
+    // Opens the window at its default size and place, whatever was remembered.
+    bool resetWindow = false;
     // Whole-number scaling only, with black borders round the picture,
     // instead of filling the window with a fraction of a factor.
     bool pixelPerfect = false;

@@ -235,5 +235,29 @@ TEST(WindowModuleTest, ModuleOthersCouldHaveChangedIsNotLoaded) {
     }
 }
 
+// The window's state is the window's alone: the headless runner and the
+// exports leave the state folder alone, and so does a window that could not
+// open.
+TEST(ResetWindowTest, IsAWindowOptionAndNothingElseKeepsTheWindow) {
+    TempDir dir;
+    fs::create_directory(dir / "home");
+    const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY HOME=" + shellQuoted(dir / "home") +
+                                    " XDG_STATE_HOME=" + shellQuoted(dir / "state");
+    const Command help = kwirl(dir, "--help");
+    EXPECT_NE(help.out.find("--reset-window"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("~/.local/state/kwirl/window"), std::string::npos) << help.out;
+    const Command window = kwirl(dir, "--reset-window", environment);
+    EXPECT_EQ(window.status, 1);
+    EXPECT_NE(window.err.find("no display available"), std::string::npos) << window.err;
+    for (const char* arguments : {"--headless --keys ' a{Esc}y'", "--reset-window --headless --keys ' rb{Esc}y'",
+                                  "--export-ipuz -", "--reset-window --export-puz out.puz"}) {
+        const Command run = kwirl(dir, arguments, environment);
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+    }
+    EXPECT_EQ(readFile(dir / "kwirl6.sav").substr(0, 1), "B");
+    EXPECT_FALSE(fs::exists(dir / "state"));
+    EXPECT_TRUE(fs::is_empty(dir / "home"));
+}
+
 }  // namespace
 }  // namespace kwirl

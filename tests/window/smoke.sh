@@ -2,12 +2,14 @@
 # Smoke test of the game window: runs kwirl under a private Xvfb display and
 # plays it with xdotool (keys and clicks), then checks exit status, progress
 # file, the window's size hints and the picture itself, read from the
-# display's framebuffer (Xvfb keeps it in a file with -fbdir).
+# display's framebuffer (Xvfb keeps it in a file with -fbdir). Then, under a
+# window manager (openbox) on laptop-sized displays, the window's size and
+# place: the default, and as the player left it.
 #
 #   tests/window/smoke.sh path/to/kwirl
 #
-# Needs Xvfb, xdotool, xprop and xwininfo. Works as root and as a normal user; leaves
-# nothing behind (the display and every kwirl it started are stopped on exit).
+# Needs Xvfb, openbox, xdotool, xprop and xwininfo. Works as root and as a normal user; leaves
+# nothing behind (the display, its window manager and every kwirl it started are stopped on exit).
 set -u
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -15,7 +17,7 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 kwirl="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-for tool in Xvfb xdotool xprop xwininfo od timeout; do
+for tool in Xvfb openbox xdotool xprop xwininfo od timeout; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "smoke: FAIL: $tool is not installed (scripts/install-deps.sh installs it)" >&2
         exit 1
@@ -24,10 +26,17 @@ done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-smoke.XXXXXX")
 xvfb_pid=""
+wm_pid=""
 game_pid=""
+stop_display() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -48,11 +57,12 @@ pass() {
 }
 
 # --- A private display: the first free number from 99 on. ---------------
+# start_display [WIDTHxHEIGHT]: 1600x1200 unless given.
 start_display() {
     n=99
     while [ $n -lt 140 ]; do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1600x1200x24 -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+            Xvfb ":$n" -screen 0 "${1:-1600x1200}x24" -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
             xvfb_pid=$!
             tries=0
             while [ $tries -lt 50 ]; do
@@ -78,13 +88,16 @@ start_display() {
 # --- One game in its own directory. --------------------------------------
 # start_game NAME [kwirl options...]: starts kwirl in $scratch/NAME (with the
 # environment variables of $game_env), waits for its window and gives it the
-# keyboard focus (there is no window manager).
+# keyboard focus (where there is no window manager to give it). The window's
+# state is kept in $state_home, by default a folder of the game's own.
 game_env=""
+state_home=""
 start_game() {
     dir="$scratch/$1"
     shift
     mkdir -p "$dir"
-    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 $game_env "$kwirl" "$@" </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="${state_home:-$dir/state}" $game_env "$kwirl" "$@" \
+        </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
     game_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] || fail "$dir: no kwirl window appeared within 20 s"
@@ -442,5 +455,138 @@ xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the 
 keys Return Escape n
 end_game 20 space
 pass "one game per folder: a second window says so in a message box and on stderr, ends with status 1"
+
+# --- Under a window manager: the window's size and place. ----------------
+# start_desktop WIDTHxHEIGHT [PANEL]: a display of that size with openbox
+# running on it, keeping PANEL pixels at the bottom free (as a panel would).
+start_desktop() {
+    start_display "$1" || fail "could not start a $1 Xvfb on any display from :99 to :139"
+    cat >"$scratch/openbox.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>${2:-0}</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF
+    openbox --sm-disable --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        tries=$((tries + 1))
+        kill -0 "$wm_pid" 2>/dev/null && [ $tries -lt 100 ] || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+        sleep 0.1
+    done
+    # The part of the display that windows may use.
+    set -- $(xprop -root _NET_WORKAREA | sed 's/^[^=]*= //; s/,//g')
+    usable_x=$1 usable_y=$2 usable_w=$3 usable_h=$4
+}
+
+# geometry: the window's inside on the display (win_x win_y win_w win_h), its
+# frame (frame_left frame_right frame_top frame_bottom, none until the window
+# manager has framed it) and whether it is full screen (full: 1 or 0).
+geometry() {
+    info=$(xwininfo -id "$window" 2>/dev/null)
+    win_x=$(echo "$info" | awk '/Absolute upper-left X:/ { print $4 }')
+    win_y=$(echo "$info" | awk '/Absolute upper-left Y:/ { print $4 }')
+    win_w=$(echo "$info" | awk '/Width:/ { print $2 }')
+    win_h=$(echo "$info" | awk '/Height:/ { print $2 }')
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ',')
+    [ -n "$extents" ] || extents="none none none none"
+    set -- $extents
+    frame_left=$1 frame_right=$2 frame_top=$3 frame_bottom=$4
+    full=0
+    xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN && full=1
+}
+describe() { echo "${win_w}x${win_h} at $win_x,$win_y, frame $frame_left $frame_right $frame_top $frame_bottom, full screen $full"; }
+
+# expect_window WHAT CONDITION: waits up to 10 s until the shell CONDITION on
+# the window's geometry holds (the window manager and kwirl place it in turns).
+expect_window() {
+    tries=0
+    while :; do
+        geometry
+        [ -n "$win_w" ] && eval "$2" && return 0
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "$dir: $1: the window is $(describe)"
+        sleep 0.1
+    done
+}
+
+# The default window: 4:3 inside its frame, the frame inside the usable area
+# and at least 90 % of its height.
+default_window='[ "$frame_top" != none ] && [ $full -eq 0 ] && [ $((win_w * 3)) -eq $((win_h * 4)) ] &&
+    [ $((win_x - frame_left)) -ge $usable_x ] && [ $((win_y - frame_top)) -ge $usable_y ] &&
+    [ $((win_x + win_w + frame_right)) -le $((usable_x + usable_w)) ] &&
+    [ $((win_y + win_h + frame_bottom)) -le $((usable_y + usable_h)) ] &&
+    [ $(((win_h + frame_top + frame_bottom) * 10)) -ge $((usable_h * 9)) ]'
+
+# quit: leaves the title screen, Esc, N, then a key for the exit screen.
+quit() {
+    keys Return Escape n
+    end_game 20 space
+}
+
+# The 1600x900 desktop has a panel of 40 pixels at the bottom.
+for desktop in 1366x768 1600x900; do
+    stop_display
+    panel=0
+    [ "$desktop" = 1600x900 ] && panel=40
+    start_desktop "$desktop" $panel
+    echo "smoke: Xvfb $desktop with openbox on $DISPLAY, usable ${usable_w}x${usable_h} at $usable_x,$usable_y"
+    state_home="$scratch/state-$desktop"
+
+    start_game "wm-$desktop-first"
+    expect_window "the default window on $desktop" "$default_window"
+    first="$win_x $win_y $win_w $win_h"
+    pass "$desktop: the first window is $(describe)"
+    xdotool windowsize --sync "$window" 1000 700 || fail "$dir: cannot resize the window"
+    expect_window "resized to 1000x700" '[ $win_w -eq 1000 ] && [ $win_h -eq 700 ]'
+    left_at="$win_x $win_y"
+    quit
+
+    start_game "wm-$desktop-resized"
+    expect_window "as it was left" '[ "$win_x $win_y $win_w $win_h" = "$left_at 1000 700" ] && [ $full -eq 0 ]'
+    keys F11
+    expect_window "full screen" '[ $full -eq 1 ] && [ "${win_w}x$win_h" = "$desktop" ]'
+    quit
+    pass "$desktop: resized to 1000x700 and closed, the next start opens at 1000x700 in the same place"
+
+    start_game "wm-$desktop-full"
+    expect_window "full screen as it was left" '[ $full -eq 1 ] && [ "${win_w}x$win_h" = "$desktop" ]'
+    # Leaving full screen gives back the window it was before.
+    keys F11
+    expect_window "full screen left" '[ $full -eq 0 ] && [ $win_w -eq 1000 ] && [ $win_h -eq 700 ]'
+    keys F11
+    expect_window "full screen again" '[ $full -eq 1 ]'
+    quit
+    pass "$desktop: closed full screen, the next start is full screen, and F11 gives back the 1000x700 window"
+
+    start_game "wm-$desktop-reset" --reset-window
+    expect_window "the default window again" "$default_window"' && [ "$win_x $win_y $win_w $win_h" = "$first" ]'
+    quit
+    pass "$desktop: --reset-window opens the default window again"
+done
+
+# A window left larger than this desktop (on a larger screen) is fitted again.
+printf 'kwirl window 1\ndisplay 0 0 2560 1600\nwindow 100 80 1900 1400\nframe 20 1 5 1\nfullscreen 0\n' \
+    >"$state_home/kwirl/window"
+stop_display
+start_desktop 1366x768
+start_game wm-too-large
+expect_window "a remembered 1900x1400 on 1366x768" "$default_window"
+quit
+pass "a remembered 1900x1400 window on a 1366x768 display opens fitted: $(describe)"
+
+# A state folder that cannot be written: the game plays and ends as ever, with nothing said.
+state_home="$scratch/not-a-folder"
+printf 'a file' >"$state_home"
+start_game wm-unwritable
+expect_window "the default window" "$default_window"
+keys Return a Escape y
+end_game 20 space
+[ "$(head -c 1 "$dir/kwirl6.sav")" = A ] || fail "$dir: the game did not save its letter"
+[ "$(grep -cv '^kwirl: first frame presented' "$dir/stderr.txt")" -eq 0 ] ||
+    fail "$dir: kwirl said something: $(cat "$dir/stderr.txt")"
+[ "$(cat "$state_home")" = 'a file' ] || fail "$dir: the file in the state folder's place was changed"
+pass "a state folder that cannot be written: the game saved and ended with status 0, nothing said"
 
 echo "smoke: all $checks checks passed"
