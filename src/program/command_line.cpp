@@ -252,6 +252,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
+    // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
+    app.add_option("FILE", result.puzzleFile,
+                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6")
+        ->option_text("FILE");
 
     try {
         app.parse(argc, argv);
