@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # make test builds with warnings as errors, checks the sources' format, and
 # (when started as root) runs the test programs as an unprivileged user, so
 # that the tests of file permissions run too.
-.PHONY: deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
+.PHONY: deb deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
 
 deps:
 	@./scripts/install-deps.sh test
@@ -66,6 +66,18 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
+
+# The Debian package build/deb/kwirl_<version>_<arch>.deb: the games layout
+# under /usr, built with Debian's hardening flags (dpkg-buildflags) and made
+# by CPack, then checked as the package test checks one (lintian, modes, the
+# game run from the unpacked package).
+deb: deps
+	cmake --preset deb "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" "-DCMAKE_MODULE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build --preset deb -j$(JOBS)
+	rm -f build/deb/kwirl_*.deb
+	cd build/deb && cpack -G DEB
+	./tests/program/package_test.sh build/deb build/deb/kwirl_*.deb
 
 clean:
 	rm -rf build

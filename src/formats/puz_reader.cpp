@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "formats/crossword_reader.hpp"
-#include "formats/puz.hpp"
 #include "frontend/messages.hpp"
 
 namespace kwirl {
@@ -16,6 +15,16 @@ namespace {
 
 constexpr std::string_view magic{"ACROSS&DOWN\0", 12};
 constexpr std::size_t headerSize = 0x34;
+
+// The format's checksum: for each byte, the 16-bit sum turned right by one
+// bit, then the byte added.
+std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum = 0) {
+    for (const char c : bytes) {
+        sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
+        sum = static_cast<std::uint16_t>(sum + static_cast<unsigned char>(c));
+    }
+    return sum;
+}
 
 std::uint16_t shortAt(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |

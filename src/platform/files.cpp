@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include "platform/quoted_text.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +74,7 @@ bool FileService::checkName(std::string_view name, bool writing) {
         if (u < 32 || std::strchr("*?<>|\"", c) != nullptr) code = errorCode::badFileName;
     }
     if (code == 0) return true;
-    if (writing) noteWriteFailure("\"" + std::string(name) + "\": " + std::string(errorMessage(code)));
+    if (writing) noteWriteFailure(quotedForMessage(name, 0) + ": " + std::string(errorMessage(code)));
     errors_.raise(code);
     return false;
 }
@@ -137,7 +139,7 @@ void FileService::openForWriting(std::string_view name, int number) {
     if (!checkNumber(number, true) || !checkName(name, true)) return;
     const std::filesystem::path path = directory_ / std::string(name);
     auto refuse = [&](const std::string& reason, int code) {
-        noteWriteFailure(path.string() + ": " + reason);
+        noteWriteFailure(quotedForMessage(path.string(), 0) + ": " + reason);
         errors_.raise(code);
     };
     if (find(number) != nullptr) {
@@ -201,7 +203,7 @@ void FileService::openForWriting(std::string_view name, int number) {
 void FileService::fail(OpenFile& file, int code, const std::string& reason) {
     if (!file.failed) {
         file.failed = true;
-        file.failure = file.target.string() + ": " + reason;
+        file.failure = quotedForMessage(file.target.string(), 0) + ": " + reason;
     }
     errors_.raise(code);
 }

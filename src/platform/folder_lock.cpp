@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/files.hpp"
+#include "platform/quoted_text.hpp"
 
 namespace kwirl {
 
@@ -63,7 +64,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
     const std::string shown = shownFolder(folder);
     Descriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0) {
-        whyNot = "cannot use the folder " + shown + ": " + std::strerror(errno);
+        // Mended (behaviour 44): a folder's or file's name in a message is quoted, its control bytes escaped.
+        whyNot = "cannot use the folder " + quotedForMessage(shown, 0) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     const std::string name(lockFile);
@@ -77,12 +79,16 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
         if (lock.fd < 0 && errno == ENOENT) return FolderLock(-1);  // nobody may write here
     }
     if (lock.fd < 0) {
-        whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
+        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(lock.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        whyNot = "cannot lock " + lockPath + ": not a regular file";
+    if (::fstat(lock.fd, &info) != 0) {
+        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": not a regular file";
         return std::nullopt;
     }
     // Mended (behaviour 15): one holder at a time; the system drops the lock when the holder ends, killed or not.
@@ -91,8 +97,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
         locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + shown
-                                      : "cannot lock " + lockPath + ": " + std::strerror(errno);
+        whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + quotedForMessage(shown, 0)
+                                      : "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     // Mended (behaviour 16): temporary files of saves killed half-way go, now that no other copy can be saving.

@@ -29,15 +29,30 @@ std::optional<fs::path> executableFolder() {
     return self.parent_path();
 }
 
-// Why code at `path` may have been put there by someone else: it, or its
-// folder, belongs to another user than the player or root, or others may
-// write to it. Nothing when it is safe to load.
-std::optional<std::string> untrusted(const fs::path& path) {
-    for (const fs::path& part : {path, path.parent_path()}) {
+// Why the file at `path` may have been put there by someone else than the
+// player or root. The file it really is counts, links resolved: it, and
+// every folder from its own up to the root, must belong to the player or
+// root and be writable by no one else, so that a link cannot borrow a
+// trusted folder's name. A folder others may write to is trusted only with
+// the sticky bit (as /tmp), where only an entry's owner can rename or
+// remove it. Nothing when it is safe to load; else one line.
+// Mended (behaviour 42): the window module's trust is judged on its resolved path, every folder up to the root.
+std::optional<std::string> untrusted(const fs::path& path, fs::path& resolved) {
+    std::error_code error;
+    resolved = fs::canonical(path, error);
+    if (error) return quotedForMessage(path.string(), 0) + ": " + error.message();
+    for (fs::path part = resolved;; part = part.parent_path()) {
         struct stat status {};
-        if (::stat(part.c_str(), &status) != 0) return std::string(std::strerror(errno));
-        if (status.st_uid != 0 && status.st_uid != ::geteuid()) return part.string() + " belongs to another user";
-        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return part.string() + " may be written by others";
+        if (::lstat(part.c_str(), &status) != 0)
+            return quotedForMessage(part.string(), 0) + ": " + std::strerror(errno);
+        const bool isFile = part == resolved;
+        if (isFile && !S_ISREG(status.st_mode)) return quotedForMessage(part.string(), 0) + " is not a regular file";
+        if (status.st_uid != 0 && status.st_uid != ::geteuid())
+            return quotedForMessage(part.string(), 0) + " belongs to another user";
+        const bool sharedSticky = !isFile && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0;
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sharedSticky)
+            return quotedForMessage(part.string(), 0) + " may be written by others";
+        if (part == part.root_path() || part.parent_path() == part) break;
     }
     return std::nullopt;
 }
@@ -59,27 +74,27 @@ int runWindowModule(const WindowOptions& options) {
     for (const fs::path& candidate : candidates) {
         std::error_code error;
         if (!fs::is_regular_file(candidate, error)) continue;
-        if (const auto why = untrusted(candidate)) {
+        fs::path resolved;
+        if (const auto why = untrusted(candidate, resolved)) {
             std::cerr << "kwirl: refusing to load the game window from " << quotedForMessage(candidate.string(), 0)
                       << ": " << *why << '\n';
             return 1;
         }
-        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = ::dlopen(resolved.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
-            std::cerr << "kwirl: cannot load the game window: " << ::dlerror() << '\n';
+            std::cerr << "kwirl: cannot load the game window: " << quotedForMessage(::dlerror(), 0) << '\n';
             return 1;
         }
         auto entry = reinterpret_cast<WindowEntry>(::dlsym(module, windowEntryName));
         if (entry == nullptr) {
-            std::cerr << "kwirl: " << candidate.string() << " is not kwirl's game window module\n";
+            std::cerr << "kwirl: " << quotedForMessage(resolved.string(), 0) << " is not kwirl's game window module\n";
             return 1;
         }
         return entry(buildId, &options);
     }
     std::cerr << "kwirl: the game window module " << windowModuleFile << " is missing (looked in "
-              << candidates[0].parent_path().lexically_normal().string() << " and " << folder->string()
-              << "); --headless runs without it\n";
+              << quotedForMessage(candidates[0].parent_path().lexically_normal().string(), 0) << " and "
+              << quotedForMessage(folder->string(), 0) << "); --headless runs without it\n";
     return 1;
 }
-
 }  // namespace kwirl

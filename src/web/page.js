@@ -124,6 +124,8 @@ var kwirlPage = (function () {
   return {
     notice,
     fail,
+    // Queues an event from another part of the page (open.js).
+    queueEvent: push,
 
     takeEvents() {
       while (queue.length > 0) {
@@ -136,6 +138,7 @@ var kwirlPage = (function () {
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
         case 'resize': Module._kwirl_resize(event.width, event.height); break;
+        case 'open': kwirlOpen.deliver(event); break;
         }
       }
     },

@@ -28,6 +28,7 @@
 #include "platform/folder_lock.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
+#include "web/web_open.hpp"
 
 namespace {
 
@@ -105,6 +106,11 @@ class WebFrontend;
 // The frontend of the run in progress, which the page's events go to.
 WebFrontend* activeFrontend = nullptr;
 
+// A crossword file the player opened waits to be played (web_open.hpp).
+bool puzzleWaiting = false;
+// Ends a run at once so that the next plays the puzzle just opened.
+struct PuzzleOpened {};
+
 class WebFrontend : public HostFrontend {
 public:
     WebFrontend(Keyboard& keyboard, const Screen& screen, bool storageUsable)
@@ -136,6 +142,7 @@ public:
         }
         if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
         // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
+        ended_ = true;
         keyboard_.waitForKey();
         pageNotice("save", "");
         playAgain = true;
@@ -147,6 +154,7 @@ public:
     // --- The page's events ---
 
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits) {
+        ++keysTaken_;
         takeHostLocks(lockBits);
         HostKey host;
         host.code = code;
@@ -157,9 +165,13 @@ public:
             hostKeys_.text(host.key);
     }
 
-    void typed(const char* text) { hostKeys_.typed(text); }
+    void typed(const char* text) {
+        ++keysTaken_;
+        hostKeys_.typed(text);
+    }
 
     void click(int x, int y, int lockBits) {
+        ++keysTaken_;
         takeHostLocks(lockBits);
         if (const auto point = fit_.toScreen(x, y, screenWidth, frameHeight_)) keyboard_.pressPointer(*point);
     }
@@ -185,6 +197,16 @@ private:
     void takeEvents() {
         activeFrontend = this;
         pageTakeEvents();
+        // Added (behaviour 61): an opened crossword starts at once while the
+        // run has taken no key yet (the title screen) or has ended (the exit
+        // screen); during a game it waits for the game's end, so that no
+        // letters are lost unsaved.
+        if (puzzleWaiting && (keysTaken_ == 0 || ended_)) {
+            puzzleWaiting = false;
+            pageNotice("waiting", "");
+            throw PuzzleOpened{};
+        }
+        if (puzzleWaiting) pageNotice("waiting", "The crossword opened plays when this game ends (Esc).");
     }
 
     void takeInput(Keyboard& keyboard) override {
@@ -228,6 +250,8 @@ private:
         pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_, fit_.wholeScale);
     }
 
+    int keysTaken_ = 0;
+    bool ended_ = false;
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;
@@ -268,6 +292,16 @@ EMSCRIPTEN_KEEPALIVE void kwirl_click(int x, int y, int lockBits) {
     if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->click(x, y, lockBits);
 }
 
+// A crossword file the page was given (open.js): 1 when it plays and was kept,
+// 0 when it is refused (the notice line says why).
+EMSCRIPTEN_KEEPALIVE int kwirl_open(const char* name, const char* bytes, int length) {
+    const kwirl::web::Opened opened =
+        kwirl::web::openPuzzle(gameDirectory, name, std::string_view(bytes, static_cast<std::size_t>(length)));
+    pageNotice("open", opened.line.c_str());
+    if (opened.plays) kwirl::puzzleWaiting = true;
+    return opened.plays ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height) {
     kwirl::stageSize = {width, height};
     if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->resize(width, height);
@@ -293,10 +327,18 @@ int main() {
         // A new program each time, as typing its name at the prompt starts it.
         Platform platform(gameDirectory);
         platform.keyboard.writeFlags(flags);
-        Game game(platform);
+        const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
+        Game game(platform, opened ? Issue(*opened) : builtInIssue());
         WebFrontend frontend(platform.keyboard, platform.screen, storageUsable);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height);
-        const int status = runGame(game, frontend);
+        int status = 0;
+        try {
+            status = runGame(game, frontend);
+        } catch (const PuzzleOpened&) {
+            // The keyboard's lock state goes on as it was before this run.
+            storageUsable = frontend.storageUsable();
+            continue;
+        }
         storageUsable = frontend.storageUsable();
         flags = platform.keyboard.readFlags();
         if (!frontend.playAgain) return status;

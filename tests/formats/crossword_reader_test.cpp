@@ -199,10 +199,10 @@ TEST(CrosswordReader, ReadsTheBuiltInIssueAsTheExportsWriteIt) {
 // strings as Latin-1 and so drops the typographic characters of
 // Windows-1252 (curly quotes, dashes, the euro sign): those clues are left
 // out of the comparison.
+// It is pinned in tests/formats/package-lock.json, beside the export checks' parsers.
 const test::NodeChecker xdWriter{fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "xd_write.mjs",
-                                 fs::path(KWIRL_BINARY).parent_path() / "xd-writer",
-                                 {"xd-crossword-tools@12.1.2"},
-                                 {"node_modules/xd-crossword-tools/package.json"}};
+                                 fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats",
+                                 fs::path(KWIRL_BINARY).parent_path() / "format-checkers"};
 
 bool latin1Only(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {

@@ -27,9 +27,6 @@ using test::writeFile;
 
 namespace fs = std::filesystem;
 
-// 1.1.0 depends on a package that the registry does not have.
-constexpr const char* parserPackage = "@xwordly/xword-parser@1.0.5";
-
 const fs::path buildDir = fs::path(KWIRL_BINARY).parent_path();
 const fs::path checkScript = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "ipuz_check.mjs";
 
@@ -39,9 +36,11 @@ using test::shellQuoted;
 
 std::string program() { return shellQuoted(KWIRL_BINARY); }
 
-// The parser's checks, with the parser installed once into the build tree.
-const test::NodeChecker checker{
-    checkScript, buildDir / "ipuz-parser", {parserPackage}, {"node_modules/@xwordly/xword-parser/package.json"}};
+// The parser's checks, with the packages of tests/formats/package-lock.json
+// (the parser at 1.0.5: 1.1.0 depends on a package that the registry does
+// not have) installed once into the build tree.
+const test::NodeChecker checker{checkScript, fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats",
+                                buildDir / "format-checkers"};
 
 Command runChecker(const fs::path& file, const fs::path& scratch) { return checker.run(file, scratch); }
 

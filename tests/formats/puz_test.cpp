@@ -30,9 +30,7 @@ using test::writeFile;
 
 namespace fs = std::filesystem;
 
-// 1.1.0 of xword-parser depends on a package that the registry does not have.
-constexpr const char* xwordlyPackage = "@xwordly/xword-parser@1.0.5";
-constexpr const char* puzjsPackage = "puzjs@1.0.2";
+// The parsers whose reading the checker reports.
 const std::vector<std::string> parserNames = {"@xwordly/xword-parser", "puzjs"};
 
 const fs::path buildDir = fs::path(KWIRL_BINARY).parent_path();
@@ -40,11 +38,11 @@ const fs::path checkScript = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / 
 
 std::string program() { return shellQuoted(KWIRL_BINARY); }
 
-// The checker, with both parsers installed once into the build tree.
-const test::NodeChecker checker{checkScript,
-                                buildDir / "puz-parsers",
-                                {xwordlyPackage, puzjsPackage},
-                                {"node_modules/@xwordly/xword-parser/package.json", "node_modules/puzjs/package.json"}};
+// The checker, with both parsers of tests/formats/package-lock.json
+// (xword-parser at 1.0.5: 1.1.0 depends on a package that the registry does
+// not have) installed once into the build tree.
+const test::NodeChecker checker{checkScript, fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats",
+                                buildDir / "format-checkers"};
 
 // The checks passed, every checksum included; `summary` is what was read.
 ::testing::AssertionResult checksWhole(const fs::path& file, json& summary) { return checker.passes(file, summary); }

@@ -49,7 +49,7 @@ TEST(FolderLockTest, IsHeldByOneAtATime) {
     EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
 
     // The folder named in any spelling is the same folder, and the refusal names it plainly.
-    const std::string want = "another kwirl is already running in " + dir.path().string();
+    const std::string want = "another kwirl is already running in \"" + dir.path().string() + "\"";
     for (const fs::path& spelling : {dir.path(), dir.path() / ".", fs::path(dir.path().string() + "/")}) {
         std::string reason;
         EXPECT_FALSE(FolderLock::take(spelling, reason)) << spelling;
@@ -225,7 +225,7 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
 
     const test::Command second = runKwirl(dir.path(), " c{Right}z{Esc}y", scratch.path());
     EXPECT_EQ(second.status, 1);
-    EXPECT_EQ(second.err, "kwirl: another kwirl is already running in " + dir.path().string() + "\n");
+    EXPECT_EQ(second.err, "kwirl: another kwirl is already running in \"" + dir.path().string() + "\"\n");
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
 

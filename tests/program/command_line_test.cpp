@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"ScaleZero", "--scale 0", "--scale needs a whole number from 1 to 16, got \"0\""},
         BadOption{"ScaleTooBig", "--scale 17", "--scale needs a whole number from 1 to 16, got \"17\""},
         BadOption{"ScaleFraction", "--scale 2.5", "--scale needs a whole number from 1 to 16, got \"2.5\""},
-        BadOption{"ScaleMissing", "--scale", "--scale needs a value"},
+        BadOption{"ScaleMissing", "--scale", "--scale needs a value; see kwirl --help"},
         BadOption{"FlagsTooBig", "--headless --keyboard-flags 256",
                   "--keyboard-flags needs a byte, 0 to 255 in "
                   "decimal or 0x00 to 0xFF, got \"256\""},
@@ -102,6 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"FlagsWithoutHeadless", "--keyboard-flags 1",
                   "--keys, --keys-file, --shot, --report and --keyboard-flags need --headless"}));
 
+// What the command line parser itself refuses, said in the program's words,
+// in one line with the player's text quoted, sending the player to the help.
+INSTANTIATE_TEST_SUITE_P(
+    Parser, BadOptionTest,
+    ::testing::Values(
+        BadOption{"UnknownOption", "--bogus", "unknown option \"--bogus\"; see kwirl --help"},
+        BadOption{"UnknownShortOption", "-x", "unknown option \"-x\"; see kwirl --help"},
+        BadOption{"UnknownOptionWithControlBytes", "\"$(printf -- '--a\nb\033[2J')\"",
+                  "unknown option \"--a\\nb\\x1b[2J\"; see kwirl --help"},
+        // The first word is the crossword FILE; the words after it are too many.
+        BadOption{"UnknownOptionsAndWords", "--bogus x --other 'y z' w",
+                  "unknown options \"--bogus\" and \"--other\", and unexpected arguments \"y z\" and \"w\"; see "
+                  "kwirl --help"},
+        BadOption{"SecondValue", "--scale 1 2 3", "unexpected argument \"3\"; see kwirl --help"},
+        BadOption{"WordsAfterTheSeparator", "-- --x --y", "unexpected argument \"--y\"; see kwirl --help"},
+        BadOption{"OptionTwice", "--scale 1 --scale 2", "--scale is given more than once; see kwirl --help"},
+        BadOption{"GameDirWithoutValue", "--game-dir", "--game-dir needs a value; see kwirl --help"},
+        BadOption{"ValueOfAFlag", "--headless=maybe", "--headless is given a value it cannot take; see kwirl --help"}));
+
+TEST(HelpTest, HelpAndVersionThatCannotBeWrittenEndWithStatus1) {
+    TempDir dir;
+    for (const char* arguments : {"--help > /dev/full", "--version > /dev/full", "--help >&-", "--version >&-"}) {
+        const Command run = kwirl(dir, arguments);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with("kwirl: cannot write to standard output: ")) << arguments << ": " << run.err;
+    }
+}
+
 TEST(KeyboardFlagsTest, AreDecimalOrHexadecimalNeverOctal) {
     TempDir dir;
     // The game turns NumLock (0x20) off and CapsLock (0x40) on: the rest of the byte shows through.
@@ -114,6 +143,19 @@ TEST(KeyboardFlagsTest, AreDecimalOrHexadecimalNeverOctal) {
         ASSERT_EQ(run.status, 0) << c.value << ": " << run.err;
         EXPECT_EQ(nlohmann::json::parse(run.out)["keyboardFlags"], c.flags) << c.value;
     }
+}
+
+TEST(MessagesTest, AFolderNamedWithControlBytesIsOneQuotedLine) {
+    TempDir dir;
+    const std::string name = "games\nnext line \033[2J";
+    fs::create_directories(dir / name / "kwirl6.sav");  // a save there cannot replace a folder
+    const Command run =
+        kwirl(dir, "--game-dir \"$(printf 'games\\nnext line \\033[2J')\" --headless --keys ' k{Esc}y'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err,
+              "kwirl: the progress could not be saved: \"games\\nnext line \\x1b[2J/kwirl6.sav\": Is a directory\n");
 }
 
 mode_t modeOf(const fs::path& path) {
@@ -233,6 +275,38 @@ TEST(WindowModuleTest, ModuleOthersCouldHaveChangedIsNotLoaded) {
         EXPECT_NE(refused.err.find("may be written by others"), std::string::npos) << refused.err;
         fs::permissions(shared, fs::perms::others_write, fs::perm_options::remove);
     }
+}
+
+TEST(WindowModuleTest, LinkedModuleIsJudgedByTheFileItReallyIs) {
+    TempDir dir;
+    fs::create_directory(dir / "bin");
+    fs::create_directory(dir / "shared");
+    fs::copy_file(KWIRL_BINARY, dir / "bin" / "kwirl");
+    fs::copy_file(fs::path(KWIRL_BINARY).parent_path() / "kwirl-window.so", dir / "shared" / "kwirl-window.so");
+    fs::create_symlink("../shared/kwirl-window.so", dir / "bin" / "kwirl-window.so");
+    const std::string window = "cd " + shellQuoted(dir.path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY ./bin/kwirl";
+    // The link's own folder is the player's; the file's folder is what counts.
+    const struct {
+        fs::perms shared;
+        const char* wanted;
+    } cases[] = {
+        {fs::perms::owner_all | fs::perms::others_all, "shared\" may be written by others"},
+        {fs::perms::owner_all | fs::perms::group_all, "shared\" may be written by others"},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, "no display available"},
+        // Others may write to a sticky folder, but not replace the player's file there.
+        {fs::perms::owner_all | fs::perms::others_all | fs::perms::sticky_bit, "no display available"},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(dir / "shared", c.shared);
+        const Command run = runCommand(window, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.wanted), std::string::npos) << static_cast<int>(c.shared) << ": " << run.err;
+    }
+    // A file others may write to is never trusted, sticky folder or not.
+    fs::permissions(dir / "shared" / "kwirl-window.so", fs::perms::others_write, fs::perm_options::add);
+    const Command writable = runCommand(window, dir.path());
+    EXPECT_NE(writable.err.find("kwirl-window.so\" may be written by others"), std::string::npos) << writable.err;
 }
 
 // The window's state is the window's alone: the headless runner and the

@@ -102,9 +102,11 @@ protected:
         scratch_ = new TempDir;
         // (CMake's own install cannot take a backslash in the prefix.)
         prefix_ = new fs::path(scratch_->path() / "my \"games\" 100% $HOME `x`");
-        install_ = new Command(
-            runCommand("cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(*prefix_) + " --strip",
-                       scratch_->path()));
+        // Under umask 002, as on distributions with a group for each user:
+        // the install sets its own modes.
+        install_ = new Command(runCommand(
+            "umask 002 && cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(*prefix_) + " --strip",
+            scratch_->path()));
     }
     static void TearDownTestSuite() {
         delete install_;
@@ -214,14 +216,63 @@ TEST_F(InstallTest, IconsAreTheGamesOwnAtEverySize) {
 }
 
 TEST_F(InstallTest, ManualPageAnswersThePlayersQuestions) {
-    const std::string manual = readFile(prefix() / "share" / "man" / "man1" / "kwirl.1");
-    ASSERT_NE(manual.find(".TH KWIRL \"1\""), std::string::npos) << manual.substr(0, 200);
+    // A game's manual, in section 6, compressed as distributions keep them.
+    const fs::path page = prefix() / "share" / "man" / "man6" / "kwirl.6.gz";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    const std::string manual = runCommand("gzip -dc " + shellQuoted(page), scratch()).out;
+    ASSERT_NE(manual.find(".TH KWIRL \"6\""), std::string::npos) << manual.substr(0, 200);
+    // It sends the reader to the README that the install put there.
+    const fs::path readme = prefix() / "share" / "doc" / "kwirl" / "README.md";
+    EXPECT_TRUE(fs::is_regular_file(readme));
+    EXPECT_NE(manual.find("share/doc/kwirl/README.md"), std::string::npos);
     for (const char* wanted :
          {"\\-\\-headless", "\\-\\-export\\-ipuz", "\\-\\-export\\-puz", "\\-\\-game\\-dir", "\\-\\-user\\-game\\-dir",
           "arrow keys", "space bar", "Esc", "switch between Across and Down", "show the solution", ".SH FILES",
           "kwirl6.sav", "XDG_DATA_HOME/kwirl", "Exit status", "a bad command line"})
         EXPECT_NE(manual.find(wanted), std::string::npos) << wanted;
     EXPECT_EQ(manual.find("build/"), std::string::npos) << "the manual names the build path";
+}
+
+TEST_F(InstallTest, EveryFolderAndFileHasTheModeOfAPackageWhateverTheUmask) {
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0) << entry.path();
+        const bool program = entry.path() == prefix() / "bin" / "kwirl";
+        const mode_t wanted = S_ISDIR(status.st_mode) || program ? 0755 : 0644;
+        EXPECT_EQ(status.st_mode & 07777, wanted) << entry.path();
+        EXPECT_TRUE(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)) << entry.path();
+        if (S_ISREG(status.st_mode)) ++files;
+    }
+    EXPECT_GE(files, 14U);  // the program, the module, the desktop entry, six icons, the manual, the documents
+    struct stat status {};
+    ASSERT_EQ(::stat(prefix().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755U);
+}
+
+TEST_F(InstallTest, LicenceCopyrightAndMetainfoAreThereForADistribution) {
+    const fs::path docs = prefix() / "share" / "doc" / "kwirl";
+    EXPECT_NE(
+        readFile(docs / "LICENSE").find("GNU GENERAL PUBLIC LICENSE\n                       Version 2, June 1991"),
+        std::string::npos);
+    // The copyright file in Debian's machine-readable format names the font's origin.
+    const std::string copyright = readFile(docs / "copyright");
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    for (const char* wanted :
+         {"License: GPL-2+", "console-data", "/usr/share/consolefonts/default8x16.psf.gz", "GPL version 2.0"})
+        EXPECT_NE(copyright.find(wanted), std::string::npos) << wanted;
+    const Command changelog = runCommand("gzip -dc " + shellQuoted(docs / "changelog.gz"), scratch());
+    EXPECT_EQ(changelog.status, 0);
+    EXPECT_TRUE(changelog.out.starts_with("kwirl (" KWIRL_VERSION ") ")) << changelog.out;
+
+    const fs::path metainfo = prefix() / "share" / "metainfo" / "io.github.kwirl.kwirl.metainfo.xml";
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    const Command validate = runCommand("appstreamcli validate --no-net " + shellQuoted(metainfo), scratch());
+    EXPECT_EQ(validate.status, 0) << "appstreamcli (Debian's appstream): " << validate.out << validate.err;
+    const std::string text = readFile(metainfo);
+    EXPECT_NE(text.find("<release version=\"" KWIRL_VERSION "\""), std::string::npos);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">kwirl.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(prefix() / "share" / "applications" / "kwirl.desktop"));
 }
 
 TEST_F(InstallTest, InstalledProgramFindsItsWindowModule) {

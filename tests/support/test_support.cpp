@@ -85,45 +85,22 @@ Command runCommand(const std::string& command, const std::filesystem::path& scra
 
 namespace {
 
-::testing::AssertionResult installNpmPackages(const std::filesystem::path& prefix,
-                                              const std::vector<std::string>& packages,
-                                              const std::vector<std::filesystem::path>& installed) {
-    namespace fs = std::filesystem;
-    const auto whole = [&](const fs::path& folder) {
-        for (const fs::path& path : installed)
-            if (!fs::exists(folder / path)) return false;
-        return true;
-    };
-    if (whole(prefix)) return ::testing::AssertionSuccess();
-    std::string names;
-    for (const std::string& package : packages) names += " " + package;
+// The packages of the lock file in `packages`, installed into `prefix` unless
+// they are there already.
+::testing::AssertionResult installNpmPackages(const std::filesystem::path& packages,
+                                              const std::filesystem::path& prefix) {
     TempDir logs;
-    fs::path staging = prefix;
-    staging += ".staging-" + std::to_string(::getpid());
-    fs::remove_all(staging);
-    fs::create_directories(staging);
-    // No install scripts: nothing a package brings runs at install time.
-    const Command npm = runCommand("npm install --prefix " + shellQuoted(staging) +
-                                       " --no-audit --no-fund --ignore-scripts --loglevel=error" + names,
+    const Command npm = runCommand(shellQuoted(std::filesystem::path(KWIRL_TEST_SUPPORT_DIR) / "npm-modules.sh") + " " +
+                                       shellQuoted(packages) + " " + shellQuoted(prefix),
                                    logs.path());
-    if (npm.status != 0 || !whole(staging)) {
-        fs::remove_all(staging);
-        return ::testing::AssertionFailure()
-               << "npm could not install" << names << " (is the npm registry reachable?):\n"
-               << npm.err;
-    }
-    std::error_code error;
-    fs::rename(staging, prefix, error);
-    if (error) fs::remove_all(staging);
-    if (!whole(prefix))
-        return ::testing::AssertionFailure() << "cannot put" << names << " into " << prefix << ": " << error.message();
+    if (npm.status != 0) return ::testing::AssertionFailure() << npm.err;
     return ::testing::AssertionSuccess();
 }
 
 }  // namespace
 
 Command NodeChecker::run(const std::filesystem::path& file, const std::filesystem::path& scratch) const {
-    const auto ready = installNpmPackages(prefix, packages, installed);
+    const auto ready = installNpmPackages(packages, prefix);
     if (!ready) return {-1, "", ready.message()};
     return runCommand("node " + shellQuoted(script) + " " + shellQuoted(prefix) + " " + shellQuoted(file), scratch);
 }

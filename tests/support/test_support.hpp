@@ -73,17 +73,17 @@ struct Command {
 Command runCommand(const std::string& command, const std::filesystem::path& scratch);
 
 // A checker script run by node on a file: `node SCRIPT PREFIX FILE`, with
-// pinned npm packages ("name@version") installed into PREFIX on first use and
-// kept there for later runs. The install is whole when every path of
-// `installed` (relative to PREFIX) is there; npm fills a folder of its own,
-// renamed into place when whole, so that tests starting together never see
-// half an install. When the registry cannot be reached the run fails with
-// npm's message: the tests that need the packages fail, they do not skip.
+// the npm packages of `packages`' package-lock.json installed into PREFIX.
+// The tests' set-up installs them first (the ctest fixture of
+// tests/support/npm-modules.sh), so that the checks run with the registry
+// unreachable; a test program started on its own installs them on first
+// use, with the same script. When they cannot be installed the run fails
+// with npm's message: the tests that need the packages fail, they do not
+// skip.
 struct NodeChecker {
     std::filesystem::path script;
+    std::filesystem::path packages;  // the folder of package.json and package-lock.json
     std::filesystem::path prefix;
-    std::vector<std::string> packages;
-    std::vector<std::filesystem::path> installed;
 
     Command run(const std::filesystem::path& file, const std::filesystem::path& scratch) const;
     // The run ended with status 0; `summary` is its standard output as JSON.

@@ -48,4 +48,4 @@ export KWIRL_WEB_MODULES="$modules" KWIRL_PAGE="$page" KWIRL_BINARY="$kwirl" KWI
 if [ $# -gt 0 ]; then
     exec node "$@"
 fi
-exec node --test --test-concurrency=1 "$here/page.test.mjs"
+exec node --test --test-concurrency=1 "$here/page.test.mjs" "$here/open.test.mjs"

@@ -433,7 +433,7 @@ running || fail "$dir: kwirl ended with the message box instead of showing the e
 xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
 end_game 20 space 1
 # The message names the file by its whole path (the folder as the game found it, symbolic links resolved).
-grep -qF "kwirl: the progress could not be saved: $(cd "$dir" && pwd -P)/kwirl6.sav: Is a directory" "$dir/stderr.txt" ||
+grep -qF "kwirl: the progress could not be saved: \"$(cd "$dir" && pwd -P)/kwirl6.sav\": Is a directory" "$dir/stderr.txt" ||
     fail "$dir: no message about the failed save on stderr: $(cat "$dir/stderr.txt")"
 pass "a save that fails: a message box, closed with Return, then the exit screen, stderr and status 1"
 
@@ -463,7 +463,7 @@ done
 wait "$second_pid"
 second_status=$?
 [ "$second_status" -eq 1 ] || fail "$dir: the second kwirl ended with status $second_status, not 1"
-grep -qF "kwirl: another kwirl is already running in $(cd "$dir" && pwd -P)" "$dir/second.err" ||
+grep -qF "kwirl: another kwirl is already running in \"$(cd "$dir" && pwd -P)\"" "$dir/second.err" ||
     fail "$dir: the second kwirl did not say why: $(cat "$dir/second.err")"
 [ "$(cat "$dir/kwirl6.sav")" = kept ] || fail "$dir: the second kwirl changed the progress file"
 running || fail "$dir: the first kwirl ended"

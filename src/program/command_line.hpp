@@ -1,0 +1,43 @@
+#pragma once
+// The command line: the arguments read into what the run is to do, without
+// running anything, so that every answer to a bad command line can be tested
+// on its own.
+#include <filesystem>
+#include <string>
+
+#include "headless/headless.hpp"
+#include "window/window.hpp"
+
+namespace kwirl {
+
+// What a run does once the command line is read.
+enum class Action {
+    window,      // open the game window (the default)
+    headless,    // play a key script without a window
+    exportIpuz,  // write the issue as an .ipuz crossword and exit
+    exportPuz,   // write the issue as an Across Lite .puz crossword and exit
+    print,       // print `CommandLine::output` (the help or the version) and exit 0
+    fail,        // print `CommandLine::error` and exit with `CommandLine::status`
+};
+
+struct CommandLine {
+    Action action = Action::window;
+    HeadlessOptions headless;  // for Action::headless: the script read, shot and report
+    WindowOptions window;      // for Action::window
+    std::string exportFile;    // for the exports: a file name, or "-" for standard output
+    std::string puzzleFile;    // a crossword file to play instead of issue 6; empty for none
+    // The game's folder: `folder` (the current one, or --game-dir's), or
+    // the player's data folder when `userGameDir` is set.
+    std::filesystem::path folder = ".";
+    bool userGameDir = false;
+    std::string output;  // Action::print: the text for standard output
+    std::string error;   // Action::fail: one line, "kwirl: " first, no newline
+    int status = 0;      // Action::fail: 2 for a bad command line
+};
+
+// Reads the arguments as main() has them (argv[0] first). A key script of
+// --keys-file is read here, since a script that cannot be read is a bad
+// command line. Never throws for anything the player can type.
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+}  // namespace kwirl
