@@ -4,9 +4,12 @@
 #               test, also under AddressSanitizer and UndefinedBehaviorSanitizer
 # JOBS sets how many compilers run at once (default: one for each core).
 JOBS ?= $(shell nproc)
-# make test builds with warnings as errors, checks the sources' format, and
-# (when started as root) runs the test programs as an unprivileged user, so
-# that the tests of file permissions run too.
+# make test checks the sources' format, builds with warnings as errors,
+# builds the web page, then runs ctest with the presets: the release tree's
+# whole suite (the window's smoke test and the browser tests included, labels
+# window and web), then the AddressSanitizer tree's. When started as root it
+# runs the tests as an unprivileged user, so that the tests of file
+# permissions run too, and the tests labelled root as root.
 .PHONY: deb deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
 
 deps:
@@ -26,13 +29,17 @@ build: deps
 	cmake --preset release -DKWIRL_WERROR=ON
 	cmake --build --preset release -j$(JOBS)
 
+# The suite of a build tree: every test but those labelled root as the
+# unprivileged user, then those as the user who started make.
 test-release: build
-	./scripts/as-test-user.sh build/release ctest --preset release -j2
+	./scripts/as-test-user.sh build/release ctest --preset release -j2 -LE root
+	ctest --preset release -L root
 
 test-asan: deps
 	cmake --preset asan -DKWIRL_WERROR=ON
 	cmake --build --preset asan -j$(JOBS)
-	./scripts/as-test-user.sh build/asan ctest --preset asan -j2
+	./scripts/as-test-user.sh build/asan ctest --preset asan -j2 -LE root
+	ctest --preset asan -L root
 
 format-check: deps
 	./scripts/check-format.sh
@@ -55,13 +62,16 @@ bench-web: web
 web-screenshot: web
 	./tests/web/run.sh build/web/kwirl.html build/release/kwirl tests/web/screenshot.mjs docs/screenshots/web.png
 
-test: format-check test-release test-asan smoke test-web
+# The web page is built before the release tree's ctest, whose browser
+# tests load it (they skip, saying so, where it is missing).
+test: format-check web test-release test-asan
 
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots
 
+# Every benchmark, each figure with its floor and the ratio (bench/run.sh).
 bench: build
-	./build/release/bench/kwirl_bench
+	./bench/run.sh build/release
 
 fuzz: deps
 	cmake --preset fuzz

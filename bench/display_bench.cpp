@@ -1,7 +1,10 @@
 // The display primitives and drawing strings that a key's handling is made of.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/errors.hpp"
 #include "platform/screen.hpp"
@@ -26,6 +29,21 @@ void playAreaFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 640 * 421);
 }
 BENCHMARK(playAreaFill)->Unit(benchmark::kMicrosecond);
+
+// The floor of playAreaFill: the same 640 x 421 pixels of a 640 x 480 frame
+// set with one memset, the least any fill of that area can cost.
+void playAreaMemset(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(std::size_t{640} * 480);
+    int colour = 2;
+    for (auto _ : state) {
+        std::memset(pixels.data() + std::size_t{640} * 59, colour, std::size_t{640} * 421);
+        colour ^= 5;
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 421);
+}
+BENCHMARK(playAreaMemset)->Unit(benchmark::kMicrosecond);
 
 // Every cell of the 80 x 30 text grid printed once.
 void fullTextScreen(benchmark::State& state) {

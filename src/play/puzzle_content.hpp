@@ -67,10 +67,18 @@ inline constexpr std::array<std::string_view, 29> downClueTexts = {
 };
 // The solution as the solution view prints it: one 27-character row per grid row.
 inline constexpr std::array<std::string_view, 13> solutionRowTexts = {
-    " 000 C R O P 0 F L A G 000 ", " 0 C R A N E 0 L I N E S 0 ", " C H A N C E 0 E A T I N G ",
-    " H I D 0 E L D E R 0 S E A ", " I L L 0 0 0 I 0 0 0 H A M ", " P L E A 0 E G O 0 S A K E ",
-    " 0 0 0 G R A N D M A 0 0 0 ", " F A D E 0 R I D 0 P A L E ", " A L E 0 0 0 T 0 0 0 R E D ",
-    " S I P 0 R H Y M E 0 R A G ", " T A T T O O 0 A C T I V E ", " 0 S H E L L 0 S H A V E 0 ",
+    " 000 C R O P 0 F L A G 000 ",
+    " 0 C R A N E 0 L I N E S 0 ",
+    " C H A N C E 0 E A T I N G ",
+    " H I D 0 E L D E R 0 S E A ",
+    " I L L 0 0 0 I 0 0 0 H A M ",
+    " P L E A 0 E G O 0 S A K E ",
+    " 0 0 0 G R A N D M A 0 0 0 ",
+    " F A D E 0 R I D 0 P A L E ",
+    " A L E 0 0 0 T 0 0 0 R E D ",
+    " S I P 0 R H Y M E 0 R A G ",
+    " T A T T O O 0 A C T I V E ",
+    " 0 S H E L L 0 S H A V E 0 ",
     " 000 S A L E 0 H O P E 000 ",
 };
-}  // namespace kwirl
+}

@@ -615,6 +615,7 @@ private:
 
     void keyDown(const SDL_KeyboardEvent& key) {
         keyTaken_ = true;
+        if (traceKeys_ && !keyTakenAt_) keyTakenAt_ = std::chrono::steady_clock::now();
         if (isFullscreenToggle(key)) {
             if (key.repeat == 0) window_.toggleFullscreen();
             return;
@@ -643,6 +644,7 @@ private:
             window_.show(currentFrame(screen_));
             repaint_ = false;
             traceFirstFrame();
+            traceKey();
         } else if (repaint_) {
             window_.repaint();
             repaint_ = false;
@@ -653,8 +655,22 @@ private:
         if (firstFrameShown_) return;
         firstFrameShown_ = true;
         if (!traceEnabled("KWIRL_TRACE_FIRST_FRAME")) return;
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - programStart;
-        std::fprintf(stderr, "kwirl: first frame presented %.1f ms after start\n", elapsed.count());
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double, std::milli> elapsed = now - programStart;
+        // The clock's own reading too, for a measurement that starts before the program does.
+        const std::chrono::duration<double, std::milli> clock = now.time_since_epoch();
+        std::fprintf(stderr, "kwirl: first frame presented %.1f ms after start, at %.3f ms of the monotonic clock\n",
+                     elapsed.count(), clock.count());
+    }
+
+    // KWIRL_TRACE_KEYS: from taking a key's event to the end of the present
+    // of the frame it changed (the handler, the frame's conversion and the
+    // present). A key that changes nothing counts with the next one.
+    void traceKey() {
+        if (!keyTakenAt_) return;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *keyTakenAt_;
+        keyTakenAt_.reset();
+        std::fprintf(stderr, "kwirl: key to present %.3f ms\n", took.count());
     }
 
     GameWindow& window_;
@@ -665,6 +681,8 @@ private:
     bool firstFrameShown_ = false;
     bool closeRequested_ = false;
     bool keyTaken_ = false;  // a key event came in
+    const bool traceKeys_ = traceEnabled("KWIRL_TRACE_KEYS");
+    std::optional<std::chrono::steady_clock::time_point> keyTakenAt_;
 };
 
 // The game's run in the window; the window is gone when this returns.

@@ -160,17 +160,63 @@ TEST(HostKeys, OnScreenKeyboardTextGivesEveryCharacter) {
 }
 
 // SDL's scancodes are the USB HID usages: the window finds its keys by them.
+// Every row of the table, with its usage from the HID Usage Tables
+// (keyboard page 0x07), both ways.
 TEST(HostKeys, UsagesNameTheSameKeysAsTheBrowser) {
     const std::vector<std::pair<std::uint16_t, std::string_view>> usages = {
-        {82, "ArrowUp"},       {81, "ArrowDown"},    {80, "ArrowLeft"}, {79, "ArrowRight"}, {41, "Escape"},
-        {40, "Enter"},         {57, "CapsLock"},     {83, "NumLock"},   {94, "Numpad6"},    {98, "Numpad0"},
-        {89, "Numpad1"},       {87, "NumpadAdd"},    {58, "F1"},        {69, "F12"},        {88, "NumpadEnter"},
-        {99, "NumpadDecimal"}, {84, "NumpadDivide"},
+        {0x52, "ArrowUp"},
+        {0x51, "ArrowDown"},
+        {0x50, "ArrowLeft"},
+        {0x4F, "ArrowRight"},
+        {0x29, "Escape"},
+        {0x28, "Enter"},
+        {0x2B, "Tab"},
+        {0x2A, "Backspace"},
+        {0x4A, "Home"},
+        {0x4D, "End"},
+        {0x4B, "PageUp"},
+        {0x4E, "PageDown"},
+        {0x49, "Insert"},
+        {0x4C, "Delete"},
+        {0x3A, "F1"},
+        {0x3B, "F2"},
+        {0x3C, "F3"},
+        {0x3D, "F4"},
+        {0x3E, "F5"},
+        {0x3F, "F6"},
+        {0x40, "F7"},
+        {0x41, "F8"},
+        {0x42, "F9"},
+        {0x43, "F10"},
+        {0x44, "F11"},
+        {0x45, "F12"},
+        {0x62, "Numpad0"},
+        {0x59, "Numpad1"},
+        {0x5A, "Numpad2"},
+        {0x5B, "Numpad3"},
+        {0x5C, "Numpad4"},
+        {0x5D, "Numpad5"},
+        {0x5E, "Numpad6"},
+        {0x5F, "Numpad7"},
+        {0x60, "Numpad8"},
+        {0x61, "Numpad9"},
+        {0x63, "NumpadDecimal"},
+        {0x57, "NumpadAdd"},
+        {0x56, "NumpadSubtract"},
+        {0x55, "NumpadMultiply"},
+        {0x54, "NumpadDivide"},
+        {0x58, "NumpadEnter"},
+        {0x53, "NumLock"},
+        {0x39, "CapsLock"},
     };
+    EXPECT_EQ(hostKeyTable().size(), usages.size()) << "a row of the table is not pinned here";
     for (const auto& [usage, name] : usages) {
         const HostKeyRow* row = hostKeyByUsage(usage);
         ASSERT_NE(row, nullptr) << usage;
         EXPECT_EQ(row->name, name) << usage;
+        const HostKeyRow* named = hostKeyByName(name);
+        ASSERT_NE(named, nullptr) << name;
+        EXPECT_EQ(named->usage, usage) << name;
     }
     EXPECT_EQ(hostKeyByUsage(4), nullptr);  // the A key types a letter: not a row
     // No two rows share a name or a usage.

@@ -26,6 +26,10 @@ TEST(PictureFit, LargestPictureWithItsShapeKeptCentredInTheWindow) {
         {3840, 2160, 480, FitMode::sharp, {4, 480, 0, 2880, 2160}},
         // A tall window: the width decides.
         {800, 1200, 480, FitMode::sharp, {1, 0, 300, 800, 600}},
+        // ... with a remainder: the height is rounded to the nearest pixel
+        // (1001 x 3/4 = 750.75; 1003 x 5/8 = 626.875).
+        {1001, 1200, 480, FitMode::sharp, {1, 0, 224, 1001, 751}},
+        {1003, 900, 400, FitMode::sharp, {1, 0, 136, 1003, 627}},
         // Smaller than the picture: shrunk, at factor 1.
         {320, 240, 480, FitMode::sharp, {1, 0, 0, 320, 240}},
         {375, 667, 480, FitMode::sharp, {1, 0, 193, 375, 281}},

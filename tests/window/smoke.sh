@@ -491,8 +491,18 @@ EOF
         kill -0 "$wm_pid" 2>/dev/null && [ $tries -lt 100 ] || fail "openbox did not start: $(cat "$scratch/openbox.log")"
         sleep 0.1
     done
-    # The part of the display that windows may use.
-    set -- $(xprop -root _NET_WORKAREA | sed 's/^[^=]*= //; s/,//g')
+    # The part of the display that windows may use, once openbox has set it
+    # with its margin (it comes a little after openbox says it runs).
+    want_h=$(( ${1#*x} - ${2:-0} ))
+    tries=0
+    while :; do
+        area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ',')
+        set -- $area
+        [ $# -ge 4 ] && [ "$4" -eq "$want_h" ] && break
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "openbox set no work area of height $want_h (got: ${area:-none})"
+        sleep 0.1
+    done
     usable_x=$1 usable_y=$2 usable_w=$3 usable_h=$4
 }
 

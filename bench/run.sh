@@ -1,0 +1,51 @@
+#!/bin/sh
+# Every benchmark, each figure beside its floor and their ratio (make bench):
+#
+#   bench/run.sh [BUILD]      BUILD: a build folder (default build/release)
+#
+# - the Google Benchmark programs (kwirl_bench): the display primitives and
+#   the key handlers; the flood fill of the play area beside a memset of the
+#   same pixels;
+# - the window's first frame from before exec, beside a bare SDL2 program
+#   (bench/window-first-frame.sh, under Xvfb);
+# - the headless session beside a plain C libpng writer (bench/headless.sh);
+# - one key as the player meets it in a 1920x1080 window, beside one linear
+#   stretch of the picture (bench/window-key.sh, under Xvfb).
+# The window's benchmarks are left out, saying so, where Xvfb or xdotool is
+# missing.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build/release}" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-bench-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+echo "== kwirl_bench (Google Benchmark)"
+"$build/bench/kwirl_bench" --benchmark_out="$scratch/bench.json" --benchmark_out_format=json
+python3 - "$scratch/bench.json" <<'PY'
+import json, sys
+runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+def us(b):
+    return b["real_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+for figure, floor in [("playAreaFill", "playAreaMemset")]:
+    a, b = us(runs[figure]), us(runs[floor])
+    print("flood fill of the play area (640x421): %.1f us" % a)
+    print("  floor, memset of the same pixels:    %.1f us" % b)
+    print("  ratio %.1f" % (a / b))
+PY
+
+echo "== the window's first frame"
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then
+    "$here/window-first-frame.sh" "$build"
+else
+    echo "left out: Xvfb, xdotool or the window's build is missing"
+fi
+
+echo "== the headless session"
+"$here/headless.sh" "$build"
+
+echo "== one key in a 1920x1080 window"
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then
+    "$here/window-key.sh" "$build"
+else
+    echo "left out: Xvfb, xdotool or the window's build is missing"
+fi
