@@ -38,6 +38,9 @@ public:
     int lastError() const { return platform_.errors.lastError(); }
     // Why the save at quit failed, when it did.
     const std::optional<std::string>& saveFailure() const { return saveFailure_; }
+    // Why the progress file could not be read at the start, when it was
+    // there and could not be: the save at quit then goes to a new name.
+    const std::optional<std::string>& unreadProgress() const { return unreadProgress_; }
     // The message of an error that ended the program, when one did.
     const std::optional<std::string>& fatalError() const { return fatalError_; }
 
@@ -136,6 +139,7 @@ private:
     bool panelShowsClue_ = false;
     VariableRegistry variables_;
     std::optional<std::string> saveFailure_;
+    std::optional<std::string> unreadProgress_;
     std::optional<std::string> fatalError_;
 };
 

@@ -83,9 +83,10 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved, const Issu
 }
 
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors, const Issue& issue) {
-    return writeExport(file, issueAsIpuz(readProgressFile(workingDirectory, issue), issue).dump(2) + "\n",
-                       standardOutput, errors);
+               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder, const Issue& issue) {
+    std::optional<SavedProgress> saved;
+    if (!progressForExport(workingDirectory, userFolder, errors, saved, issue)) return 1;
+    return writeExport(file, issueAsIpuz(saved, issue).dump(2) + "\n", standardOutput, errors);
 }
 
 }  // namespace kwirl

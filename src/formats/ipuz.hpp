@@ -22,7 +22,9 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved, const Issu
 // `kwirl --export-ipuz FILE`: writes the issue, with its progress file in the
 // working directory when it reads back whole, to FILE ("-" for standard
 // output). Returns the exit status: 0, or 1 after one line on `errors`.
+// What it does not take it says in one line (see progressForExport).
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors, const Issue& issue = builtInIssue());
+               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder = std::nullopt,
+               const Issue& issue = builtInIssue());
 
 }  // namespace kwirl

@@ -166,8 +166,10 @@ std::string issueAsPuz(const std::optional<SavedProgress>& saved, const Issue& i
 }
 
 int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-              std::ostream& errors, const Issue& issue) {
-    return writeExport(file, issueAsPuz(readProgressFile(workingDirectory, issue), issue), standardOutput, errors);
+              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder, const Issue& issue) {
+    std::optional<SavedProgress> saved;
+    if (!progressForExport(workingDirectory, userFolder, errors, saved, issue)) return 1;
+    return writeExport(file, issueAsPuz(saved, issue), standardOutput, errors);
 }
 
 }  // namespace kwirl

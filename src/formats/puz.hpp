@@ -29,7 +29,9 @@ std::string issueAsPuz(const std::optional<SavedProgress>& saved, const Issue& i
 // `kwirl --export-puz FILE`: writes the issue, with its progress file in the
 // working directory when it reads back whole, to FILE ("-" for standard
 // output). Returns the exit status: 0, or 1 after one line on `errors`.
+// What it does not take it says in one line (see progressForExport).
 int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-              std::ostream& errors, const Issue& issue = builtInIssue());
+              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder = std::nullopt,
+              const Issue& issue = builtInIssue());
 
 }  // namespace kwirl

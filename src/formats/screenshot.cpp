@@ -1,6 +1,7 @@
 #include "formats/screenshot.hpp"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -37,10 +38,9 @@ std::runtime_error cannotWrite(const std::string& path, const std::string& reaso
 }
 
 // Writes rows of `rowBytes` bytes each; an indexed picture gets the 16-colour palette.
-void writeRows(const std::string& path, int width, int height, int colourType, const std::uint8_t* pixels,
-               std::size_t rowBytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) throw cannotWrite(path, std::strerror(errno));
+// Writes the picture into an open file.
+void pngRows(const std::string& path, std::FILE* file, int width, int height, int colourType,
+             const std::uint8_t* pixels, std::size_t rowBytes) {
     PngFailure failure;
     // Added (behaviour 24): libpng's own messages are kept back; the failure is one line.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, &onPngError, &onPngWarning);
@@ -53,7 +53,7 @@ void writeRows(const std::string& path, int width, int height, int colourType, c
         png_destroy_write_struct(&png, &info);
         throw cannotWrite(path, failure.error != 0 ? std::strerror(failure.error) : failure.message);
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -65,6 +65,15 @@ void writeRows(const std::string& path, int width, int height, int colourType, c
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+}
+
+// `opened` is the file to write, taken over (closed here), or null to open `path`.
+void writeRows(const std::string& path, std::FILE* opened, int width, int height, int colourType,
+               const std::uint8_t* pixels, std::size_t rowBytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened != nullptr ? opened : std::fopen(path.c_str(), "wb"),
+                                                         &std::fclose);
+    if (!file) throw cannotWrite(path, std::strerror(errno));
+    pngRows(path, file.get(), width, height, colourType, pixels, rowBytes);
     errno = 0;
     if (std::fflush(file.get()) != 0) throw cannotWrite(path, std::strerror(errno));
     std::FILE* raw = file.release();
@@ -74,14 +83,25 @@ void writeRows(const std::string& path, int width, int height, int colourType, c
 }  // namespace
 
 void writePng(const std::string& path, const Frame& frame) {
-    writeRows(path, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
+    writeRows(path, nullptr, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
+              static_cast<std::size_t>(frame.width));
+}
+
+void writePng(int fd, const std::string& path, const Frame& frame) {
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        throw cannotWrite(path, std::strerror(error));
+    }
+    writeRows(path, file, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
               static_cast<std::size_t>(frame.width));
 }
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw cannotWrite(path, "the picture's size does not match its pixels");
-    writeRows(path, width, height, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<std::size_t>(width) * 4);
+    writeRows(path, nullptr, width, height, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<std::size_t>(width) * 4);
 }
 
 }  // namespace kwirl

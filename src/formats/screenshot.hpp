@@ -12,6 +12,9 @@ namespace kwirl {
 // Throws std::runtime_error, one line naming the file and the reason, when
 // the file cannot be written.
 void writePng(const std::string& path, const Frame& frame);
+// The same into a file already open for writing (closed here); `path` is
+// its name for the message.
+void writePng(int fd, const std::string& path, const Frame& frame);
 
 // An 8-bit RGBA picture (the game's icon), written the same way.
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

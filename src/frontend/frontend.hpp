@@ -18,6 +18,7 @@
 // tap goes to Keyboard::pressPointer in screen pixels (PictureFit::toScreen).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "flow/game.hpp"
 #include "platform/keyboard.hpp"
@@ -32,6 +33,10 @@ public:
     // program before the title); Game::saveFailure() tells whether the save
     // at quit failed.
     virtual void endRun(Game& game, int status) = 0;
+    // Tells the player one line while the game runs (a progress file that
+    // could not be read, a save that took another name). By default on
+    // standard error, after "kwirl: ".
+    virtual void tell(const std::string& line);
 };
 
 // How long a poll that finds no key hands control to the host when no event

@@ -1,29 +1,40 @@
 #include "frontend/run_game.hpp"
 
+#include <iostream>
+
 namespace kwirl {
 
 namespace {
 
-// Unsets the keyboard's source when the run leaves, however it leaves.
+// Makes the frontend the keyboard's source and the teller of the player's
+// lines; unsets both when the run leaves, however it leaves.
 class SourceInUse {
 public:
-    SourceInUse(Keyboard& keyboard, KeySource& source) : keyboard_(keyboard) { keyboard_.setSource(&source); }
-    ~SourceInUse() { keyboard_.setSource(nullptr); }
+    SourceInUse(Platform& platform, Frontend& source) : platform_(platform) {
+        platform_.keyboard.setSource(&source);
+        platform_.tellPlayer = [&source](const std::string& line) { source.tell(line); };
+    }
+    ~SourceInUse() {
+        platform_.keyboard.setSource(nullptr);
+        platform_.tellPlayer = nullptr;
+    }
     SourceInUse(const SourceInUse&) = delete;
     SourceInUse& operator=(const SourceInUse&) = delete;
 
 private:
-    Keyboard& keyboard_;
+    Platform& platform_;
 };
 
 }  // namespace
 
 int runGame(Game& game, Frontend& frontend) {
-    const SourceInUse inUse(game.platform().keyboard, frontend);
+    const SourceInUse inUse(game.platform(), frontend);
     const int status = game.run();
     frontend.endRun(game, status);
     return status;
 }
+
+void Frontend::tell(const std::string& line) { std::cerr << "kwirl: " << line << '\n'; }
 
 void reportRunEnd(const Game& game, std::ostream& out) {
     if (game.fatalError()) out << "kwirl: " << *game.fatalError() << '\n';

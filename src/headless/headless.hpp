@@ -21,16 +21,26 @@ struct RunResult {
 
 class HeadlessRun {
 public:
-    // Throws ScriptError for a bad script. The run keeps the script's text
-    // and plays `issue`, issue 6 unless another is given.
+    // Throws ScriptError for a bad script. The run keeps the script's text.
+    // `folder`: the game folder's descriptor (the lock's), or -1 to open
+    // `directory`; the script's shots go under `shotsDirectory`. It plays
+    // `issue`, issue 6 unless another is given.
     explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
                          const Issue& issue = builtInIssue());
     explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
                          const Issue& issue = builtInIssue())
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), issue) {}
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory),
+                      issue) {}
     explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
                          const Issue& issue = builtInIssue())
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), issue) {}
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory),
+                      issue) {}
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
     RunResult run();
 
     Game& game() { return game_; }
@@ -38,15 +48,22 @@ public:
     const Screen& screen() const { return platform_.screen; }
 
 private:
+    void writeShot(const std::string& name);
+
     Platform platform_;
     Game game_;
     ScriptKeySource source_;
+    std::filesystem::path shotsDirectory_;
+    int shotsFolder_ = -1;
+    int shotsFolderError_ = 0;
 };
 
 struct HeadlessOptions {
     std::string script;
     std::optional<std::string> shotPath;
     std::optional<std::string> reportPath;
+    // Where the script's shots go: this folder, else the folder of shotPath, else the current folder.
+    std::optional<std::filesystem::path> shotsDirectory;
     std::uint8_t keyboardFlags = 0;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file is
     // An opened crossword and the file it came from; issue 6 when there is none.
@@ -54,9 +71,10 @@ struct HeadlessOptions {
     std::string puzzleFile;
 };
 
-// The `--headless` command: takes the folder's lock (FolderLock), runs,
-// writes the final screenshot and report, and returns the exit status (2
-// for a bad script, 1 when another copy holds the folder). HeadlessRun
+// The `--headless` command: checks the script, takes the folder's lock
+// (FolderLock), runs, writes the final screenshot and report, and returns
+// the exit status (2 for a bad script, 1 when another copy holds the
+// folder). HeadlessRun
 // itself takes no lock, so that tests may run many games side by side. It
 // takes the options whole, so that a long script is held once.
 int runHeadlessCommand(HeadlessOptions options);

@@ -2,6 +2,7 @@
 
 #include "frontend/messages.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -59,6 +60,17 @@ bool parsePoint(std::string_view text, ScreenPoint& point) {
 
 }  // namespace
 
+bool isShotName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        if (name.substr(start, slash - start) == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& position) {
     while (position < script.size() && (script[position] == '\n' || script[position] == '\r')) ++position;
     if (position >= script.size()) return std::nullopt;
@@ -89,6 +101,11 @@ std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& p
         item.kind = ScriptItem::Kind::shot;
         item.path = body.substr(5);
         if (item.path.empty()) throw ScriptError("{shot:} needs a file name");
+        // Added (behaviour 38): a shot's name stays inside the shots' folder: relative, without "..".
+        if (!isShotName(item.path))
+            throw ScriptError(quotedForMessage("{" + std::string(body) + "}") + " at position " +
+                              std::to_string(start + 1) +
+                              " needs a name inside the shots' folder: no leading \"/\", no \"..\"");
         return item;
     }
     if (name.rfind("click:", 0) == 0) {
@@ -126,10 +143,21 @@ std::vector<ScriptItem> parseKeyScript(std::string_view script) {
     return items;
 }
 
+void checkKeyScript(std::string_view script) {
+    std::size_t position = 0;
+    std::size_t shots = 0;
+    while (const auto item = readScriptItem(script, position)) {
+        // Added (behaviour 38): a script takes so many shots and no more.
+        if (item->kind == ScriptItem::Kind::shot && ++shots > maxShots)
+            throw ScriptError("the key script asks for more than " + std::to_string(maxShots) +
+                              " shots (the most a script may take), the next at position " +
+                              std::to_string(position - item->path.size() - 6));
+    }
+}
+
 ScriptKeySource::ScriptKeySource(std::string script, ShotWriter writeShot)
     : script_(std::move(script)), writeShot_(std::move(writeShot)) {
-    std::size_t position = 0;
-    while (readScriptItem(script_, position)) {}
+    checkKeyScript(script_);
 }
 
 void ScriptKeySource::pump(Keyboard& keyboard, bool wait) {

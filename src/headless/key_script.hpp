@@ -1,7 +1,8 @@
 #pragma once
 // Key scripts: the keys a headless run types, one character per key
 // ("a" the letter key, "A" the letter key with Shift), "{Name}" for a named
-// key, "{shot:PATH}" for a screenshot and "{idle}" for a poll that finds no
+// key, "{shot:NAME}" for a screenshot (NAME relative to the shots' folder,
+// without "..", at most maxShots of them) and "{idle}" for a poll that finds no
 // key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
 // script are ignored; "{Enter}" is the Enter key.
 //
@@ -40,8 +41,19 @@ public:
 // ScriptError for an unknown or unclosed "{...}".
 std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& position);
 
+// Whether a shot's name stays in the shots' folder: not empty, relative
+// (no leading "/") and without a ".." part.
+bool isShotName(std::string_view name);
+
+// The most shots one script may take.
+inline constexpr std::size_t maxShots = 1000;
+
 // Every item of a script, in order. Throws ScriptError as above.
 std::vector<ScriptItem> parseKeyScript(std::string_view script);
+
+// Checks a whole script without keeping anything of it: throws ScriptError
+// for a bad item, a bad shot name or more than maxShots shots.
+void checkKeyScript(std::string_view script);
 
 // Thrown when the program asks for a key and the script has none left.
 struct ScriptExhausted {};

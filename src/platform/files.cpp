@@ -1,7 +1,5 @@
 #include "platform/files.hpp"
 
-#include "platform/quoted_text.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,20 +8,48 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+
+#include "platform/quoted_text.hpp"
 
 namespace kwirl {
 
 struct FileService::OpenFile {
     bool writing = false;
-    std::FILE* in = nullptr;  // reading
-    bool atEnd = false;       // the end was reached
-    int fd = -1;              // writing: the temporary file
-    std::filesystem::path target;
-    std::filesystem::path temporary;
+    int fd = -1;         // reading: the file; writing: the temporary file
+    bool atEnd = false;  // reading: the end was reached
+    std::string name;    // in the folder
+    std::string temporary;
     std::string buffer;
     bool failed = false;
     std::string failure;
 };
+
+namespace {
+
+// The folder part of a name in the folder ("" for a name without one) and the name of the file in it.
+std::string folderPart(std::string_view name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
+}
+
+int accessInFolder(int folder, const char* name, int mode) { return ::faccessat(folder, name, mode, 0); }
+
+// Creates a new file of the pattern (ending in six X) in the folder, as mkstemp does in the current directory.
+int makeTemporaryAt(int folder, std::string& pattern) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = letters[pick(random)];
+        const int fd = ::openat(folder, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
 
 int errorCodeForErrno(int error, bool reading) {
     switch (error) {
@@ -39,18 +65,38 @@ int errorCodeForErrno(int error, bool reading) {
     }
 }
 
-FileService::FileService(ErrorTrap& errors, std::filesystem::path directory)
-    : errors_(errors), directory_(std::move(directory)), access_(&::access) {}
+FileService::FileService(ErrorTrap& errors, std::filesystem::path directory, int folder)
+    : errors_(errors), directory_(std::move(directory)), access_(&accessInFolder) {
+    if (folder >= 0) {
+        folder_ = ::dup(folder);
+        if (folder_ < 0)
+            folderError_ = errno;
+        else
+            ::fcntl(folder_, F_SETFD, FD_CLOEXEC);
+    }
+}
 
 FileService::~FileService() {
     for (auto& file : files_) {
-        if (!file) continue;
-        if (file->in != nullptr) std::fclose(file->in);
-        if (file->fd >= 0) {
-            ::close(file->fd);
-            ::unlink(file->temporary.c_str());
-        }
+        if (!file || file->fd < 0) continue;
+        ::close(file->fd);
+        if (file->writing) ::unlinkat(folder_, file->temporary.c_str(), 0);
     }
+    if (folder_ >= 0) ::close(folder_);
+}
+
+int FileService::folder() {
+    // Opened once: every file of the run is in this one folder, whatever its path names later.
+    if (folder_ < 0 && folderError_ == 0) {
+        folder_ = ::open(directory_.empty() ? "." : directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0) folderError_ = errno;
+    }
+    if (folder_ < 0) errno = folderError_;
+    return folder_;
+}
+
+std::string FileService::shownName(std::string_view name) const {
+    return quotedForMessage((directory_ / std::string(name)).string(), 0);
 }
 
 FileService::OpenFile* FileService::find(int number) {
@@ -84,10 +130,15 @@ void FileService::noteWriteFailure(const std::string& failure) {
     if (!writeFailure_) writeFailure_ = failure;
 }
 
+void FileService::noteReadFailure(std::string_view name, int error) {
+    // Mended (behaviour 35): a file that is there but cannot be read is told as such, not taken for no file.
+    if (!readFailure_) readFailure_ = shownName(name) + ": " + std::strerror(error);
+}
+
 std::string FileService::temporaryTemplate(std::string_view name) { return "." + std::string(name) + ".XXXXXX"; }
 
 bool FileService::isTemporaryName(std::string_view name, std::string_view candidate) {
-    // mkstemp puts six letters or digits in place of the six X.
+    // The six letters or digits that stand in place of the six X.
     const std::size_t prefix = name.size() + 2;
     if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.substr(1, name.size()) != name ||
         candidate[prefix - 1] != '.')
@@ -97,49 +148,86 @@ bool FileService::isTemporaryName(std::string_view name, std::string_view candid
     });
 }
 
+std::string FileService::unusedName(std::string_view name) {
+    const int dir = folder();
+    if (dir < 0) return {};
+    for (int n = 1; n <= 999; ++n) {
+        std::string candidate = std::string(name) + "." + std::to_string(n);
+        struct stat info {};
+        if (::fstatat(dir, candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return candidate;
+    }
+    return {};
+}
+
 void FileService::openForReading(std::string_view name, int number) {
     if (!checkNumber(number, false) || !checkName(name, false)) return;
     if (find(number) != nullptr) {
         errors_.raise(errorCode::badFileNameOrNumber);
         return;
     }
-    const std::filesystem::path path = directory_ / std::string(name);
-    // Opened without waiting, so that a pipe of that name cannot hold the program up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        // A missing file is "File not found", a missing directory on its way "Path not found".
-        std::error_code ignored;
-        const bool inMissingDirectory = error == ENOENT && !std::filesystem::is_directory(path.parent_path(), ignored);
-        errors_.raise(inMissingDirectory ? errorCode::pathNotFound : errorCodeForErrno(error, true));
+    const std::string fileName(name);
+    const int dir = folder();
+    if (dir < 0) {
+        errors_.raise(errno == ENOENT ? errorCode::pathNotFound : errorCodeForErrno(errno, true));
         return;
     }
+    // Mended (behaviour 36): only a regular file of the folder is read; a link, pipe or device is never opened.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // Mended (behaviour 18): a pipe or a device (or a directory) is no text file.
-        ::close(fd);
-        errors_.raise(errorCode::pathFileAccessError);
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* in = ::fdopen(fd, "rb");
-    if (in == nullptr) {
+    if (::fstatat(dir, fileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
-        ::close(fd);
+        if (error == ENOENT) {
+            // A missing file is "File not found", a missing directory on its way "Path not found".
+            struct stat parent {};
+            const std::string part = folderPart(fileName);
+            const bool inMissingDirectory =
+                !part.empty() && (::fstatat(dir, part.c_str(), &parent, 0) != 0 || !S_ISDIR(parent.st_mode));
+            errors_.raise(inMissingDirectory ? errorCode::pathNotFound : errorCode::fileNotFound);
+            return;
+        }
+        if (error != ENOTDIR) noteReadFailure(name, error);
         errors_.raise(errorCodeForErrno(error, true));
         return;
     }
+    if (!S_ISREG(info.st_mode)) {
+        // Mended (behaviour 18): a pipe or a device (or a directory, or a link) is no text file.
+        errors_.raise(errorCode::pathFileAccessError);
+        return;
+    }
+    const int fd = ::openat(dir, fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        // A name that became a link since it was looked at is no file of the folder's.
+        if (error != ELOOP && error != ENOENT) noteReadFailure(name, error);
+        errors_.raise(error == ENOENT ? errorCode::fileNotFound : errorCodeForErrno(error, true));
+        return;
+    }
+    struct stat opened {};
+    int error = 0;
+    if (::fstat(fd, &opened) != 0)
+        error = errno;
+    else if (!S_ISREG(opened.st_mode))
+        error = -1;
+    if (error == 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+    }
+    if (error != 0) {
+        ::close(fd);
+        if (error > 0) noteReadFailure(name, error);
+        errors_.raise(errorCode::pathFileAccessError);
+        return;
+    }
     auto file = std::make_unique<OpenFile>();
-    file->in = in;
-    file->target = path;
+    file->fd = fd;
+    file->name = fileName;
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
 void FileService::openForWriting(std::string_view name, int number) {
     if (!checkNumber(number, true) || !checkName(name, true)) return;
-    const std::filesystem::path path = directory_ / std::string(name);
+    const std::string fileName(name);
     auto refuse = [&](const std::string& reason, int code) {
-        noteWriteFailure(quotedForMessage(path.string(), 0) + ": " + reason);
+        noteWriteFailure(shownName(name) + ": " + reason);
         errors_.raise(code);
     };
     if (find(number) != nullptr) {
@@ -147,8 +235,22 @@ void FileService::openForWriting(std::string_view name, int number) {
         refuse("file number " + std::to_string(number) + " is already open", errorCode::badFileNameOrNumber);
         return;
     }
+    const int dir = folder();
+    if (dir < 0) {
+        const int error = errno;
+        refuse(std::strerror(error), errorCodeForErrno(error, false));
+        return;
+    }
     struct stat info {};
-    const bool replacing = ::lstat(path.c_str(), &info) == 0;
+    bool replacing = false;
+    if (::fstatat(dir, fileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        replacing = true;
+    } else if (errno != ENOENT) {
+        // What is there cannot be looked at: it is not replaced unseen.
+        const int error = errno;
+        refuse(std::strerror(error), errorCodeForErrno(error, false));
+        return;
+    }
     if (replacing) {
         if (S_ISDIR(info.st_mode)) {
             refuse(std::strerror(EISDIR), errorCodeForErrno(EISDIR, false));
@@ -160,7 +262,7 @@ void FileService::openForWriting(std::string_view name, int number) {
             int error = 0;
             if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
                 error = EACCES;
-            else if (access_(path.c_str(), W_OK) != 0)
+            else if (access_(dir, fileName.c_str(), W_OK) != 0)
                 error = errno;
             if (error != 0) {
                 refuse(std::strerror(error), errorCodeForErrno(error, false));
@@ -169,15 +271,15 @@ void FileService::openForWriting(std::string_view name, int number) {
         }
     }
     // Mended (behaviour 11): the save goes to a temporary file beside the old one, renamed over it once whole.
-    std::string pattern = path.string();
-    pattern.replace(pattern.size() - path.filename().string().size(), std::string::npos,
-                    temporaryTemplate(path.filename().string()));
-    const int fd = ::mkstemp(pattern.data());
+    const std::string part = folderPart(fileName);
+    std::string pattern = part + temporaryTemplate(std::string_view(fileName).substr(part.size()));
+    const int fd = makeTemporaryAt(dir, pattern);
     if (fd < 0) {
         const int error = errno;
         refuse(std::strerror(error), errorCodeForErrno(error, false));
         return;
     }
+    mode_t mode = 0;
     if (replacing && S_ISREG(info.st_mode)) {
         // Mended (behaviour 14): the new file keeps the old one's mode, and its owner and group where allowed:
         // the superuser saving in another user's folder, so that user's next save is not refused.
@@ -186,16 +288,25 @@ void FileService::openForWriting(std::string_view name, int number) {
             ::fchown(fd, info.st_uid, info.st_gid) != 0) {
             // Not allowed (an ordinary user cannot give a file away): the new file stays the saver's.
         }
-        ::fchmod(fd, info.st_mode & 0777);
+        mode = info.st_mode & 0777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        // Mended (behaviour 36): a file that cannot take its mode is not saved under the name, and the save says why.
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(dir, pattern.c_str(), 0);
+        refuse("cannot give the new file its mode: " + std::string(std::strerror(error)),
+               errorCodeForErrno(error, false));
+        return;
     }
     auto file = std::make_unique<OpenFile>();
     file->writing = true;
     file->fd = fd;
-    file->target = path;
+    file->name = fileName;
     file->temporary = pattern;
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
@@ -203,7 +314,7 @@ void FileService::openForWriting(std::string_view name, int number) {
 void FileService::fail(OpenFile& file, int code, const std::string& reason) {
     if (!file.failed) {
         file.failed = true;
-        file.failure = quotedForMessage(file.target.string(), 0) + ": " + reason;
+        file.failure = shownName(file.name) + ": " + reason;
     }
     errors_.raise(code);
 }
@@ -215,9 +326,20 @@ void FileService::readBytes(int number, std::size_t count, std::string& target) 
         return;
     }
     std::string bytes(count, '\0');
-    const std::size_t got = file->atEnd ? 0 : std::fread(bytes.data(), 1, count, file->in);
+    std::size_t got = 0;
+    while (got < count && !file->atEnd) {
+        const ssize_t n = ::read(file->fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            noteReadFailure(file->name, error);
+            errors_.raise(errorCodeForErrno(error, true));
+            return;
+        }
+        if (n == 0) file->atEnd = true;
+        got += static_cast<std::size_t>(n);
+    }
     if (got < count) {
-        file->atEnd = true;
         errors_.raise(errorCode::inputPastEndOfFile);
         return;
     }
@@ -245,7 +367,12 @@ long long FileService::length(int number) {
     if (file == nullptr) return -1;
     if (file->writing) return static_cast<long long>(file->buffer.size());
     struct stat info {};
-    if (statusError_ != 0 || ::fstat(::fileno(file->in), &info) != 0) return -1;
+    int error = statusError_;
+    if (error == 0 && ::fstat(file->fd, &info) != 0) error = errno;
+    if (error != 0) {
+        noteReadFailure(file->name, error);
+        return -1;
+    }
     return static_cast<long long>(info.st_size);
 }
 
@@ -273,20 +400,28 @@ void FileService::finishWrite(OpenFile& file) {
     if (!file.failed && ::fsync(file.fd) != 0) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     if (::close(file.fd) != 0 && !file.failed) fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     file.fd = -1;
-    if (!file.failed && std::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+    if (!file.failed && ::renameat(folder_, file.temporary.c_str(), folder_, file.name.c_str()) != 0)
         fail(file, errorCodeForErrno(errno, false), std::strerror(errno));
     if (file.failed) {
-        ::unlink(file.temporary.c_str());
+        ::unlinkat(folder_, file.temporary.c_str(), 0);
         noteWriteFailure(file.failure);
         return;
     }
-    // The new name reaches the disk with the directory; the content is already there.
-    const int directory = ::open(file.target.parent_path().empty() ? "." : file.target.parent_path().c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
+    // The new name reaches the disk with the folder; the content is already there.
+    const std::string part = folderPart(file.name);
+    const int directory = part.empty() ? folder_ : ::openat(folder_, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int synced = directory < 0 ? -1 : 0;
+    int syncError = directory < 0 ? errno : 0;
+    if (directory >= 0 && ::fsync(directory) != 0) {
+        synced = -1;
+        syncError = errno;
     }
+    if (directory >= 0 && directory != folder_) ::close(directory);
+    // Mended (behaviour 36): a folder that cannot be flushed may lose the new name in a crash: the save says so.
+    if (synced != 0 && syncError != EINVAL && syncError != EROFS)
+        fail(file, errorCodeForErrno(syncError, false),
+             "written, but its folder could not be flushed to disk: " + std::string(std::strerror(syncError)));
+    if (file.failed) noteWriteFailure(file.failure);
 }
 
 void FileService::close(int number) {
@@ -296,7 +431,7 @@ void FileService::close(int number) {
     if (owned->writing) {
         finishWrite(*owned);
     } else {
-        std::fclose(owned->in);
+        ::close(owned->fd);
     }
 }
 
@@ -307,6 +442,12 @@ void FileService::closeAll() {
 std::optional<std::string> FileService::takeWriteFailure() {
     std::optional<std::string> failure = std::move(writeFailure_);
     writeFailure_.reset();
+    return failure;
+}
+
+std::optional<std::string> FileService::takeReadFailure() {
+    std::optional<std::string> failure = std::move(readFailure_);
+    readFailure_.reset();
     return failure;
 }
 

@@ -3,6 +3,12 @@
 // (1 to 255). Every failure raises one of the language's error codes
 // through the error trap; a failed operation changes nothing it was given.
 //
+// Every file is reached through one descriptor of the directory, opened
+// once (or handed over by the folder's lock), so that the files of a run
+// stay in one folder even when a link on the way to it changes. A file is
+// read only when the name is a regular file itself (never through a link,
+// never a pipe or a device).
+//
 // A file opened for writing is written to a fresh temporary file in the
 // same directory, flushed to disk and renamed over the name when it is
 // closed, so the named file always holds either its old content or the
@@ -10,7 +16,6 @@
 // (and, for the superuser, its owner and group).
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,7 +28,9 @@ namespace kwirl {
 
 class FileService {
 public:
-    explicit FileService(ErrorTrap& errors, std::filesystem::path directory = ".");
+    // `folder`: a descriptor of `directory` to use (the service keeps a
+    // duplicate), or -1 to open `directory` at the first file operation.
+    explicit FileService(ErrorTrap& errors, std::filesystem::path directory = ".", int folder = -1);
     ~FileService();
     FileService(const FileService&) = delete;
     FileService& operator=(const FileService&) = delete;
@@ -47,6 +54,17 @@ public:
     // it did not: the first refusal of an open for writing, a write or the
     // close of a written file, with the file's name and the reason; taken once.
     std::optional<std::string> takeWriteFailure();
+    // Why a file that is there could not be read, when one could not: an
+    // open, a status or a read refused by the system for any reason but a
+    // missing file, with the file's name (quoted) and the reason; taken
+    // once. A name that is no regular file, or is missing, is no failure.
+    std::optional<std::string> takeReadFailure();
+
+    // The first of name.1, name.2, ... name.999 that nothing in the folder
+    // has; empty when there is none.
+    std::string unusedName(std::string_view name);
+    // A name in the folder as messages show it: the whole path, quoted.
+    std::string shownName(std::string_view name) const;
 
     // The name pattern of the temporary file that a write to `name` starts
     // in: "." + name + "." and six letters or digits.
@@ -59,7 +77,7 @@ public:
     // this function in place of access().
     void failWritesAfter(std::size_t bytes) { writeBudget_ = bytes; }
     void failFileStatus(int error) { statusError_ = error; }
-    using AccessFunction = int (*)(const char* path, int mode);
+    using AccessFunction = int (*)(int folder, const char* name, int mode);
     void checkAccessWith(AccessFunction access) { access_ = access; }
 
 private:
@@ -67,6 +85,8 @@ private:
     OpenFile* find(int number);
     bool checkNumber(int number, bool writing);
     bool checkName(std::string_view name, bool writing);
+    int folder();
+    void noteReadFailure(std::string_view name, int error);
     void fail(OpenFile& file, int code, const std::string& reason);
     void noteWriteFailure(const std::string& failure);
     void finishWrite(OpenFile& file);
@@ -75,6 +95,9 @@ private:
     std::filesystem::path directory_;
     std::array<std::unique_ptr<OpenFile>, 256> files_;
     std::optional<std::string> writeFailure_;
+    std::optional<std::string> readFailure_;
+    int folder_ = -1;
+    int folderError_ = 0;
     std::optional<std::size_t> writeBudget_;
     int statusError_ = 0;
     AccessFunction access_;

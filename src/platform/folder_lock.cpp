@@ -38,6 +38,19 @@ struct Descriptor {
     }
 };
 
+// Whether a name is that of a save's temporary file: of the progress file,
+// or of the numbered file beside it that a save takes when the progress file
+// could not be read (".kwirl6.sav.1.XXXXXX").
+bool isSavesTemporary(std::string_view name) {
+    const std::string progress(FolderLock::progressFile);
+    if (FileService::isTemporaryName(progress, name)) return true;
+    const std::string_view prefix = std::string_view(name).substr(0, progress.size() + 2);
+    if (prefix != "." + progress + ".") return false;
+    const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
+    if (digits == prefix.size() || digits == std::string_view::npos || name[prefix.size()] == '0') return false;
+    return FileService::isTemporaryName(std::string(name.substr(1, digits - 1)), name);
+}
+
 // Removes the temporary files that saves left behind in the folder: only
 // names of the save's own pattern, only regular files (a link or a folder
 // of such a name stays).
@@ -50,7 +63,7 @@ void removeStaleTemporaries(int folder) {
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!FileService::isTemporaryName(FolderLock::progressFile, entry->d_name)) continue;
+        if (!isSavesTemporary(entry->d_name)) continue;
         struct stat info {};
         if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             ::unlinkat(folder, entry->d_name, 0);
@@ -69,49 +82,69 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
         return std::nullopt;
     }
     const std::string name(lockFile);
-    const std::string lockPath = (std::filesystem::path(shown) / name).string();
+    const std::string lockPath = quotedForMessage((std::filesystem::path(shown) / name).string(), 0);
     // Never through a link, never waiting on a pipe, never a terminal.
     constexpr int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    Descriptor lock{::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | flags, 0644)};
-    if (lock.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        // A lock file that may not be written still carries a lock.
-        lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
-        if (lock.fd < 0 && errno == ENOENT) return FolderLock(-1);  // nobody may write here
+    // A lock taken on a file that its holder removed just before is taken again on the folder's own.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Descriptor lock{::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | flags, 0644)};
+        if (lock.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // A lock file that may not be written still carries a lock.
+            lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
+            if (lock.fd < 0 && errno == ENOENT) return FolderLock(dir.release(), -1);  // nobody may write here
+        }
+        if (lock.fd < 0) {
+            whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        struct stat info {};
+        if (::fstat(lock.fd, &info) != 0) {
+            // Mended (behaviour 37): a status that cannot be read is told as what it is.
+            whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            whyNot = "cannot lock " + lockPath + ": not a regular file";
+            return std::nullopt;
+        }
+        // Mended (behaviour 15): one holder at a time; the system drops the lock when the holder ends, killed or not.
+        int locked = 0;
+        do {
+            locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            // Mended (behaviour 44): the folder's name is quoted, so that the message stays one line.
+            whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + quotedForMessage(shown, 0)
+                                          : "cannot lock " + lockPath + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        struct stat named {};
+        if (::fstatat(dir.fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;  // removed by the holder before: not the folder's lock any more
+            whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) continue;
+        // Mended (behaviour 16): temporary files of saves killed half-way go, now that no other copy can be saving.
+        removeStaleTemporaries(dir.fd);
+        const int held = lock.release();
+        return FolderLock(dir.release(), held);
     }
-    if (lock.fd < 0) {
-        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(lock.fd, &info) != 0) {
-        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        whyNot = "cannot lock " + quotedForMessage(lockPath, 0) + ": not a regular file";
-        return std::nullopt;
-    }
-    // Mended (behaviour 15): one holder at a time; the system drops the lock when the holder ends, killed or not.
-    int locked = 0;
-    do {
-        locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        whyNot = errno == EWOULDBLOCK ? "another kwirl is already running in " + quotedForMessage(shown, 0)
-                                      : "cannot lock " + quotedForMessage(lockPath, 0) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    // Mended (behaviour 16): temporary files of saves killed half-way go, now that no other copy can be saving.
-    removeStaleTemporaries(dir.fd);
-    return FolderLock(lock.release());
+    whyNot = "cannot lock " + lockPath + ": it keeps being replaced";
+    return std::nullopt;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+FolderLock::FolderLock(FolderLock&& other) noexcept : folder_(other.folder_), fd_(other.fd_) {
+    other.folder_ = -1;
+    other.fd_ = -1;
+}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
         release();
+        folder_ = other.folder_;
         fd_ = other.fd_;
+        other.folder_ = -1;
         other.fd_ = -1;
     }
     return *this;
@@ -120,9 +153,21 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 FolderLock::~FolderLock() { release(); }
 
 void FolderLock::release() {
-    // Closing the lock file gives the lock back; the file itself stays.
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        // Mended (behaviour 37): the lock file goes while held, and only while the name still leads to it.
+        // A copy that opened it meanwhile finds the name gone once it has the lock, and takes a new one.
+        struct stat mine {};
+        struct stat named {};
+        if (::fstat(fd_, &mine) == 0 &&
+            ::fstatat(folder_, std::string(lockFile).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            ::unlinkat(folder_, std::string(lockFile).c_str(), 0);
+        // Closing the lock file gives the lock back.
+        ::close(fd_);
+    }
+    if (folder_ >= 0) ::close(folder_);
     fd_ = -1;
+    folder_ = -1;
 }
 
 }  // namespace kwirl

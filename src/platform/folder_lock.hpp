@@ -5,10 +5,19 @@
 //
 // The lock is an advisory lock (flock) on the lock file "kwirl6.sav.lock"
 // beside the progress file. The lock file is created (mode 0644, less the
-// umask) when missing, never followed when it is a symbolic link, and never
-// deleted; only the lock on it matters. The lock is held for the life of the
-// FolderLock and released by the system when the process ends, however it
-// ends, so a copy that was killed leaves no lock behind.
+// umask) when missing and never followed when it is a symbolic link; the
+// holder removes it when it lets the lock go, so a run leaves no file of its
+// own behind. A lock taken on a file that the previous holder removed in the
+// meantime is not the folder's: the taker sees that the name no longer
+// leads to its file and takes the lock again. The lock is held for the life
+// of the FolderLock and released by the system when the process ends,
+// however it ends, so a copy that was killed leaves no lock behind (only its
+// file, which the next holder takes and removes in its turn).
+//
+// The FolderLock also holds the folder open: every file of the run goes
+// through that one descriptor (folder(), handed to the Platform), so that a
+// link on the way to the folder that changes during the run cannot put the
+// lock in one folder and the progress file in another.
 //
 // Usage, before the title screen:
 //
@@ -34,7 +43,8 @@ public:
     // Takes the lock on `folder` without waiting. Once it is held, removes the
     // temporary files that saves killed half-way in earlier runs left in the
     // folder. On failure gives nothing and sets `whyNot` to one line, such
-    // as "another kwirl is already running in /home/ann/games".
+    // as "another kwirl is already running in "/home/ann/games"" (names in
+    // quotes, control bytes escaped).
     //
     // A folder in which the lock file is missing and cannot be created
     // because nobody may write there (read-only folder or file system) gives
@@ -49,12 +59,15 @@ public:
 
     // Whether the lock is held (false only in a folder nobody may write to).
     bool held() const { return fd_ >= 0; }
+    // The descriptor of the folder, open for the life of the FolderLock.
+    int folder() const { return folder_; }
 
 private:
-    explicit FolderLock(int fd) : fd_(fd) {}
+    FolderLock(int folder, int fd) : folder_(folder), fd_(fd) {}
     void release();
 
-    int fd_ = -1;  // the open lock file, which carries the lock
+    int folder_ = -1;  // the folder that was locked
+    int fd_ = -1;      // the open lock file, which carries the lock
 };
 
 }  // namespace kwirl

@@ -220,6 +220,12 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         app.add_option("--keys-file", keysFile, "Read the key script from FILE (at most 64 MiB)")->option_text("FILE");
     auto* shotOption =
         app.add_option("--shot", shot, "With --headless: write the final screen to FILE.png")->option_text("FILE.png");
+    std::string shotsDir;
+    auto* shotsDirOption =
+        app.add_option("--shots-dir", shotsDir,
+                       "With --headless: the folder of the key script's {shot:NAME} files (default: the folder of "
+                       "--shot's file, else the current folder)")
+            ->option_text("DIR");
     auto* reportOption = app.add_option("--report", report,
                                         "With --headless: write the final state to FILE.json (- for standard output)")
                              ->option_text("FILE.json");
@@ -293,8 +299,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         if (!byte) throw badValue("--keyboard-flags", "a byte, 0 to 255 in decimal or 0x00 to 0xFF", flags);
         result.headless.keyboardFlags = *byte;
         if (!headless && (keysOption->count() > 0 || keysFileOption->count() > 0 || shotOption->count() > 0 ||
-                          reportOption->count() > 0 || flagsOption->count() > 0))
-            throw BadValue{"--keys, --keys-file, --shot, --report and --keyboard-flags need --headless"};
+                          reportOption->count() > 0 || flagsOption->count() > 0 || shotsDirOption->count() > 0))
+            throw BadValue{"--keys, --keys-file, --shot, --shots-dir, --report and --keyboard-flags need --headless"};
         const auto exclusive = [](CLI::Option* first, CLI::Option* second) {
             if (first->count() > 0 && second->count() > 0)
                 throw BadValue{first->get_name() + " and " + second->get_name() + " cannot go together"};
@@ -304,6 +310,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         exclusive(exportOption, headlessOption);
         exclusive(exportPuzOption, headlessOption);
         exclusive(exportOption, exportPuzOption);
+        if (shotsDirOption->count() > 0) {
+            std::error_code error;
+            if (!fs::is_directory(shotsDir, error)) throw badValue("--shots-dir", "an existing folder", shotsDir);
+        }
         if (gameDirOption->count() > 0) {
             std::error_code error;
             if (!fs::is_directory(gameDir, error)) throw badValue("--game-dir", "an existing folder", gameDir);
@@ -320,6 +330,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             result.headless.script = keysFileOption->count() > 0 ? readKeysFile(keysFile) : std::move(keys);
             if (shotOption->count() > 0) result.headless.shotPath = shot;
             if (reportOption->count() > 0) result.headless.reportPath = report;
+            if (shotsDirOption->count() > 0) result.headless.shotsDirectory = fs::path(shotsDir);
         }
     } catch (const BadValue& bad) {
         return failed("kwirl: " + bad.message, 2);

@@ -16,19 +16,19 @@ namespace kwirl {
 // $XDG_DATA_HOME/kwirl, or ~/.local/share/kwirl: created, with any missing
 // folder above it, readable by the player only. Throws a one-line reason.
 // Added (behaviour 22): the game's folder may be the player's data folder.
-fs::path userGameDirectory() {
-    fs::path base;
+std::optional<fs::path> userGameDirectoryPath() {
     const char* data = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is to be ignored.
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/')
-            throw std::runtime_error("--user-game-dir needs HOME or XDG_DATA_HOME set to an absolute path");
-        base = fs::path(home) / ".local" / "share";
-    }
-    const fs::path directory = base / "kwirl";
+    if (data != nullptr && data[0] == '/') return fs::path(data) / "kwirl";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return fs::path(home) / ".local" / "share" / "kwirl";
+}
+
+fs::path userGameDirectory() {
+    const std::optional<fs::path> path = userGameDirectoryPath();
+    if (!path) throw std::runtime_error("--user-game-dir needs HOME or XDG_DATA_HOME set to an absolute path");
+    const fs::path& directory = *path;
     fs::path partial;
     for (const fs::path& part : directory) {
         partial /= part;

@@ -64,10 +64,14 @@ int main(int argc, char** argv) {
     }
     const kwirl::Issue& played = issue ? *issue : kwirl::builtInIssue();
 
+    // Added (behaviour 39): an export from another folder points to the player's game, when there is one.
+    const std::optional<std::filesystem::path> userFolder =
+        command.userGameDir ? std::nullopt : kwirl::userGameDirectoryPath();
     switch (command.action) {
     case kwirl::Action::exportIpuz:
-        return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr, played);
-    case kwirl::Action::exportPuz: return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr, played);
+        return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr, userFolder, played);
+    case kwirl::Action::exportPuz:
+        return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr, userFolder, played);
     case kwirl::Action::headless:
         command.headless.directory = directory;
         if (issue) {

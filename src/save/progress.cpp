@@ -2,6 +2,7 @@
 // quit and offered again at the next start.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "flow/game.hpp"
 #include "platform/folder_lock.hpp"
@@ -23,13 +24,27 @@ void Game::saveProgress() {
     for (int cell = 1; cell <= tables().cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
     FileService& files = platform().files;
+    const std::string ownName = progressFileNameOf(issue());
+    std::string name = ownName;
+    if (unreadProgress_) {
+        // Mended (behaviour 35): a progress file that could not be read is not replaced: the save takes a new name.
+        name = files.unusedName(ownName);
+        if (name.empty()) {
+            saveFailure_ =
+                files.shownName(ownName) + ": could not be read at the start, and every new name beside it is taken";
+            return;
+        }
+    }
     files.takeWriteFailure();  // only this save's own refusals count
-    files.openForWriting(progressFileNameOf(issue()), progressFile);
+    files.openForWriting(name, progressFile);
     files.writeLine(progressFile, cells);
     files.writeNumber(progressFile, currentCell);
     files.close(progressFile);
     // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
     saveFailure_ = files.takeWriteFailure();
+    if (!saveFailure_ && unreadProgress_ && platform().tellPlayer)
+        platform().tellPlayer("your letters were saved in " + files.shownName(name) + ", since " +
+                              files.shownName(progressFileName) + " could not be read at the start");
 }
 
 void Game::restoreProgress() {
@@ -45,6 +60,14 @@ void Game::restoreProgress() {
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
+    if (std::optional<std::string> failure = files.takeReadFailure()) {
+        // Mended (behaviour 35): a file that cannot be read is told and kept; the game plays as without one.
+        unreadProgress_ = std::move(failure);
+        if (platform().tellPlayer)
+            platform().tellPlayer("the saved game could not be read: " + *unreadProgress_ +
+                                  "; it is kept as it is, and a save at quit goes to a new file beside it");
+        return;
+    }
     const std::optional<SavedProgress> saved = readProgressBytes(bytes, cells);
     if (!saved) return;
     savedCell = static_cast<std::int16_t>(saved->cursorCell);

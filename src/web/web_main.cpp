@@ -148,6 +148,9 @@ public:
         playAgain = true;
     }
 
+    // Mended (behaviour 35): a line for the player (a saved game that could not be read) goes to the notice line.
+    void tell(const std::string& line) override { pageNotice("progress", line.c_str()); }
+
     bool storageUsable() const { return storageUsable_; }
     bool playAgain = false;
 
@@ -325,7 +328,7 @@ int main() {
     std::uint8_t flags = 0;
     for (;;) {
         // A new program each time, as typing its name at the prompt starts it.
-        Platform platform(gameDirectory);
+        Platform platform(gameDirectory, folderLock ? folderLock->folder() : -1);
         platform.keyboard.writeFlags(flags);
         const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
         Game game(platform, opened ? Issue(*opened) : builtInIssue());

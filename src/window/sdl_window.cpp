@@ -530,6 +530,14 @@ public:
         showExitScreen = true;
     }
 
+    // Mended (behaviour 35): a line for the player (a saved game that could not be read) comes in a message box.
+    void tell(const std::string& line) override {
+        Frontend::tell(line);
+        present();
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "kwirl", line.c_str(), window_.handle());
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    }
+
     bool showExitScreen = false;
 
 private:
@@ -731,7 +739,7 @@ int runWindow(const WindowOptions& options) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, folderInUseTitle, whyNot.c_str(), nullptr);
         return 1;
     }
-    Platform platform(directory);
+    Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
     WindowRun run;
     try {

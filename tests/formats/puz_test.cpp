@@ -49,7 +49,10 @@ const test::NodeChecker checker{checkScript, fs::path(KWIRL_SOURCE_DIR) / "tests
 
 // Runs the program in a directory.
 Command runIn(const fs::path& dir, const std::string& arguments) {
-    return runCommand("cd " + shellQuoted(dir) + " && " + program() + " " + arguments, dir);
+    // The player's data folder is one of the test's own, without a game in it.
+    return runCommand("cd " + shellQuoted(dir) + " && env -u XDG_DATA_HOME HOME=" + shellQuoted(dir / "home") + " " +
+                          program() + " " + arguments,
+                      dir);
 }
 
 // --- The issue as the program's tables hold it ----------------------------
@@ -141,11 +144,12 @@ TEST(PuzExportTest, ParsersReadTheWholeIssue) {
 }
 
 // The fill holds the letters of a whole progress file, as the .ipuz export
-// takes them; a damaged one counts as none.
+// takes them; a damaged one counts as none, and the export says so.
 struct ProgressCase {
     const char* name;
     void (*prepare)(const fs::path& dir);
     Letters letters;
+    const char* said = "";  // the line on standard error, after "kwirl: "
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
@@ -163,7 +167,8 @@ TEST_P(PuzProgressTest, FillHoldsTheSavedLetters) {
     GetParam().prepare(dir.path());
     const Command exported = runIn(dir.path(), "--export-puz issue.puz");
     ASSERT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.err, "");
+    const std::string said = GetParam().said;
+    EXPECT_EQ(exported.err, said.empty() ? "" : "kwirl: " + said + "\n");
     json summary;
     ASSERT_TRUE(checksWhole(dir / "issue.puz", summary));
     expectTheIssue(summary, GetParam().letters);
@@ -182,12 +187,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{13, 11}, 'Q'}}},
         ProgressCase{"damaged: a lower-case letter",
                      [](const fs::path& dir) { writeFile(dir / "kwirl6.sav", progressBytes(0, 'c')); },
-                     {}},
+                     {},
+                     "the progress file \"./kwirl6.sav\" is not a saved game (damaged, or not written by kwirl): "
+                     "exported without its letters"},
         ProgressCase{"damaged: 124 cells",
                      [](const fs::path& dir) { writeFile(dir / "kwirl6.sav", progressBytes(0, 'C', 124)); },
-                     {}},
-        ProgressCase{
-            "a directory of that name", [](const fs::path& dir) { fs::create_directory(dir / "kwirl6.sav"); }, {}}));
+                     {},
+                     "the progress file \"./kwirl6.sav\" is not a saved game (damaged, or not written by kwirl): "
+                     "exported without its letters"},
+        ProgressCase{"a directory of that name",
+                     [](const fs::path& dir) { fs::create_directory(dir / "kwirl6.sav"); },
+                     {},
+                     "\"./kwirl6.sav\" is not a regular file: exported without letters"},
+        // A game elsewhere is not taken through a link.
+        ProgressCase{"a link to a game outside the folder",
+                     [](const fs::path& dir) {
+                         fs::create_directory(dir / "outside");
+                         writeFile(dir / "outside" / "kwirl6.sav", progressBytes(0, 'C'));
+                         fs::create_symlink("outside/kwirl6.sav", dir / "kwirl6.sav");
+                     },
+                     {},
+                     "\"./kwirl6.sav\" is not a regular file: exported without letters"}));
 
 TEST(PuzExportTest, StandardOutputGetsTheSameBytesAsTheFile) {
     TempDir dir;

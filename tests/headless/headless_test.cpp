@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,10 +108,12 @@ std::vector<std::uint8_t> shotIndexes(const std::filesystem::path& path, int& he
 
 TEST(HeadlessShotTest, ShotIsTheScreenWhenTheProgramNextAsksForAKey) {
     TempDir dir;
-    const auto before = dir / "before.png";
-    const auto after = dir / "after.png";
-    GameRun run(" {shot:" + before.string() + "}a{shot:" + after.string() + "}{Right}", dir.path());
-    EXPECT_FALSE(run.result.ended);
+    TempDir shots;
+    std::filesystem::create_directory(shots / "sub");
+    const auto before = shots / "before.png";
+    const auto after = shots / "sub" / "after.png";
+    HeadlessRun run(" {shot:before.png}a{shot:sub/after.png}{Right}", 0, dir.path(), -1, shots.path());
+    EXPECT_FALSE(run.run().ended);
     int height = 0;
     const auto empty = shotIndexes(before, height);
     EXPECT_EQ(height, screenHeight);
@@ -121,8 +126,8 @@ TEST(HeadlessShotTest, ShotIsTheScreenWhenTheProgramNextAsksForAKey) {
     EXPECT_EQ(empty[at(72, 88)], 7);
     EXPECT_EQ(typed[at(72, 88)], 1);
     EXPECT_EQ(typed[at(69, 90)], 4);
-    EXPECT_EQ(run.pixel(69, 90), 7);
-    EXPECT_EQ(run.pixel(72, 88), typed[at(72, 88)]);
+    EXPECT_EQ(run.screen().pixel(69, 90), 7);
+    EXPECT_EQ(run.screen().pixel(72, 88), typed[at(72, 88)]);
 }
 
 TEST(HeadlessCommandTest, ReportsTheStateAndEndsWithTheProgramsStatus) {
@@ -190,7 +195,8 @@ TEST(HeadlessCommandTest, OutputThatCannotBeWrittenIsOneLineWithTheReason) {
         const char* arguments;
         const char* reason;
     } cases[] = {
-        {"--keys ' {shot:/dev/full}a'", "cannot write \"/dev/full\": No space left on device"},
+        {"--keys ' {shot:full}a' --shots-dir /dev",
+         "cannot write \"/dev/full\": there is something there that is not a file"},
         {"--keys ' ' --shot /dev/full", "cannot write \"/dev/full\": No space left on device"},
         {"--keys ' ' --shot no/such/folder.png", "cannot write \"no/such/folder.png\": No such file or directory"},
         {"--keys ' ' --report no/such/folder.json", "cannot write \"no/such/folder.json\": No such file or directory"},
@@ -227,6 +233,135 @@ TEST(TextScreenTest, ExitScreenInTheTerminalKeepsItsColoursAndCharacters) {
     EXPECT_NE(ansi.find("\x1b[97;44m            Your Comments Are Welcome"), std::string::npos);
     EXPECT_NE(ansi.find("\x1b[37;41m \u2554\u2550\u2550"), std::string::npos);
     EXPECT_EQ(ansi.find("\x1b[0m\n\x1b[0m"), std::string::npos);  // every line has its own colours
+}
+
+// --- Where shots go -------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// Every name under a folder, folders included, as paths relative to it.
+std::set<std::string> tree(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        names.insert(fs::relative(entry.path(), dir).string());
+    return names;
+}
+
+// A script's shot names outside the shots' folder: refused before the game
+// starts, with status 2 and one line, and nothing is written anywhere.
+TEST(ShotPlaceTest, ANameOutsideTheShotsFolderIsRefusedAndNothingIsWritten) {
+    TempDir root;
+    TempDir scratch;
+    fs::create_directory(root / "work");
+    fs::create_directory(root / "work" / "sub");
+    const std::string absolute = (root / "x.png").string();
+    for (const std::string& name :
+         std::vector<std::string>{"../x.png", "/x.png", absolute, "sub/../../x.png", "..", "sub/.."}) {
+        SCOPED_TRACE(name);
+        const auto before = tree(root.path());
+        const auto result = runCommand("cd " + shellQuoted(root / "work") + " && " + shellQuoted(KWIRL_BINARY) +
+                                           " --headless --keys " + shellQuoted(" a{shot:" + name + "}b{Esc}y"),
+                                       scratch.path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find("needs a name inside the shots' folder"), std::string::npos) << result.err;
+        EXPECT_EQ(tree(root.path()), before);  // no shot, no progress file, no lock file
+        EXPECT_FALSE(fs::exists("/x.png"));
+    }
+}
+
+// The shots' folder: --shots-dir, else the folder of --shot's file, else the current folder.
+TEST(ShotPlaceTest, ShotsGoUnderTheShotsFolder) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* shot;  // where {shot:sub/s.png} lands, from the current folder
+    } cases[] = {
+        {"current folder", "", "sub/s.png"},
+        {"beside --shot", "--shot out/final.png", "out/sub/s.png"},
+        {"--shots-dir", "--shot out/final.png --shots-dir pics", "pics/sub/s.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* folder : {"sub", "out/sub", "pics/sub"}) fs::create_directories(dir / folder);
+        const auto result = runCommand("cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) +
+                                           " --headless --keys ' a{shot:sub/s.png}' " + c.options,
+                                       dir.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        int height = 0;
+        EXPECT_EQ(shotIndexes(dir / c.shot, height).size(), std::size_t{640 * 480});
+        for (const char* other : {"sub/s.png", "out/sub/s.png", "pics/sub/s.png"})
+            if (std::string(other) != c.shot) {
+                EXPECT_FALSE(fs::exists(dir / other)) << other;
+            }
+    }
+}
+
+// A shot replaces a regular file; a link, a pipe, a device or a folder of
+// that name stays as it is, and so does a link on the way.
+TEST(ShotPlaceTest, ReplacesNothingButARegularFile) {
+    TempDir dir;
+    TempDir elsewhere;
+    test::writeFile(elsewhere / "precious.txt", "precious");
+    fs::create_directory(elsewhere / "folder");
+    test::writeFile(dir / "old.png", std::string(100000, 'x'));
+    fs::create_symlink(elsewhere / "precious.txt", dir / "link.png");
+    fs::create_directory_symlink(elsewhere / "folder", dir / "linked");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.png");
+    const std::string kwirl = "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless";
+
+    const auto replaced = runCommand(kwirl + " --keys ' {shot:old.png}'", dir.path());
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    int height = 0;
+    EXPECT_EQ(shotIndexes(dir / "old.png", height).size(), std::size_t{640 * 480});  // emptied first, then written
+
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {
+        {"link.png", "there is something there that is not a file"},
+        {"pipe.png", "there is something there that is not a file"},
+        {"folder.png", "Is a directory"},
+        {"linked/x.png", "Not a directory"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto result = runCommand(kwirl + " --keys ' {shot:" + c.name + "}a'", dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "kwirl: cannot write \"" + std::string(c.name) + "\": " + c.reason + "\n");
+    }
+    EXPECT_EQ(test::readFile(elsewhere / "precious.txt"), "precious");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.png"));
+    EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+}
+
+TEST(ShotCapTest, AScriptTakesAtMostItsShots) {
+    std::string script = " ";
+    for (std::size_t i = 0; i < maxShots; ++i) script += "{shot:s.png}a";
+    EXPECT_NO_THROW(checkKeyScript(script));
+    const std::size_t position = script.size() + 1;
+    script += "{shot:t.png}";
+    try {
+        checkKeyScript(script);
+        ADD_FAILURE() << "a shot past the cap is taken";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the key script asks for more than 1000 shots (the most a script may "
+                  "take), the next at position " +
+                      std::to_string(position));
+    }
+    // The command refuses such a script whole, before any shot.
+    TempDir dir;
+    test::writeFile(dir / "keys.txt", script);
+    const auto result = runCommand(
+        "cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys-file keys.txt",
+        dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
 
 TEST_F(FilesTest, AFileThatMayNotBeWrittenGivesTheSystemsReason) {
     writeFile(dir / "kept.sav", "old");
-    files.checkAccessWith([](const char*, int) {
+    files.checkAccessWith([](int, const char*, int) {
         errno = EROFS;
         return -1;
     });

@@ -1,12 +1,14 @@
 // One game per folder: the folder lock, the temporary files of killed saves
 // it clears, and the headless command that takes it.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -59,10 +61,12 @@ TEST(FolderLockTest, IsHeldByOneAtATime) {
     std::optional<FolderLock> moved(std::move(*first));
     first.reset();
     EXPECT_FALSE(FolderLock::take(dir.path(), whyNot));
-    moved.reset();
-    EXPECT_TRUE(FolderLock::take(dir.path(), whyNot)) << whyNot;
-    // The lock file stays for the next run.
     EXPECT_TRUE(fs::is_regular_file(dir / "kwirl6.sav.lock"));
+    moved.reset();
+    // The last owner takes its lock file away: the folder is as it was.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "kwirl6.sav.lock")));
+    EXPECT_TRUE(FolderLock::take(dir.path(), whyNot)) << whyNot;
+    EXPECT_TRUE(fileNames(dir.path()).empty());
 }
 
 TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
@@ -77,8 +81,10 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     // Left by saves that were killed half-way.
     writeFile(dir / ".kwirl6.sav.AbC123", "half");
     writeFile(dir / ".kwirl6.sav.zz9ZZ0", "");
+    writeFile(dir / ".kwirl6.sav.12.AbC123", "half of a save beside an unreadable progress file");
     // Names of other patterns, a link, a folder, a temporary file one folder down.
-    for (const char* name : {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123"})
+    for (const char* name : {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123",
+                             ".kwirl6.sav.x.AbC123", ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12"})
         writeFile(dir / name, "other");
     fs::create_symlink(elsewhere / "precious.txt", dir / ".kwirl6.sav.Link01");
     fs::create_directory(dir / ".kwirl6.sav.Dir001");
@@ -95,9 +101,9 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
     ASSERT_TRUE(lock) << whyNot;
     const std::set<std::string> kept = {
-        "kwirl6.sav",        ".kwirl6.sav.AbC12",  ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123",
-        ".other.sav.AbC123", ".kwirl6.sav.Link01", ".kwirl6.sav.Dir001",  "sub",
-        "kwirl6.sav.lock"};
+        "kwirl6.sav",           ".kwirl6.sav.AbC12",     ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123",
+        ".other.sav.AbC123",    ".kwirl6.sav.Link01",    ".kwirl6.sav.Dir001",  "sub",
+        ".kwirl6.sav.x.AbC123", ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12", "kwirl6.sav.lock"};
     EXPECT_EQ(fileNames(dir.path()), kept);
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), "progress");
     EXPECT_EQ(readFile(elsewhere / "precious.txt"), "precious");
@@ -169,6 +175,22 @@ TEST(FolderLockTest, AFolderNobodyMayWriteToNeedsNoLock) {
     EXPECT_FALSE(fs::exists(dir / "game" / "kwirl6.sav.lock"));
 }
 
+TEST(FolderLockTest, ALockFileWhoseStatusCannotBeReadIsReportedAsSuch) {
+    TempDir dir;
+    TempDir scratch;
+    const test::Command run = runCommand("cd " + shellQuoted(dir.path()) +
+                                             " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                             "strace -f -qq -o /dev/null -P kwirl6.sav.lock -e trace=newfstatat "
+                                             "-e inject=newfstatat:error=EIO:when=1 " +
+                                             shellQuoted(KWIRL_BINARY) + " --headless --keys ' {Esc}y'",
+                                         scratch.path());
+    EXPECT_EQ(run.status, 1);
+    std::string err = run.err;
+    if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);
+    EXPECT_EQ(err, "kwirl: cannot lock \"" + (dir / "kwirl6.sav.lock").string() + "\": Input/output error\n");
+    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav"));
+}
+
 // --- The headless command -------------------------------------------------
 
 // Whether the process holds a flock lock, as the system lists it.
@@ -184,15 +206,17 @@ bool holdsFlock(pid_t pid) {
     return false;
 }
 
-// Starts the program headless in `dir` with a key script, not waiting for it.
-pid_t startKwirl(const fs::path& dir, const std::string& script) {
+// Starts the program headless in `dir` with a key script and a report
+// file, not waiting for it.
+pid_t startKwirl(const fs::path& dir, const std::string& script, const char* report) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         if (::chdir(dir.c_str()) != 0 || null < 0) ::_exit(127);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(KWIRL_BINARY, KWIRL_BINARY, "--headless", "--keys", script.c_str(), static_cast<char*>(nullptr));
+        ::execl(KWIRL_BINARY, KWIRL_BINARY, "--headless", "--keys", script.c_str(), "--report", report,
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -211,9 +235,9 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     ASSERT_EQ(runKwirl(dir.path(), " q{Esc}y", scratch.path()).status, 0);
     const std::string saved = readFile(dir / "kwirl6.sav");
 
-    // The first copy stops at its screenshot, a pipe nobody reads, holding the folder.
-    ASSERT_EQ(::mkfifo((dir / "shot.png").c_str(), 0600), 0);
-    const pid_t first = startKwirl(dir.path(), " {shot:shot.png}c{Esc}y");
+    // The first copy stops at its report, a pipe nobody reads, holding the folder.
+    ASSERT_EQ(::mkfifo((dir / "report.json").c_str(), 0600), 0);
+    const pid_t first = startKwirl(dir.path(), " c{Esc}y", "report.json");
     ASSERT_GT(first, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
@@ -238,7 +262,134 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(third.status, 0) << third.err;
     EXPECT_EQ(third.err, "");
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), "QZ" + std::string(123, '\xFF') + "\r\n 2 \r\n");
-    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "kwirl6.sav.lock", "shot.png"}));
+    // The lock file the killed copy left went with the third copy's own lock.
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "report.json"}));
+}
+
+// Whether a process other than this one has the file open.
+bool openElsewhere(const fs::path& file) {
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(::getpid())) continue;
+        std::error_code unreadable;
+        for (const auto& fd : fs::directory_iterator(process.path() / "fd", unreadable))
+            if (fs::read_symlink(fd.path(), unreadable) == file) return true;
+    }
+    return false;
+}
+
+// What a pipe's writer writes until it closes it, read without ever waiting
+// past the deadline (nothing when no writer comes).
+std::string readPipe(const fs::path& path, std::chrono::steady_clock::time_point deadline) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
+    bool writerSeen = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 50) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            writerSeen = true;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 && writerSeen) {
+            break;  // the writer closed it
+        } else if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no writer yet
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Kills and reaps a child process that is still running when the test leaves.
+struct Child {
+    pid_t pid = -1;
+    int status = 0;
+    bool reaped = false;
+    ~Child() {
+        if (pid > 0 && !reaped) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    bool running() {
+        if (!reaped) reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+        return !reaped;
+    }
+    bool wait(std::chrono::steady_clock::time_point deadline) {
+        while (!reaped && std::chrono::steady_clock::now() < deadline) {
+            reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return reaped;
+    }
+};
+
+// A copy that opened the lock file just before its holder removed it must not
+// take the lock on the removed file: it would hold nothing another copy sees.
+TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
+    if (!fs::exists("/proc/locks")) GTEST_SKIP() << "the system does not list its locks";
+    TempDir dir;
+    TempDir scratch;
+    ASSERT_EQ(::mkfifo((dir / "report.json").c_str(), 0600), 0);
+    std::string whyNot;
+    std::optional<FolderLock> holder = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(holder) << whyNot;
+
+    // The second copy's first flock waits three seconds before it is made.
+    const fs::path trace = scratch / "trace.txt";
+    Child second;
+    second.pid = ::fork();
+    if (second.pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (::chdir(dir.path().c_str()) != 0 || null < 0) ::_exit(127);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        // The leak checker of a sanitized build cannot work under strace.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string asan =
+            (options != nullptr && *options != '\0' ? std::string(options) + ":" : "") + "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        ::execlp("strace", "strace", "-f", "-o", trace.c_str(), "-e", "trace=flock", "-e",
+                 "inject=flock:delay_enter=3000000:when=1", KWIRL_BINARY, "--headless", "--keys", " ", "--report",
+                 "report.json", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(second.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const fs::path lockFile = dir / "kwirl6.sav.lock";
+    while (!openElsewhere(lockFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(openElsewhere(lockFile)) << "the second copy never opened the lock file";
+    // The holder lets go (and removes the file) while the second copy waits to lock it.
+    holder.reset();
+    EXPECT_FALSE(fs::exists(lockFile));
+
+    // Once the second copy has a lock, it is the folder's: a third is refused.
+    bool refused = false;
+    while (!refused && std::chrono::steady_clock::now() < deadline && second.running()) {
+        std::optional<FolderLock> third = FolderLock::take(dir.path(), whyNot);
+        refused = !third;
+        if (!refused) {
+            third.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_TRUE(refused) << "the second copy never held the folder";
+    EXPECT_EQ(whyNot, "another kwirl is already running in \"" + dir.path().string() + "\"");
+    EXPECT_TRUE(fs::is_regular_file(lockFile));
+
+    // Its report read, the second copy ends and takes its lock file with it.
+    EXPECT_NE(readPipe(dir / "report.json", deadline), "");
+    ASSERT_TRUE(second.wait(deadline));
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0);
+    // It locked twice: the removed file, then the folder's own.
+    const std::string calls = readFile(trace);
+    EXPECT_NE(calls.find("flock(", calls.find("flock(") + 1), std::string::npos) << calls;
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"report.json"}));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--export-ipuz needs a file name, or - for standard output, got \"\""},
         BadOption{"ExportHeadless", "--headless --export-ipuz -", "--export-ipuz and --headless cannot go together"},
         BadOption{"FlagsWithoutHeadless", "--keyboard-flags 1",
-                  "--keys, --keys-file, --shot, --report and --keyboard-flags need --headless"}));
+                  "--keys, --keys-file, --shot, --shots-dir, --report and --keyboard-flags need --headless"}));
 
 // What the command line parser itself refuses, said in the program's words,
 // in one line with the player's text quoted, sending the player to the help.

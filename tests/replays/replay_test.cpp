@@ -171,7 +171,8 @@ std::optional<json> playReplay(const std::string& name) {
     got["command"] = {{"exitStatus", command.status}, {"stderr", command.err}};
     got["screen"] = shotHash(out / "final.png");
     got["shots"] = json::object();
-    for (const std::string& shot : shots) got["shots"][shot] = shotHash(run / shot);
+    // The script's shots go beside --shot's file.
+    for (const std::string& shot : shots) got["shots"][shot] = shotHash(out / shot);
     got["files"] = json::object();
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(run)) left.push_back(entry.path());
@@ -189,7 +190,7 @@ std::optional<json> playReplay(const std::string& name) {
         fs::create_directories(keep);
         if (fs::exists(out / "final.png")) fs::copy_file(out / "final.png", keep / "final.png");
         for (const std::string& shot : shots)
-            if (fs::exists(run / shot)) fs::copy_file(run / shot, keep / shot);
+            if (fs::exists(out / shot)) fs::copy_file(out / shot, keep / shot);
     }
     return got;
 }

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/folder_lock.hpp"
 #include "support/test_support.hpp"
 
 namespace kwirl {
@@ -178,15 +181,19 @@ TEST_F(SavedGameTest, NoAtQuitLeavesTheSavedGame) {
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
 }
 
-TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSave) {
+TEST_F(SavedGameTest, AFileWhoseLengthCannotBeReadIsClosedForTheSaveAndKept) {
     HeadlessRun run(" q{Esc}y", 0, dir.path());
     run.platform().files.failFileStatus(EIO);
     const RunResult result = run.run();
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(run.game().saveFailure());
-    EXPECT_EQ(run.game().hasSavedLetters, 0);  // as without a progress file
-    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("Q" + std::string(124, empty), 1));
+    EXPECT_EQ(run.game().hasSavedLetters, 0);  // the game plays as without a progress file
+    ASSERT_TRUE(run.game().unreadProgress());
+    EXPECT_NE(run.game().unreadProgress()->find("Input/output error"), std::string::npos);
+    // The file that could not be read stays; the save took a new name beside it.
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav.1"), progressBytes("Q" + std::string(124, empty), 1));
 }
 
 struct AnswerCase {
@@ -399,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Permission denied", true},
         FailCase{"ReadOnlyFileSystem",
                  [](const fs::path&, HeadlessRun& run) {
-                     run.platform().files.checkAccessWith([](const char*, int) {
+                     run.platform().files.checkAccessWith([](int, const char*, int) {
                          errno = EROFS;
                          return -1;
                      });
@@ -435,6 +442,247 @@ TEST(SymbolicLinkTest, IsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(dir / "kwirl6.sav"));
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes(noLetters, 1));
     EXPECT_EQ(readFile(dir / "elsewhere.txt"), "precious");
+}
+
+// --- Faults of the system, made with strace --------------------------------
+
+using test::runCommand;
+using test::shellQuoted;
+
+// What the program wrote on standard error, without strace's own notes.
+std::vector<std::string> programLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size());
+        std::string line = err.substr(start, end - start);
+        if (line.rfind("strace: ", 0) != 0) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The headless game in `dir` under strace (where a sanitized build's leak
+// checker cannot work), with one system call made to fail:
+// `fault` is strace's -e options, e.g. "-P kwirl6.sav -e trace=read -e inject=read:error=EIO".
+test::Command underStrace(const fs::path& dir, const std::string& fault, const std::string& keys,
+                          const fs::path& scratch) {
+    return runCommand("cd " + shellQuoted(dir) +
+                          " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null " +
+                          fault + " " + shellQuoted(KWIRL_BINARY) + " --headless --keys " + shellQuoted(keys),
+                      scratch);
+}
+
+struct ReadFault {
+    const char* name;
+    const char* call;  // the system call on kwirl6.sav that fails
+    int when;          // its how-manieth call on that file
+    const char* error;
+    const char* reason;
+};
+
+class ReadFaultTest : public ::testing::TestWithParam<ReadFault> {};
+
+// Mended: a progress file that is there but cannot be read is never taken for
+// no game and replaced: the player is told, the game plays, and the save at
+// quit goes to a new name beside it.
+TEST_P(ReadFaultTest, KeepsTheFileTellsThePlayerAndSavesBesideIt) {
+    const ReadFault& c = GetParam();
+    TempDir dir;
+    TempDir scratch;
+    {
+        GameRun save(" c{Right}a{Right}t{Esc}y", dir.path());
+        ASSERT_EQ(save.result.exitStatus, 0);
+    }
+    const std::string saved = readFile(dir / "kwirl6.sav");
+    const std::string call = c.call;
+    const test::Command run = underStrace(dir.path(),
+                                          "-P kwirl6.sav -e trace=" + call + " -e inject=" + call +
+                                              ":error=" + c.error + ":when=" + std::to_string(c.when),
+                                          " d{Esc}y", scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav.1"), progressBytes("D" + std::string(124, empty), 1));
+    const std::vector<std::string> lines = programLines(run.err);
+    ASSERT_EQ(lines.size(), 2U) << run.err;
+    EXPECT_EQ(lines[0], std::string("kwirl: the saved game could not be read: \"./kwirl6.sav\": ") + c.reason +
+                            "; it is kept as it is, and a save at quit goes to a new file beside it");
+    EXPECT_EQ(lines[1],
+              "kwirl: your letters were saved in \"./kwirl6.sav.1\", since \"./kwirl6.sav\" could not be read at "
+              "the start");
+    // The next start still finds the old game when the disk reads again.
+    GameRun again(" c", dir.path());
+    EXPECT_EQ(again.game().resumed, 1);
+    EXPECT_EQ(again.game().cellLetters(3), "T");
+}
+
+// The calls on the file: the look at the name, the open, the status of the
+// open file and its length, the two of its blocking mode, the read.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadFaultTest,
+    ::testing::Values(ReadFault{"LookAtTheName", "newfstatat", 1, "EIO", "Input/output error"},
+                      ReadFault{"Open", "openat", 1, "EIO", "Input/output error"},
+                      ReadFault{"OpenRefused", "openat", 1, "EACCES", "Permission denied"},
+                      ReadFault{"OpenOutOfDescriptors", "openat", 1, "EMFILE", "Too many open files"},
+                      ReadFault{"StatusOfTheOpenFile", "newfstatat", 2, "EIO", "Input/output error"},
+                      ReadFault{"Length", "newfstatat", 3, "EIO", "Input/output error"},
+                      ReadFault{"GetMode", "fcntl", 1, "EIO", "Input/output error"},
+                      ReadFault{"SetMode", "fcntl", 2, "EIO", "Input/output error"},
+                      ReadFault{"Read", "read", 1, "EIO", "Input/output error"},
+                      ReadFault{"ReadOutOfMemory", "read", 1, "ENOMEM", "Cannot allocate memory"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ReadFaultTest, AnInterruptedReadIsReadAgain) {
+    TempDir dir;
+    TempDir scratch;
+    {
+        GameRun save(" c{Esc}y", dir.path());
+        ASSERT_EQ(save.result.exitStatus, 0);
+    }
+    const std::string saved = readFile(dir / "kwirl6.sav");
+    const test::Command run = underStrace(dir.path(), "-P kwirl6.sav -e trace=read -e inject=read:error=EINTR:when=1",
+                                          " c{Right}d{Esc}y", scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(programLines(run.err).empty()) << run.err;
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), progressBytes("CD" + std::string(123, empty), 2));
+    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav.1"));
+}
+
+struct SaveFault {
+    const char* name;
+    const char* fault;  // strace's options
+    bool replaced;      // the new file is in place (only its folder could not be flushed)
+    const char* reason;
+};
+
+class SaveFaultTest : public ::testing::TestWithParam<SaveFault> {};
+
+// Mended: a save whose file cannot take its mode, or whose folder cannot be
+// flushed after the rename, fails with status 1 and says why.
+TEST_P(SaveFaultTest, IsReportedWithItsReasonAndStatus1) {
+    const SaveFault& c = GetParam();
+    TempDir dir;
+    TempDir scratch;
+    {
+        GameRun save(" c{Esc}y", dir.path());
+        ASSERT_EQ(save.result.exitStatus, 0);
+    }
+    ASSERT_EQ(::chmod((dir / "kwirl6.sav").c_str(), 0600), 0);
+    const std::string saved = readFile(dir / "kwirl6.sav");
+    const test::Command run = underStrace(dir.path(), c.fault, " c{Right}d{Esc}y", scratch.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = programLines(run.err);
+    ASSERT_EQ(lines.size(), 1U) << run.err;
+    EXPECT_EQ(lines[0], std::string("kwirl: the progress could not be saved: \"./kwirl6.sav\": ") + c.reason);
+    EXPECT_EQ(readFile(dir / "kwirl6.sav"), c.replaced ? progressBytes("CD" + std::string(123, empty), 2) : saved);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "kwirl6.sav").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"kwirl6.sav"});
+}
+
+// The first fsync is the new file's, the second its folder's.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFaultTest,
+    ::testing::Values(SaveFault{"Mode", "-e trace=fchmod -e inject=fchmod:error=EIO", false,
+                                "cannot give the new file its mode: Input/output error"},
+                      SaveFault{"ModeRefused", "-e trace=fchmod -e inject=fchmod:error=EPERM", false,
+                                "cannot give the new file its mode: Operation not permitted"},
+                      SaveFault{"FolderFlush", "-e trace=fsync -e inject=fsync:error=EIO:when=2", true,
+                                "written, but its folder could not be flushed to disk: Input/output error"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// --- The folder and nothing else ---------------------------------------------
+
+TEST(SymbolicLinkTest, AGameElsewhereIsNotReadThroughALink) {
+    TempDir dir;
+    TempDir elsewhere;
+    {
+        GameRun save(" c{Esc}y", elsewhere.path());
+        ASSERT_EQ(save.result.exitStatus, 0);
+    }
+    fs::create_symlink(elsewhere / "kwirl6.sav", dir / "kwirl6.sav");
+    GameRun run(" ", dir.path());
+    EXPECT_EQ(run.game().hasSavedLetters, 0);
+    EXPECT_EQ(run.game().cellLetters(1), "");
+    EXPECT_FALSE(run.game().unreadProgress());  // no file of the folder's: nothing to tell
+    EXPECT_TRUE(sameRegion(run.screen(), freshScreen(), board));
+    EXPECT_TRUE(sameRegion(run.screen(), freshScreen(), sidePanel));
+}
+
+TEST(FolderLinkTest, ASwappedLinkCannotPutTheLockAndTheSaveInTwoFolders) {
+    TempDir root;
+    fs::create_directory(root / "a");
+    fs::create_directory(root / "b");
+    fs::create_directory_symlink("a", root / "game");
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(root / "game", whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    HeadlessRun run(" q{Esc}y", 0, root / "game", lock->folder());
+    // The link now leads to the other folder, which another copy may lock.
+    fs::remove(root / "game");
+    fs::create_directory_symlink("b", root / "game");
+    std::optional<FolderLock> other = FolderLock::take(root / "game", whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    EXPECT_EQ(run.run().exitStatus, 0);
+    // The save went to the folder that was locked, and only there.
+    EXPECT_EQ(readFile(root / "a" / "kwirl6.sav"), progressBytes("Q" + std::string(124, empty), 1));
+    other.reset();
+    EXPECT_TRUE(fileNames(root / "b").empty());
+}
+
+// --- Nothing left behind --------------------------------------------------------
+
+// Every name in a folder with its bytes (or its kind).
+std::map<std::string, std::string> listing(const fs::path& dir) {
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names[entry.path().filename().string()] =
+            entry.is_regular_file() && !entry.is_symlink() ? readFile(entry.path()) : "not a file";
+    return names;
+}
+
+TEST(NothingLeftBehindTest, ARunThatSavesNothingLeavesTheFolderAsItWas) {
+    TempDir scratch;
+    for (const bool withGame : {false, true}) {
+        SCOPED_TRACE(withGame ? "with a saved game" : "empty folder");
+        TempDir dir;
+        if (withGame) {
+            GameRun save(" c{Esc}y", dir.path());
+            ASSERT_EQ(save.result.exitStatus, 0);
+            writeFile(dir / "notes.txt", "mine");
+        }
+        const auto before = listing(dir.path());
+        const std::string keys = withGame ? " c{Right}x{Esc}n" : " x{Esc}n";
+        const test::Command run = runCommand("cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) +
+                                                 " --headless --keys " + shellQuoted(keys),
+                                             scratch.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(listing(dir.path()), before);
+    }
+}
+
+// --- Messages, one line each ---------------------------------------------------
+
+TEST(OneLineMessageTest, AFolderNameWithALineEndOrAnEscapeIsQuotedAndEscaped) {
+    TempDir root;
+    TempDir scratch;
+    const fs::path dir = root / "a\nb\x1b[31mc";
+    fs::create_directory(dir);
+    fs::create_directory(dir / "kwirl6.sav");  // no save can replace a folder
+    const std::string shown = "\"" + dir.parent_path().string() + "/a\\nb\\x1b[31mc";
+    const test::Command failed = runCommand(
+        shellQuoted(KWIRL_BINARY) + " --headless --keys ' {Esc}y' --game-dir " + shellQuoted(dir), scratch.path());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "kwirl: the progress could not be saved: " + shown + "/kwirl6.sav\": Is a directory\n");
+
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(dir, whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    const test::Command refused =
+        runCommand(shellQuoted(KWIRL_BINARY) + " --headless --keys ' ' --game-dir " + shellQuoted(dir), scratch.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "kwirl: another kwirl is already running in " + shown + "\"\n");
 }
 
 }  // namespace

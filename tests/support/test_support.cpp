@@ -38,7 +38,7 @@ GameRun::GameRun(std::string_view script, const std::filesystem::path& directory
 }
 
 GameRun::GameRun(std::string_view script, const std::filesystem::path& directory, const Issue& issue) {
-    run = std::make_unique<HeadlessRun>(script, 0, directory, issue);
+    run = std::make_unique<HeadlessRun>(script, 0, directory, -1, directory, issue);
     result = run->run();
 }
 
