@@ -97,11 +97,15 @@ async function letterPixels(page) {
 // Gives the page a file through its file input and waits for the game to
 // take it: a new title screen, or a line in the notice.
 async function chooseFile(page, file) {
-  const frames = await page.evaluate(() => window.kwirl.frames);
+  // Taken when the game draws again (the crossword starts) or the notice line
+  // changes (refused, or waiting for the game's end); the line under the exit
+  // screen is up before the file comes.
+  const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
+  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, notice: eval(read)() }), `(${notice})`);
   const input = await page.$('#crossword-file');
   await input.uploadFile(file);
-  await page.waitForFunction((before) => window.kwirl.frames > before || !document.getElementById('notice').hidden,
-                             { timeout: 10000, polling: 10 }, frames);
+  await page.waitForFunction((was, read) => window.kwirl.frames > was.frames || eval(read)() !== was.notice,
+                             { timeout: 10000, polling: 10 }, before, `(${notice})`);
   await settle(page);
 }
 
