@@ -11,7 +11,7 @@ play_packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohm
 console-data"
 # Only for the tests and the web page: none of these is needed to play.
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format wamerican xvfb xauth xdotool x11-utils openbox help2man
-desktop-file-utils strace python3 emscripten chromium lintian appstream dpkg-dev"
+desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl strace python3 emscripten chromium lintian appstream dpkg-dev"
 case "$set_name" in
   play) packages=$play_packages ;;
   test) packages="$play_packages $test_packages" ;;

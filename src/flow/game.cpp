@@ -1,6 +1,7 @@
 #include "flow/game.hpp"
 
-#include "play/puzzle_content.hpp"
+#include "render/code_page.hpp"
+#include "save/progress_name.hpp"
 
 namespace kwirl {
 
@@ -9,7 +10,9 @@ namespace {
 constexpr std::uint16_t letterColourId = 1;
 }  // namespace
 
-Game::Game(Platform& platform) : platform_(platform) { variables_.addInteger(letterColourId, &letterColour); }
+Game::Game(Platform& platform, const Issue& issue) : platform_(platform), issue_(issue) {
+    variables_.addInteger(letterColourId, &letterColour);
+}
 
 void Game::draw(std::string_view commands) { drawString(platform_.screen, platform_.errors, variables_, commands); }
 
@@ -46,10 +49,12 @@ void Game::runPhases() {
     s.clearScreen();
 
     // 3. Tables.
-    for (int i = 1; i <= clueCount; ++i) {
-        acrossClues(i) = std::string(acrossClueTexts[static_cast<std::size_t>(i - 1)]);
-        downClues(i) = std::string(downClueTexts[static_cast<std::size_t>(i - 1)]);
-    }
+    // The issue's texts are UTF-8; the screen prints code page 437.
+    const IssueContent& content = issue_.content();
+    for (int i = 1; i <= tables().acrossCount; ++i)
+        acrossClues(i) = codePage437(content.acrossClues[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= tables().downCount; ++i)
+        downClues(i) = codePage437(content.downClues[static_cast<std::size_t>(i - 1)]);
     s.setColour(14);
     fillLetterGlyphs();
 
@@ -81,7 +86,7 @@ void Game::runPhases() {
     // 6. Restore.
     platform_.errors.install();
     // Added (behaviour 45): a host that keeps the unfinished session restores it in place of the progress file.
-    platform_.files.openForReading(platform_.session().restoreFrom(progressFileName), 1);
+    platform_.files.openForReading(platform_.session().restoreFrom(progressFileNameOf(issue_)), 1);
     const int openError = lastError();
     if (openError != errorCode::badFileNameOrNumber && openError != errorCode::fileNotFound &&
         openError != errorCode::badFileName)

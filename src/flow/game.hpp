@@ -10,17 +10,20 @@
 
 #include "flow/one_based.hpp"
 #include "platform/platform.hpp"
+#include "play/issue.hpp"
 #include "play/puzzle.hpp"
 #include "render/draw_string.hpp"
 
 namespace kwirl {
 
-// The progress file, in the program's directory.
+// The progress file of issue 6, in the program's directory; another issue's
+// is named after its content (progressFileNameOf).
 inline constexpr std::string_view progressFileName = "kwirl6.sav";
 
 class Game {
 public:
-    explicit Game(Platform& platform);
+    // Plays `issue`, issue 6 unless another is given.
+    explicit Game(Platform& platform, const Issue& issue = builtInIssue());
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -28,6 +31,8 @@ public:
     int run();
 
     Platform& platform() { return platform_; }
+    const Issue& issue() const { return issue_; }
+    const IssueTables& tables() const { return issue_.tables(); }
     Screen& screen() { return platform_.screen; }
     const Screen& screen() const { return platform_.screen; }
     int lastError() const { return platform_.errors.lastError(); }
@@ -105,7 +110,7 @@ public:
     std::int16_t downIndex = 1;
     std::int16_t acrossNumber = 0;
     std::int16_t downNumber = 0;
-    OneBased<std::string, cellCount> cellLetters;
+    OneBased<std::string, maxCellCount> cellLetters;  // cells 1 to tables().cellCount
     std::int16_t letterColour = 1;
     std::string letterToDraw;
     std::int16_t resumed = 0;
@@ -117,8 +122,8 @@ public:
     std::int16_t capsLockFlag = 0;
 
     // --- Tables ---
-    OneBased<std::string, clueCount> acrossClues;
-    OneBased<std::string, clueCount> downClues;
+    OneBased<std::string, maxClueCount> acrossClues;  // clue indexes 1 to tables().acrossCount
+    OneBased<std::string, maxClueCount> downClues;    // 1 to tables().downCount
     OneBased<std::string, 26> letterGlyphs;
     OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
     std::optional<OneBased<std::string, gridSize>> solutionRows;
@@ -128,7 +133,14 @@ private:
     // The 125 cell bytes of the progress file for cellLetters.
     std::string progressCells() const;
 
+    // Prints the active clue whole on the side panel's shaded block when it
+    // does not fit its clue line, and the advertisement again once it does.
+    void showLongClue();
+    void printPanelLines();
+
     Platform& platform_;
+    Issue issue_;
+    bool panelShowsClue_ = false;
     VariableRegistry variables_;
     std::optional<std::string> saveFailure_;
     std::optional<std::string> unreadProgress_;

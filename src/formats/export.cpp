@@ -8,26 +8,30 @@
 #include "frontend/messages.hpp"
 #include "platform/errors.hpp"
 #include "platform/files.hpp"
-#include "play/puzzle_content.hpp"
+#include "save/progress_name.hpp"
 
 namespace kwirl {
 
-FoundProgress findProgressFile(const std::filesystem::path& directory) {
+FoundProgress findProgressFile(const std::filesystem::path& directory, const Issue& issue) {
     FoundProgress found;
     ErrorTrap trap;
     trap.install();
     // Mended (behaviour 36): the exports open the progress file as the game does, never through a link.
     FileService files(trap, directory);
-    found.shownName = files.shownName(progressFileName);
+    const std::string name = progressFileNameOf(issue);
+    const int cells = issue.tables().cellCount;
+    found.shownName = files.shownName(name);
     constexpr int number = 1;
-    files.openForReading(progressFileName, number);
+    files.openForReading(name, number);
     std::string bytes;
     const int openError = trap.lastError();
     if (openError == 0) {
         // One byte more than the longest file, so that a longer one is seen as such.
         const long long size = files.length(number);
         if (size >= 0)
-            files.readBytes(number, static_cast<std::size_t>(std::min<long long>(size, longestProgressFile + 1)),
+            files.readBytes(number,
+                            static_cast<std::size_t>(
+                                std::min<long long>(size, static_cast<long long>(longestProgressFileOf(cells)) + 1)),
                             bytes);
         files.close(number);
     }
@@ -44,19 +48,19 @@ FoundProgress findProgressFile(const std::filesystem::path& directory) {
         found.kind = FoundProgress::Kind::notAFile;
         return found;
     }
-    found.saved = readProgressBytes(bytes);
+    found.saved = readProgressBytes(bytes, cells);
     found.kind = found.saved ? FoundProgress::Kind::game : FoundProgress::Kind::damaged;
     return found;
 }
 
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory) {
-    return findProgressFile(directory).saved;
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory, const Issue& issue) {
+    return findProgressFile(directory, issue).saved;
 }
 
 bool progressForExport(const std::filesystem::path& directory, const std::optional<std::filesystem::path>& userFolder,
-                       std::ostream& errors, std::optional<SavedProgress>& saved) {
+                       std::ostream& errors, std::optional<SavedProgress>& saved, const Issue& issue) {
     // Added (behaviour 39): an export says in one line what it did not take, and where the player's game is.
-    const FoundProgress found = findProgressFile(directory);
+    const FoundProgress found = findProgressFile(directory, issue);
     saved = found.saved;
     switch (found.kind) {
     case FoundProgress::Kind::game: return true;
@@ -75,17 +79,21 @@ bool progressForExport(const std::filesystem::path& directory, const std::option
     if (!userFolder) return true;
     std::error_code error;
     if (std::filesystem::equivalent(directory, *userFolder, error)) return true;
-    if (findProgressFile(*userFolder).kind != FoundProgress::Kind::missing)
+    if (findProgressFile(*userFolder, issue).kind != FoundProgress::Kind::missing)
         errors << "kwirl: no progress file in " << quotedForMessage(directory.string(), 0)
                << ": exported without letters; the player's data folder " << quotedForMessage(userFolder->string(), 0)
                << " has one (add --user-game-dir to export it)\n";
     return true;
 }
 
-char solutionLetter(int row, int column) {
-    // The solution view's rows hold the letter of column c at 2c - 1, "0" on a black square.
-    const char square = solutionRowTexts[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(2 * column - 1)];
-    return square == '0' ? '\0' : square;
+int puzzleCellAt(const Issue& issue, int row, int column) {
+    const IssueTables& t = issue.tables();
+    return t.cellOf(t.top + row, t.left + column);
+}
+
+char solutionLetter(int row, int column, const Issue& issue) {
+    const int cell = puzzleCellAt(issue, row, column);
+    return cell == 0 ? '\0' : issue.tables().solution[static_cast<std::size_t>(cell)];
 }
 
 int writeExport(const std::string& file, const std::string& bytes, std::ostream& standardOutput, std::ostream& errors) {

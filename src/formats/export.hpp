@@ -7,11 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "play/issue.hpp"
 #include "save/progress_format.hpp"
 
 namespace kwirl {
 
-// What is in the place of the progress file "kwirl6.sav" in a folder. The
+// What is in the place of the progress file of `issue` ("kwirl6.sav" for
+// issue 6) in a folder. The
 // file is read as the game reads it: only a regular file of that name (never
 // through a link, never a pipe or a device), and only when its bytes are
 // exactly what a save writes.
@@ -22,10 +24,11 @@ struct FoundProgress {
     std::string shownName;               // the file's path, quoted for a message
     std::string failure;                 // for an unreadable file: the name and the reason
 };
-FoundProgress findProgressFile(const std::filesystem::path& directory);
+FoundProgress findProgressFile(const std::filesystem::path& directory, const Issue& issue = builtInIssue());
 
 // The progress of the folder's file, only when it is a saved game.
-std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory);
+std::optional<SavedProgress> readProgressFile(const std::filesystem::path& directory,
+                                              const Issue& issue = builtInIssue());
 
 // The progress an export takes from the game's folder, saying in one line
 // on `errors` what it did not take: a file that is no saved game (damaged,
@@ -34,11 +37,14 @@ std::optional<SavedProgress> readProgressFile(const std::filesystem::path& direc
 // False, after one line, when the file is there but cannot be read: the
 // export is not made.
 bool progressForExport(const std::filesystem::path& directory, const std::optional<std::filesystem::path>& userFolder,
-                       std::ostream& errors, std::optional<SavedProgress>& saved);
+                       std::ostream& errors, std::optional<SavedProgress>& saved, const Issue& issue = builtInIssue());
 
-// The solution letter of the square at (row, column), 1-based; '\0' on a
-// black square. Read from the rows the solution view prints.
-char solutionLetter(int row, int column);
+// The solution letter of the square at (row, column) of the puzzle, 1-based;
+// '\0' on a black square.
+char solutionLetter(int row, int column, const Issue& issue = builtInIssue());
+
+// The cell number of the square at (row, column) of the puzzle, 0 on a black square.
+int puzzleCellAt(const Issue& issue, int row, int column);
 
 // Writes `bytes` to `file` ("-" for `standardOutput`). Returns the exit
 // status of an export: 0, or 1 after one line on `errors`.

@@ -1,7 +1,6 @@
 #include "formats/ipuz.hpp"
 
 #include "play/publisher.hpp"
-#include "play/puzzle_content.hpp"
 #include "render/notice.hpp"
 
 namespace kwirl {
@@ -14,59 +13,59 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The clue number shown in each numbered cell, 0 in every other cell.
-std::array<int, cellCount + 1> clueNumberOfCell() {
-    std::array<int, cellCount + 1> numbers{};
-    for (int i = 1; i <= clueCount; ++i) {
-        numbers[static_cast<std::size_t>(gridTables.acrossFirstCell[static_cast<std::size_t>(i)])] = acrossNumbers(i);
-        numbers[static_cast<std::size_t>(gridTables.downFirstCell[static_cast<std::size_t>(i)])] = downNumbers(i);
-    }
-    return numbers;
-}
-
-nlohmann::json clueList(const std::array<std::string_view, clueCount>& texts, int (*number)(int)) {
+nlohmann::json clueList(const Issue& issue, bool across) {
+    const IssueTables& t = issue.tables();
+    const auto& texts = across ? issue.content().acrossClues : issue.content().downClues;
+    const auto& numbers = across ? t.acrossNumbers : t.downNumbers;
     nlohmann::json list = nlohmann::json::array();
-    for (int i = 1; i <= clueCount; ++i)
-        list.push_back(nlohmann::json::array({number(i), std::string(texts[static_cast<std::size_t>(i - 1)])}));
+    for (std::size_t i = 0; i < texts.size(); ++i) list.push_back(nlohmann::json::array({numbers[i + 1], texts[i]}));
     return list;
 }
 
 }  // namespace
 
-nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
+nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved, const Issue& issue) {
+    const IssueContent& content = issue.content();
     nlohmann::json ipuz;
     ipuz["version"] = "http://ipuz.org/v2";
     ipuz["kind"] = {"http://ipuz.org/crossword#1"};
-    ipuz["title"] = "The VELTROSIA Crossword";
-    ipuz["publication"] = "The VELTROSIA Crossword, VOL I - 6";
-    ipuz["uniqueid"] = "VOL I - 6";
-    ipuz["date"] = "03/20/1995";
-    ipuz["notes"] = "VOL I - 6, March 20, 1995. Published Every Monday.";
-    ipuz["author"] = authorName;
-    ipuz["copyright"] = noticeLine;
-    ipuz["publisher"] = trimmed(adPublisherName);
+    if (issue.builtIn()) {
+        ipuz["title"] = "The VELTROSIA Crossword";
+        ipuz["publication"] = "The VELTROSIA Crossword, VOL I - 6";
+        ipuz["uniqueid"] = "VOL I - 6";
+        ipuz["date"] = "03/20/1995";
+        ipuz["notes"] = "VOL I - 6, March 20, 1995. Published Every Monday.";
+        ipuz["author"] = authorName;
+        ipuz["copyright"] = noticeLine;
+        ipuz["publisher"] = trimmed(adPublisherName);
+    } else {
+        // An opened crossword: its title, date and author as the game shows them.
+        ipuz["title"] = content.label;
+        if (!content.date.empty()) ipuz["date"] = content.date;
+        if (!content.notice.empty()) ipuz["author"] = content.notice;
+    }
     ipuz["origin"] = "kwirl";
     ipuz["block"] = "#";
-    ipuz["dimensions"] = {{"width", gridSize}, {"height", gridSize}};
+    ipuz["dimensions"] = {{"width", content.width}, {"height", content.height}};
 
-    const auto numbers = clueNumberOfCell();
+    const IssueTables& t = issue.tables();
     nlohmann::json puzzle = nlohmann::json::array();
     nlohmann::json solution = nlohmann::json::array();
     nlohmann::json letters = nlohmann::json::array();
-    for (int r = 1; r <= gridSize; ++r) {
+    for (int r = 1; r <= content.height; ++r) {
         nlohmann::json puzzleRow = nlohmann::json::array();
         nlohmann::json solutionRow = nlohmann::json::array();
         nlohmann::json lettersRow = nlohmann::json::array();
-        for (int c = 1; c <= gridSize; ++c) {
-            const int cell = cellAt(r, c);
-            const char answer = solutionLetter(r, c);
+        for (int c = 1; c <= content.width; ++c) {
+            const int cell = puzzleCellAt(issue, r, c);
+            const char answer = solutionLetter(r, c, issue);
             solutionRow.push_back(answer == '\0' ? std::string("#") : std::string(1, answer));
             if (cell == 0) {
                 puzzleRow.push_back("#");
                 lettersRow.push_back("#");
                 continue;
             }
-            puzzleRow.push_back(numbers[static_cast<std::size_t>(cell)]);
+            puzzleRow.push_back(t.number[static_cast<std::size_t>(cell)]);
             if (saved) {
                 const char letter = saved->letters[static_cast<std::size_t>(cell)];
                 lettersRow.push_back(letter == '\0' ? std::string() : std::string(1, letter));
@@ -79,16 +78,15 @@ nlohmann::json issueAsIpuz(const std::optional<SavedProgress>& saved) {
     ipuz["puzzle"] = std::move(puzzle);
     ipuz["solution"] = std::move(solution);
     if (saved) ipuz["saved"] = std::move(letters);
-    ipuz["clues"] = {{"Across", clueList(acrossClueTexts, acrossNumbers)},
-                     {"Down", clueList(downClueTexts, downNumbers)}};
+    ipuz["clues"] = {{"Across", clueList(issue, true)}, {"Down", clueList(issue, false)}};
     return ipuz;
 }
 
 int exportIpuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder) {
+               std::ostream& errors, const std::optional<std::filesystem::path>& userFolder, const Issue& issue) {
     std::optional<SavedProgress> saved;
-    if (!progressForExport(workingDirectory, userFolder, errors, saved)) return 1;
-    return writeExport(file, issueAsIpuz(saved).dump(2) + "\n", standardOutput, errors);
+    if (!progressForExport(workingDirectory, userFolder, errors, saved, issue)) return 1;
+    return writeExport(file, issueAsIpuz(saved, issue).dump(2) + "\n", standardOutput, errors);
 }
 
 }  // namespace kwirl

@@ -1,32 +1,65 @@
 #include "formats/puz.hpp"
 
 #include <array>
+#include <vector>
 
 #include "play/puzzle.hpp"
-#include "play/puzzle_content.hpp"
 #include "render/notice.hpp"
 
 namespace kwirl {
 
 namespace {
 
-// The title screen's title line.
+// Issue 6's title line, as its title screen shows it.
 constexpr std::string_view titleText = "VELTROSIA Crossword";
 
-// The program's texts are code page 437 bytes; below 128 that is ASCII and
-// the same as Latin-1, so they go into the file unchanged.
-constexpr bool isAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 128) return false;
-    return true;
+// The characters of Windows-1252's bytes 128 to 159 (0 where none is).
+constexpr std::array<char16_t, 32> windows1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// UTF-8 text as the Windows-1252 bytes the format keeps its strings in;
+// a character the code page lacks (or a byte that is not UTF-8) becomes "?".
+std::string windows1252(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto first = static_cast<unsigned char>(utf8[at]);
+        int more = first < 0x80                     ? 0
+                   : first >= 0xC2 && first <= 0xDF ? 1
+                   : first >= 0xE0 && first <= 0xEF ? 2
+                   : first >= 0xF0 && first <= 0xF4 ? 3
+                                                    : -1;
+        ++at;
+        if (more < 0) {
+            out += '?';
+            continue;
+        }
+        char32_t c = more == 0 ? first : first & (0x3F >> more);
+        bool whole = true;
+        for (int i = 0; i < more; ++i, ++at) {
+            if (at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80) {
+                whole = false;
+                break;
+            }
+            c = (c << 6) | (static_cast<unsigned char>(utf8[at]) & 0x3F);
+        }
+        if (!whole) {
+            out += '?';
+            continue;
+        }
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char byte = '?';
+        for (std::size_t i = 0; i < windows1252High.size(); ++i)
+            if (windows1252High[i] != 0 && windows1252High[i] == c) byte = static_cast<char>(0x80 + i);
+        out += byte;
+    }
+    return out;
 }
-constexpr bool allAscii(const std::array<std::string_view, clueCount>& texts) {
-    for (const auto text : texts)
-        if (!isAscii(text)) return false;
-    return true;
-}
-static_assert(isAscii(titleText) && isAscii(authorName) && isAscii(noticeLine));
-static_assert(allAscii(acrossClueTexts) && allAscii(downClueTexts));
 
 constexpr std::size_t headerSize = 0x34;
 // Width, height, clue count, puzzle type and scrambled tag: the bytes the
@@ -41,26 +74,38 @@ void putShort(std::string& bytes, std::size_t at, std::uint16_t value) {
 
 // The clue texts in file order: by clue number, Across before Down when a
 // number begins both.
-std::array<std::string_view, 2 * clueCount> cluesInFileOrder() {
-    std::array<std::string_view, 2 * clueCount> clues{};
-    std::size_t next = 0;
+std::vector<std::string> cluesInFileOrder(const Issue& issue) {
+    const IssueTables& t = issue.tables();
+    const IssueContent& content = issue.content();
+    std::vector<std::string> clues;
     int across = 1;
     int down = 1;
-    while (across <= clueCount || down <= clueCount) {
-        if (down > clueCount || (across <= clueCount && acrossNumbers(across) <= downNumbers(down)))
-            clues[next++] = acrossClueTexts[static_cast<std::size_t>(across++ - 1)];
+    while (across <= t.acrossCount || down <= t.downCount) {
+        const auto a = static_cast<std::size_t>(across);
+        const auto d = static_cast<std::size_t>(down);
+        if (down > t.downCount || (across <= t.acrossCount && t.acrossNumbers[a] <= t.downNumbers[d]))
+            clues.push_back(windows1252(content.acrossClues[static_cast<std::size_t>(across++ - 1)]));
         else
-            clues[next++] = downClueTexts[static_cast<std::size_t>(down++ - 1)];
+            clues.push_back(windows1252(content.downClues[static_cast<std::size_t>(down++ - 1)]));
     }
     return clues;
 }
 
+// The title, author and copyright strings: issue 6's own, or an opened
+// crossword's label, notice and date as the game shows them.
+std::array<std::string, 3> headerStrings(const Issue& issue) {
+    if (issue.builtIn()) return {std::string(titleText), std::string(authorName), std::string(noticeLine)};
+    const IssueContent& content = issue.content();
+    return {windows1252(content.label), windows1252(content.notice), windows1252(content.date)};
+}
+
 // The checksum of the strings: title, author and copyright with their NUL
 // when not empty, each clue without it; the notes are empty and add nothing.
-std::uint16_t textChecksum(const std::array<std::string_view, 2 * clueCount>& clues, std::uint16_t sum) {
-    for (const std::string_view field : {titleText, authorName, noticeLine})
-        if (!field.empty()) sum = puzChecksum(std::string(field) + '\0', sum);
-    for (const std::string_view clue : clues) sum = puzChecksum(clue, sum);
+std::uint16_t textChecksum(const std::array<std::string, 3>& header, const std::vector<std::string>& clues,
+                           std::uint16_t sum) {
+    for (const std::string& field : header)
+        if (!field.empty()) sum = puzChecksum(field + '\0', sum);
+    for (const std::string& clue : clues) sum = puzChecksum(clue, sum);
     return sum;
 }
 
@@ -74,24 +119,26 @@ std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum) {
     return sum;
 }
 
-std::string issueAsPuz(const std::optional<SavedProgress>& saved) {
+std::string issueAsPuz(const std::optional<SavedProgress>& saved, const Issue& issue) {
+    const IssueContent& content = issue.content();
     std::string solution;
     std::string fill;
-    for (int r = 1; r <= gridSize; ++r)
-        for (int c = 1; c <= gridSize; ++c) {
-            const int cell = cellAt(r, c);
-            const char answer = solutionLetter(r, c);
+    for (int r = 1; r <= content.height; ++r)
+        for (int c = 1; c <= content.width; ++c) {
+            const int cell = puzzleCellAt(issue, r, c);
+            const char answer = solutionLetter(r, c, issue);
             solution += cell == 0 ? '.' : answer;
             const char letter = cell != 0 && saved ? saved->letters[static_cast<std::size_t>(cell)] : '\0';
             fill += cell == 0 ? '.' : letter == '\0' ? '-' : letter;
         }
-    const auto clues = cluesInFileOrder();
+    const auto clues = cluesInFileOrder(issue);
+    const auto header = headerStrings(issue);
 
     std::string bytes(headerSize, '\0');
     bytes.replace(0x02, 12, std::string_view("ACROSS&DOWN\0", 12));
     bytes.replace(0x18, 4, std::string_view("1.3\0", 4));
-    bytes[0x2C] = static_cast<char>(gridSize);
-    bytes[0x2D] = static_cast<char>(gridSize);
+    bytes[0x2C] = static_cast<char>(content.width);
+    bytes[0x2D] = static_cast<char>(content.height);
     putShort(bytes, 0x2E, static_cast<std::uint16_t>(clues.size()));
     putShort(bytes, 0x30, 0x0001);  // an ordinary puzzle
     putShort(bytes, 0x32, 0x0000);  // not scrambled
@@ -99,9 +146,9 @@ std::string issueAsPuz(const std::optional<SavedProgress>& saved) {
     const std::uint16_t cib = puzChecksum(std::string_view(bytes).substr(cibOffset, cibSize));
     const std::uint16_t solutionSum = puzChecksum(solution);
     const std::uint16_t fillSum = puzChecksum(fill);
-    const std::uint16_t textSum = textChecksum(clues, 0);
+    const std::uint16_t textSum = textChecksum(header, clues, 0);
     putShort(bytes, 0x0E, cib);
-    putShort(bytes, 0x00, textChecksum(clues, puzChecksum(fill, puzChecksum(solution, cib))));
+    putShort(bytes, 0x00, textChecksum(header, clues, puzChecksum(fill, puzChecksum(solution, cib))));
     // The four checksums masked with "ICHEATED": low bytes at 0x10, high bytes at 0x14.
     constexpr std::string_view mask = "ICHEATED";
     const std::array<std::uint16_t, 4> masked = {cib, solutionSum, fillSum, textSum};
@@ -112,17 +159,17 @@ std::string issueAsPuz(const std::optional<SavedProgress>& saved) {
 
     bytes += solution;
     bytes += fill;
-    for (const std::string_view text : {titleText, authorName, noticeLine}) (bytes += text) += '\0';
-    for (const std::string_view clue : clues) (bytes += clue) += '\0';
+    for (const std::string& text : header) (bytes += text) += '\0';
+    for (const std::string& clue : clues) (bytes += clue) += '\0';
     bytes += '\0';  // the notes, empty
     return bytes;
 }
 
 int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder) {
+              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder, const Issue& issue) {
     std::optional<SavedProgress> saved;
-    if (!progressForExport(workingDirectory, userFolder, errors, saved)) return 1;
-    return writeExport(file, issueAsPuz(saved), standardOutput, errors);
+    if (!progressForExport(workingDirectory, userFolder, errors, saved, issue)) return 1;
+    return writeExport(file, issueAsPuz(saved, issue), standardOutput, errors);
 }
 
 }  // namespace kwirl

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in issue as an Across Lite .puz crossword (the binary format
+// An issue (issue 6 unless another is given) as an Across Lite .puz crossword (the binary format
 // that most crossword programs read), with the player's letters from the
 // progress file when there is a whole one.
 #include <cstdint>
@@ -22,13 +22,16 @@ std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum = 0);
 // '-' on every other white cell), then title, author, copyright, the clues
 // in clue-number order (Across before Down for the same number) and empty
 // notes, each a NUL-terminated Latin-1 string.
-std::string issueAsPuz(const std::optional<SavedProgress>& saved);
+// An opened crossword's title, author and copyright are its label, notice
+// and date, in Windows-1252 ("?" for what that lacks).
+std::string issueAsPuz(const std::optional<SavedProgress>& saved, const Issue& issue = builtInIssue());
 
-// `kwirl --export-puz FILE`: writes the issue, with the progress file of the
+// `kwirl --export-puz FILE`: writes the issue, with its progress file in the
 // working directory when it reads back whole, to FILE ("-" for standard
 // output). Returns the exit status: 0, or 1 after one line on `errors`.
 // What it does not take it says in one line (see progressForExport).
 int exportPuz(const std::string& file, const std::filesystem::path& workingDirectory, std::ostream& standardOutput,
-              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder = std::nullopt);
+              std::ostream& errors, const std::optional<std::filesystem::path>& userFolder = std::nullopt,
+              const Issue& issue = builtInIssue());
 
 }  // namespace kwirl

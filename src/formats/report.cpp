@@ -17,7 +17,8 @@ nlohmann::json stateReport(const Game& game, const Platform& platform, bool ende
     report["cursorX"] = game.cursorX;
     report["cursorY"] = game.cursorY;
     std::string letters;
-    for (const std::string& letter : game.cellLetters) letters += letter.empty() ? "." : letter;
+    for (int cell = 1; cell <= game.tables().cellCount; ++cell)
+        letters += game.cellLetters(cell).empty() ? "." : game.cellLetters(cell);
     report["cellLetters"] = letters;
     report["acrossActive"] = game.acrossActive;
     report["downActive"] = game.downActive;

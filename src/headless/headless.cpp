@@ -71,9 +71,9 @@ int openShotFile(int shotsFolder, const std::string& name) {
 }  // namespace
 
 HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::filesystem::path directory, int folder,
-                         std::filesystem::path shotsDirectory)
+                         std::filesystem::path shotsDirectory, const Issue& issue)
     : platform_(std::move(directory), folder),
-      game_(platform_),
+      game_(platform_, issue),
       source_(std::move(script), [this](const std::string& name) { writeShot(name); }),
       shotsDirectory_(std::move(shotsDirectory)) {
     platform_.keyboard.writeFlags(keyboardFlags);
@@ -132,7 +132,8 @@ int runHeadlessCommand(HeadlessOptions options) {
         return 1;
     }
     // Mended (behaviour 36): the run's files go through the locked folder's own descriptor.
-    HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots);
+    HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots,
+                    options.issue ? *options.issue : builtInIssue());
     RunResult result;
     try {
         result = run.run();
@@ -143,8 +144,11 @@ int runHeadlessCommand(HeadlessOptions options) {
     reportRunEnd(run.game(), std::cerr);
     try {
         if (options.shotPath) writePng(*options.shotPath, currentFrame(run.screen()));
-        if (options.reportPath)
-            writeReport(*options.reportPath, stateReport(run.game(), run.platform(), result.ended, result.exitStatus));
+        if (options.reportPath) {
+            nlohmann::json report = stateReport(run.game(), run.platform(), result.ended, result.exitStatus);
+            if (options.issue) report["puzzleFile"] = options.puzzleFile;
+            writeReport(*options.reportPath, report);
+        }
     } catch (const std::runtime_error& error) {
         std::cerr << "kwirl: " << error.what() << '\n';
         return 1;

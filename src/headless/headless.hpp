@@ -23,15 +23,21 @@ class HeadlessRun {
 public:
     // Throws ScriptError for a bad script. The run keeps the script's text.
     // `folder`: the game folder's descriptor (the lock's), or -1 to open
-    // `directory`; the script's shots go under `shotsDirectory`.
+    // `directory`; the script's shots go under `shotsDirectory`. It plays
+    // `issue`, issue 6 unless another is given.
     explicit HeadlessRun(std::string script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
-                         int folder = -1, std::filesystem::path shotsDirectory = ".");
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
+                         const Issue& issue = builtInIssue());
     explicit HeadlessRun(std::string_view script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
-                         int folder = -1, std::filesystem::path shotsDirectory = ".")
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory)) {}
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
+                         const Issue& issue = builtInIssue())
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory),
+                      issue) {}
     explicit HeadlessRun(const char* script, std::uint8_t keyboardFlags = 0, std::filesystem::path directory = ".",
-                         int folder = -1, std::filesystem::path shotsDirectory = ".")
-        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory)) {}
+                         int folder = -1, std::filesystem::path shotsDirectory = ".",
+                         const Issue& issue = builtInIssue())
+        : HeadlessRun(std::string(script), keyboardFlags, std::move(directory), folder, std::move(shotsDirectory),
+                      issue) {}
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -60,6 +66,9 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> shotsDirectory;
     std::uint8_t keyboardFlags = 0;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file is
+    // An opened crossword and the file it came from; issue 6 when there is none.
+    std::optional<Issue> issue;
+    std::string puzzleFile;
 };
 
 // The `--headless` command: checks the script, takes the folder's lock

@@ -38,14 +38,28 @@ struct Descriptor {
     }
 };
 
-// Whether a name is that of a save's temporary file: of the progress file,
+// The progress file whose temporary file a name may be: kwirl6.sav, or an
+// opened crossword's "kwirl-" and 16 hexadecimal digits ".sav".
+std::string progressFileOfTemporary(std::string_view name) {
+    const std::string builtIn(FolderLock::progressFile);
+    if (name.substr(0, builtIn.size() + 2) == "." + builtIn + ".") return builtIn;
+    constexpr std::string_view prefix = ".kwirl-";
+    constexpr std::size_t hexDigits = 16;
+    if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + hexDigits + 5) return {};
+    const std::string_view digits = name.substr(prefix.size(), hexDigits);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return {};
+    if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") return {};
+    return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+}
+
+// Whether a name is that of a save's temporary file: of a progress file,
 // or of the numbered file beside it that a save takes when the progress file
 // could not be read (".kwirl6.sav.1.XXXXXX").
 bool isSavesTemporary(std::string_view name) {
-    const std::string progress(FolderLock::progressFile);
+    const std::string progress = progressFileOfTemporary(name);
+    if (progress.empty()) return false;
     if (FileService::isTemporaryName(progress, name)) return true;
     const std::string_view prefix = std::string_view(name).substr(0, progress.size() + 2);
-    if (prefix != "." + progress + ".") return false;
     const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
     if (digits == prefix.size() || digits == std::string_view::npos || name[prefix.size()] == '0') return false;
     return FileService::isTemporaryName(std::string(name.substr(1, digits - 1)), name);

@@ -16,18 +16,29 @@ void clearClueLine(Screen& s, int row) {
     s.print(std::string(32, ' '), false);
 }
 
+constexpr std::size_t clueLineLength = 32;
+
 void printClue(Screen& s, int row, int number, const std::string& text) {
     s.locate(row, 4);
     s.printNumber2(number);
     s.locate(row, 8);
-    s.print(text, false);
+    // Added (behaviour 56): a clue too long for its line ends in a chevron there; the side panel shows it whole while
+    // active.
+    if (text.size() > clueLineLength)
+        s.print(text.substr(0, clueLineLength - 1) + '\xAF', false);
+    else
+        s.print(text, false);
 }
 
 }  // namespace
 
-void Game::updateAcrossNumber() { acrossNumber = static_cast<std::int16_t>(acrossNumbers(acrossIndex)); }
+void Game::updateAcrossNumber() {
+    acrossNumber = static_cast<std::int16_t>(tables().acrossNumbers[static_cast<std::size_t>(acrossIndex)]);
+}
 
-void Game::updateDownNumber() { downNumber = static_cast<std::int16_t>(downNumbers(downIndex)); }
+void Game::updateDownNumber() {
+    downNumber = static_cast<std::int16_t>(tables().downNumbers[static_cast<std::size_t>(downIndex)]);
+}
 
 void Game::showAcrossActive() {
     Screen& s = screen();
@@ -37,6 +48,7 @@ void Game::showAcrossActive() {
     s.setColour(14);
     clearClueLine(s, acrossLine);
     printClue(s, acrossLine, acrossNumber, acrossClues(acrossIndex));
+    showLongClue();
 }
 
 void Game::showDownActive() {
@@ -47,16 +59,17 @@ void Game::showDownActive() {
     s.setColour(14);
     clearClueLine(s, downLine);
     printClue(s, downLine, downNumber, downClues(downIndex));
+    showLongClue();
 }
 
 // Kept (behaviour 1): the clue keys change only the panel, never the cursor; moving and typing never change the panel.
 void Game::nextClue() {
     if (acrossActive == 1 && downActive == 0) {
-        if (++acrossIndex > clueCount) acrossIndex = 1;
+        if (++acrossIndex > tables().acrossCount) acrossIndex = 1;
         updateAcrossNumber();
         showAcrossActive();
     } else if (acrossActive == 0 && downActive == 1) {
-        if (++downIndex > clueCount) downIndex = 1;
+        if (++downIndex > tables().downCount) downIndex = 1;
         updateDownNumber();
         showDownActive();
     }
@@ -64,11 +77,11 @@ void Game::nextClue() {
 
 void Game::previousClue() {
     if (acrossActive == 1 && downActive == 0) {
-        if (--acrossIndex < 1) acrossIndex = clueCount;
+        if (--acrossIndex < 1) acrossIndex = static_cast<std::int16_t>(tables().acrossCount);
         updateAcrossNumber();
         showAcrossActive();
     } else if (acrossActive == 0 && downActive == 1) {
-        if (--downIndex < 1) downIndex = clueCount;
+        if (--downIndex < 1) downIndex = static_cast<std::int16_t>(tables().downCount);
         updateDownNumber();
         showDownActive();
     }
@@ -84,6 +97,13 @@ void Game::showToggledClues() {
         showDownActive();
     }
     screen().setColour(14);
+}
+
+void Game::showLongClue() {
+    const std::string& active = acrossActive == 1 ? acrossClues(acrossIndex) : downClues(downIndex);
+    // The advertisement stays untouched while every clue shown fits its line.
+    if (active.size() <= clueLineLength && !panelShowsClue_) return;
+    printPanelLines();
 }
 
 }  // namespace kwirl

@@ -5,9 +5,10 @@ namespace kwirl {
 
 void Game::setCursorPosition() {
     // A cell number outside the grid has no position: the cursor stays where it was.
-    if (currentCell < 1 || currentCell > cellCount) return;
-    cursorY = cursorYOfRow[static_cast<std::size_t>(cellRow(currentCell))];
-    cursorX = cursorXOfColumn(cellColumn(currentCell));
+    const IssueTables& t = tables();
+    if (currentCell < 1 || currentCell > t.cellCount) return;
+    cursorY = cursorYOfRow[t.row[static_cast<std::size_t>(currentCell)]];
+    cursorX = cursorXOfColumn(t.column[static_cast<std::size_t>(currentCell)]);
 }
 
 namespace {

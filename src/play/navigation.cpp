@@ -5,34 +5,34 @@ namespace kwirl {
 
 namespace {
 
-// The move tables cover cells 1 to 125 only; the cursor never holds another cell.
-int target(const std::array<std::int8_t, cellCount + 1>& table, int cell) {
-    if (cell < 1 || cell > cellCount) return 1;
+// The move tables cover the issue's cells only; the cursor never holds another cell.
+int target(const IssueTables& t, const std::array<std::uint8_t, maxCellCount + 1>& table, int cell) {
+    if (cell < 1 || cell > t.cellCount) return 1;
     return table[static_cast<std::size_t>(cell)];
 }
 
 }  // namespace
 
 void Game::moveUp() {
-    currentCell = static_cast<std::int16_t>(target(moveTables.up, currentCell));
+    currentCell = static_cast<std::int16_t>(target(tables(), tables().up, currentCell));
     setCursorPosition();
     drawCursor();
 }
 
 void Game::moveDown() {
-    currentCell = static_cast<std::int16_t>(target(moveTables.down, currentCell));
+    currentCell = static_cast<std::int16_t>(target(tables(), tables().down, currentCell));
     setCursorPosition();
     drawCursor();
 }
 
 void Game::moveRight() {
-    currentCell = static_cast<std::int16_t>(target(moveTables.right, currentCell));
+    currentCell = static_cast<std::int16_t>(target(tables(), tables().right, currentCell));
     setCursorPosition();
     drawCursor();
 }
 
 void Game::moveLeft() {
-    currentCell = static_cast<std::int16_t>(target(moveTables.left, currentCell));
+    currentCell = static_cast<std::int16_t>(target(tables(), tables().left_, currentCell));
     setCursorPosition();
     drawCursor();
 }
@@ -41,7 +41,8 @@ void Game::moveLeft() {
 // Straight to the clicked cell, drawn as the arrow keys draw a move: the old
 // cursor erased, the new one drawn; the clue panel stays as it is.
 void Game::moveToClickedCell() {
-    const int cell = cellAtPixel(clickX, clickY);
+    const BoardSquare square = boardSquareAtPixel(clickX, clickY);
+    const int cell = square.row == 0 ? 0 : tables().cellOf(square.row, square.column);
     if (cell == 0) return;
     eraseCursor();
     currentCell = static_cast<std::int16_t>(cell);

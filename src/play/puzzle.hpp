@@ -112,19 +112,25 @@ constexpr int playAreaPixelRow(int units) {
 // across and 15-16 and 327-328 down. The play window squeezes 479 units into
 // 420 pixel rows, so a pixel row can show two units: one that shows a line
 // is the line's.
-constexpr int cellAtPixel(int x, int y) {
-    if (x <= 12 || x >= 323 || y < 59 || y > 479) return 0;
-    if ((x - 11) % 24 == 0) return 0;
+struct BoardSquare {
+    int row = 0, column = 0;  // 0, 0: no square
+};
+constexpr BoardSquare boardSquareAtPixel(int x, int y) {
+    if (x <= 12 || x >= 323 || y < 59 || y > 479) return {};
+    if ((x - 11) % 24 == 0) return {};
     int units = -1;
     for (int u = (y - 59) * 479 / 420 - 1; u <= (y - 59) * 479 / 420 + 2; ++u) {
         if (u < 0 || playAreaPixelRow(u) != y) continue;
-        if (u <= 16 || u >= 327 || (u - 15) % 24 == 0) return 0;
+        if (u <= 16 || u >= 327 || (u - 15) % 24 == 0) return {};
         units = u;
     }
-    if (units < 0) return 0;
-    const int column = (x - 11) / 24 + 1;
-    const int row = (units - 15) / 24 + 1;
-    return isBlack(row, column) ? 0 : cellAt(row, column);
+    if (units < 0) return {};
+    return {(units - 15) / 24 + 1, (x - 11) / 24 + 1};
+}
+constexpr int cellAtPixel(int x, int y) {
+    const BoardSquare square = boardSquareAtPixel(x, y);
+    if (square.row == 0) return 0;
+    return isBlack(square.row, square.column) ? 0 : cellAt(square.row, square.column);
 }
 
 // The four movement tables: the target of a move from each cell, stepping

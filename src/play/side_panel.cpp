@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "play/publisher.hpp"
@@ -70,13 +71,30 @@ void Game::drawSidePanel() {
         s.locate(row, 46);
         s.print(repeat('\xB2', 32), false);
     }
+    printPanelLines();
+}
+
+void Game::printPanelLines() {
+    Screen& s = screen();
     s.setColour(14);
-    for (int i = 1; i <= 13; ++i) {
-        s.locate(i + 6, 49);
-        s.print(adLines[static_cast<std::size_t>(i - 1)], false);
+    const bool across = acrossActive == 1;
+    const std::string& active = across ? acrossClues(acrossIndex) : downClues(downIndex);
+    panelShowsClue_ = active.size() > 32;
+    if (!panelShowsClue_) {
+        for (int i = 1; i <= 13; ++i) {
+            s.locate(i + 6, 49);
+            s.print(adLines[static_cast<std::size_t>(i - 1)], false);
+        }
+        s.locate(20, 49);
+        s.print(adLines[0], false);
+        return;
     }
-    s.locate(20, 49);
-    s.print(adLines[0], false);
+    const std::string heading = std::to_string(across ? acrossNumber : downNumber) + (across ? " Across" : " Down");
+    const auto lines = panelClueLines(heading, active);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        s.locate(7 + static_cast<int>(i), 49);
+        s.print(lines[i], false);
+    }
 }
 
 void Game::drawHelpAndClueBoxes() {
@@ -102,6 +120,56 @@ void Game::drawHelpAndClueBoxes() {
         s.locate(27 + i, 2);
         s.print(down[static_cast<std::size_t>(i)], false);
     }
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at >= text.size()) break;
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(at, end - at);
+        at = end;
+        while (!word.empty()) {
+            const std::size_t room = line.empty() ? width : line.size() + 1 >= width ? 0 : width - line.size() - 1;
+            if (word.size() <= room) {
+                if (!line.empty()) line += ' ';
+                line += word;
+                word = {};
+            } else if (line.empty()) {  // a word longer than a line is broken
+                lines.emplace_back(word.substr(0, width));
+                word.remove_prefix(width);
+            } else {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> panelClueLines(std::string_view heading, std::string_view text) {
+    auto lines = wrapText(text, panelTextWidth);
+    // A blank line above and below the heading when there is room for them.
+    const bool roomy = lines.size() + 3 <= panelLineCount;
+    std::vector<std::string> rows;
+    auto add = [&](std::string_view line, bool centred) {
+        const std::size_t before = centred ? (panelLineWidth - line.size()) / 2 : 1;
+        std::string row = std::string(before, ' ') + std::string(line);
+        row.resize(panelLineWidth, ' ');
+        rows.push_back(std::move(row));
+    };
+    if (roomy) add("", false);
+    add(heading, true);
+    if (roomy) add("", false);
+    for (const auto& line : lines) add(line, false);
+    while (rows.size() < panelLineCount) add("", false);
+    rows.resize(panelLineCount);
+    return rows;
 }
 
 std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines,

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "flow/game.hpp"
-#include "play/puzzle_content.hpp"
+#include "play/builtin_issue.hpp"
 
 namespace kwirl {
 
@@ -34,15 +34,53 @@ constexpr std::array<Cover, 12> covers = {{
 
 constexpr std::array<int, 12> ruleRows = {41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242};
 
+// The ruling's lines left of each column and above each row, the inner
+// frame's for the first and after the last.
+constexpr int lineLeftOf(int column) { return column == 1 ? 411 : column == 14 ? 620 : 427 + 16 * (column - 2); }
+constexpr int lineAbove(int row) {
+    return row == 1 ? 23 : row == 14 ? 261 : ruleRows[static_cast<std::size_t>(row - 2)];
+}
+
+// Another grid's black squares are covered square by square, with the
+// ruling between two neighbouring black squares.
+void coverBlackSquares(Screen& s, const IssueTables& t) {
+    auto black = [&](int r, int c) { return r >= 1 && r <= gridSize && c >= 1 && c <= gridSize && t.isBlack(r, c); };
+    auto box = [&](int x1, int y1, int x2, int y2) { s.line(at(x1, y1), at(x2, y2), 7, LineKind::filledBox); };
+    for (int r = 1; r <= gridSize; ++r)
+        for (int c = 1; c <= gridSize; ++c) {
+            if (!black(r, c)) continue;
+            const int x1 = lineLeftOf(c) + 1, x2 = lineLeftOf(c + 1) - 1;
+            const int y1 = lineAbove(r) + 1, y2 = lineAbove(r + 1) - 1;
+            box(x1, y1, x2, y2);
+            const bool right = black(r, c + 1);
+            const bool below = black(r + 1, c);
+            if (right) box(x2 + 1, y1, x2 + 1, y2);
+            if (below) box(x1, y2 + 1, x2, y2 + 1);
+            if (right && below && black(r + 1, c + 1)) box(x2 + 1, y2 + 1, x2 + 1, y2 + 1);
+        }
+}
+
 }  // namespace
+
+std::string solutionRowText(const IssueTables& t, int row) {
+    // The letters at every second place; between two black squares of the
+    // first and the last row a "0" too, so that issue 6's corners read "000".
+    std::string text = " ";
+    for (int c = 1; c <= gridSize; ++c) {
+        text += t.isBlack(row, c) ? '0' : t.solution[t.cellOf(row, c)];
+        if (c == gridSize) break;
+        const bool edgeRow = row == 1 || row == gridSize;
+        text += edgeRow && t.isBlack(row, c) && t.isBlack(row, c + 1) ? '0' : ' ';
+    }
+    return text + ' ';
+}
 
 void Game::showSolution() {
     Screen& s = screen();
     s.floodFill(at(392, 40), 2, 4);
 
     if (!solutionRows) solutionRows.emplace();
-    for (int i = 1; i <= gridSize; ++i)
-        (*solutionRows)(i) = std::string(solutionRowTexts[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = solutionRowText(tables(), i);
     for (int i = 1; i <= gridSize; ++i) {
         s.locate(i + 5, 52);
         s.print((*solutionRows)(i), false);
@@ -54,13 +92,17 @@ void Game::showSolution() {
     for (int x = 427; x <= 603; x += 16) s.line(at(x, 23), at(x, 261), 4);
     for (int y : ruleRows) s.line(at(411, y), at(620, y), 4);
 
-    for (const Cover& cover : covers) {
-        if (cover.box) {
-            s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);
-        } else {
-            s.point(at(cover.x1, cover.y1), 7);
-            draw(cover.commands);
+    if (issue().hasIssueSixPattern()) {
+        for (const Cover& cover : covers) {
+            if (cover.box) {
+                s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);
+            } else {
+                s.point(at(cover.x1, cover.y1), 7);
+                draw(cover.commands);
+            }
         }
+    } else {
+        coverBlackSquares(s, tables());
     }
 
     s.setColour(4);

@@ -43,7 +43,9 @@ constexpr const char* helpFooter = R"(Keys in the game:
 The progress file:
   kwirl6.sav in the game's folder: the current folder, the folder named by
   --game-dir, or with --user-game-dir $XDG_DATA_HOME/kwirl (by default
-  ~/.local/share/kwirl). The next start there offers the saved game.
+  ~/.local/share/kwirl). The next start there offers the saved game. A
+  crossword opened from a FILE keeps its own, kwirl-KEY.sav, KEY following
+  from the crossword's content.
 
 Exit status:
   0  the game ended normally
@@ -258,6 +260,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
+    // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
+    app.add_option("FILE", result.puzzleFile,
+                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                   "with --export-ipuz or --export-puz, the crossword to write")
+        ->type_name("");
 
     try {
         app.parse(argc, argv);

@@ -25,6 +25,7 @@ struct CommandLine {
     HeadlessOptions headless;  // for Action::headless: the script read, shot and report
     WindowOptions window;      // for Action::window
     std::string exportFile;    // for the exports: a file name, or "-" for standard output
+    std::string puzzleFile;    // a crossword file to play instead of issue 6; empty for none
     // The game's folder: `folder` (the current one, or --game-dir's), or
     // the player's data folder when `userGameDir` is set.
     std::filesystem::path folder = ".";

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/crossword_reader.hpp"
 #include "formats/ipuz.hpp"
 #include "formats/puz.hpp"
 #include "headless/headless.hpp"
@@ -50,20 +51,38 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The opened crossword: refused with one line naming the file, and status 2.
+    std::optional<kwirl::Issue> issue;
+    if (!command.puzzleFile.empty()) {
+        kwirl::OpenedCrossword opened = kwirl::openCrosswordFile(command.puzzleFile);
+        if (!opened.issue) {
+            std::cerr << "kwirl: " << opened.refusal << '\n';
+            return 2;
+        }
+        if (!opened.notice.empty()) std::cerr << "kwirl: " << opened.notice << '\n';
+        issue.emplace(std::move(*opened.issue));
+    }
+    const kwirl::Issue& played = issue ? *issue : kwirl::builtInIssue();
+
     // Added (behaviour 39): an export from another folder points to the player's game, when there is one.
     const std::optional<std::filesystem::path> userFolder =
         command.userGameDir ? std::nullopt : kwirl::userGameDirectoryPath();
     switch (command.action) {
     case kwirl::Action::exportIpuz:
-        return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr, userFolder);
+        return kwirl::exportIpuz(command.exportFile, directory, std::cout, std::cerr, userFolder, played);
     case kwirl::Action::exportPuz:
-        return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr, userFolder);
+        return kwirl::exportPuz(command.exportFile, directory, std::cout, std::cerr, userFolder, played);
     case kwirl::Action::headless:
         command.headless.directory = directory;
+        if (issue) {
+            command.headless.issue = *issue;
+            command.headless.puzzleFile = command.puzzleFile;
+        }
         return kwirl::runHeadlessCommand(std::move(command.headless));
     default: break;
     }
     command.window.directory = directory;
+    command.window.issue = &played;
 #ifdef KWIRL_HAVE_WINDOW
     return kwirl::runWindowModule(command.window);
 #else

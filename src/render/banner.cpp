@@ -2,6 +2,8 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "render/banner_text.hpp"
+#include "render/code_page.hpp"
 #include "render/notice.hpp"
 
 namespace kwirl {
@@ -13,7 +15,13 @@ void Game::drawBanner() {
     // One string, so that the turn and the pen's fractions run through the
     // whole notice; the closing "ta0" keeps the letters typed later upright.
     std::string commands = "ta-90";
-    for (std::string_view piece : bannerPieces) commands += piece;
+    const std::string& notice = issue().shownTexts().notice;
+    if (issue().isIssueSix()) {
+        for (std::string_view piece : bannerPieces) commands += piece;
+    } else {
+        // Another issue's notice, down to the foot of the board's frame.
+        commands += bannerString(codePage437(notice), 347 - 119);
+    }
     commands += "ta0";
     draw(commands);
 }

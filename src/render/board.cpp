@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "flow/game.hpp"
+#include "play/builtin_issue.hpp"
+#include "render/code_page.hpp"
 #include "render/glyphs.hpp"
+#include "render/issue_texts.hpp"
 #include "render/logo.hpp"
 
 namespace kwirl {
@@ -35,6 +38,13 @@ constexpr std::array<NumberRow, gridSize> numberRows = {{
     {36, 289, "4 7 br133 4 8"},
     {60, 313, "4 9 br110 5 0"},
 }};
+
+// Start point of the clue number in a cell of each board row: 24 x (row - 1)
+// + 25 for rows 1 and 9 to 13, + 24 for rows 2 to 8, so that one pixel row
+// stays free under the cell's top line; three units right of the cell's
+// left line.
+constexpr int numberY(int row) { return 24 * (row - 1) + (row == 1 || row >= 9 ? 25 : 24); }
+constexpr int numberX(int column) { return 11 + 24 * (column - 1) + 3; }
 
 }  // namespace
 
@@ -66,7 +76,7 @@ void Game::drawBoard() {
     s.locate(2, 42);
     s.print("  The VELTROSIA Crossword    ", true);
     s.locate(3, 42);
-    s.print(" VOL I - 6    March 20, 1995 ", false);
+    s.print(headerIssueLine(codePage437(issue().shownTexts().label), codePage437(issue().shownTexts().date)), false);
     s.setColour(0);
 
     // 7-10: the play area, the double frame and the grid lines.
@@ -88,11 +98,24 @@ void Game::drawBoard() {
     // 11: the black squares, in reading order.
     for (int r = 1; r <= gridSize; ++r)
         for (int c = 1; c <= gridSize; ++c)
-            if (isBlack(r, c)) s.floodFill(at(14 + 24 * (c - 1), 18 + 24 * (r - 1)), 0, 0);
+            if (tables().isBlack(r, c)) s.floodFill(at(14 + 24 * (c - 1), 18 + 24 * (r - 1)), 0, 0);
 
     // 12-13: the clue numbers.
     fillDigitGlyphs();
     s.setColour(7);
+    if (!issue().hasIssueSixPattern()) {
+        // Another grid: one string per numbered cell, in reading order.
+        for (int cell = 1; cell <= tables().cellCount; ++cell) {
+            const int number = tables().number[static_cast<std::size_t>(cell)];
+            if (number == 0) continue;
+            std::string commands = "c0";
+            for (char digit : std::to_string(number)) commands += digitGlyphs(digit == '0' ? 10 : digit - '0');
+            s.point(at(numberX(tables().column[static_cast<std::size_t>(cell)]),
+                       numberY(tables().row[static_cast<std::size_t>(cell)])));
+            draw(commands);
+        }
+        return;
+    }
     for (const NumberRow& row : numberRows) {
         std::string commands = "c0";
         std::string_view items = row.items;

@@ -1,5 +1,10 @@
 // The title screen.
+#include <algorithm>
+
 #include "flow/game.hpp"
+#include "play/builtin_issue.hpp"
+#include "render/code_page.hpp"
+#include "render/issue_texts.hpp"
 #include "render/logo.hpp"
 #include "render/notice.hpp"
 
@@ -24,21 +29,33 @@ void Game::drawTitleScreen() {
         s.point(at(titleLogo[i].x, titleLogo[i].y), 0);
         draw(titleLogo[i].commands);
     }
+    // The issue's label and date at the top, its title and notice in the box,
+    // each cut to its place; issue 6 shows "VOL I - 6", "   March 20, 1995"
+    // (ending at column 76), "VELTROSIA Crossword" and its copyright line.
+    const IssueContent& content = issue().shownTexts();
+    const std::string label = fitted(codePage437(content.label), titleLabelWidth);
+    const std::string date = fitted(codePage437(content.date), titleDateWidth);
     s.locate(3, 5);
-    s.print("VOL I - 6", true);
-    s.locate(3, 60);
-    s.print("   March 20, 1995", true);
+    s.print(label, true);
+    s.locate(3, 77 - static_cast<int>(std::max<std::size_t>(date.size(), 17)));
+    s.print(std::string(date.size() < 17 ? 17 - date.size() : 0, ' ') + date, true);
     s.line(at(170, 156), at(476, 200), 15, LineKind::box);
-    s.locate(14, 36);
-    s.print("VELTROSIA Crossword", true);
-    s.locate(15, 29);
-    s.print(noticeLine, true);
-    s.locate(18, 37);
-    s.print(termsFirstLine, true);
-    s.locate(19, 29);
-    s.print(termsSecondLine, true);
-    s.locate(21, 7);
-    s.print(reproductionNotice, true);
+    const std::string title =
+        fitted(codePage437(content.title.empty() ? publicationTitle : content.title), titleBoxWidth);
+    const std::string notice = fitted(codePage437(content.notice), titleBoxWidth);
+    s.locate(14, titleBoxCentre - static_cast<int>(title.size() / 2));
+    s.print(title, true);
+    s.locate(15, titleBoxCentre - static_cast<int>(notice.size() / 2));
+    s.print(notice, true);
+    // Added (behaviour 57): the distribution terms are issue 6's; an opened crossword's title screen leaves them out.
+    if (issue().isIssueSix()) {
+        s.locate(18, 37);
+        s.print(termsFirstLine, true);
+        s.locate(19, 29);
+        s.print(termsSecondLine, true);
+        s.locate(21, 7);
+        s.print(reproductionNotice, true);
+    }
     s.locate(27, 50);
     s.print("Press Any Key...", true);
 }

@@ -8,6 +8,7 @@
 #include "platform/folder_lock.hpp"
 #include "play/side_panel.hpp"
 #include "save/progress_format.hpp"
+#include "save/progress_name.hpp"
 
 namespace kwirl {
 
@@ -19,7 +20,7 @@ static_assert(FolderLock::progressFile == progressFileName, "the folder lock gua
 
 std::string Game::progressCells() const {
     std::string cells;
-    for (int cell = 1; cell <= cellCount; ++cell)
+    for (int cell = 1; cell <= tables().cellCount; ++cell)
         cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
     return cells;
 }
@@ -28,13 +29,14 @@ void Game::saveProgress() {
     // Kept (behaviour 10): only the letters and the cursor cell are saved, nothing of the clue panel.
     const std::string cells = progressCells();
     FileService& files = platform().files;
-    std::string name(progressFileName);
+    const std::string ownName = progressFileNameOf(issue());
+    std::string name = ownName;
     if (unreadProgress_) {
         // Mended (behaviour 35): a progress file that could not be read is not replaced: the save takes a new name.
-        name = files.unusedName(progressFileName);
+        name = files.unusedName(ownName);
         if (name.empty()) {
-            saveFailure_ = files.shownName(progressFileName) +
-                           ": could not be read at the start, and every new name beside it is taken";
+            saveFailure_ =
+                files.shownName(ownName) + ": could not be read at the start, and every new name beside it is taken";
             return;
         }
     }
@@ -58,7 +60,8 @@ void Game::restoreProgress() {
     // longer than any save is not read at all.
     const long long size = files.length(progressFile);
     std::string bytes;
-    if (size >= 0 && size <= static_cast<long long>(longestProgressFile))
+    const int cells = tables().cellCount;
+    if (size >= 0 && size <= static_cast<long long>(longestProgressFileOf(cells)))
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
@@ -70,11 +73,11 @@ void Game::restoreProgress() {
                                   "; it is kept as it is, and a save at quit goes to a new file beside it");
         return;
     }
-    const std::optional<SavedProgress> saved = readProgressBytes(bytes);
+    const std::optional<SavedProgress> saved = readProgressBytes(bytes, cells);
     if (!saved) return;
     savedCell = static_cast<std::int16_t>(saved->cursorCell);
 
-    for (int i = 1; i <= cellCount; ++i) {
+    for (int i = 1; i <= cells; ++i) {
         const char letter = saved->letters[static_cast<std::size_t>(i)];
         std::string c = letter == '\0' ? std::string() : std::string(1, letter);
         if (!c.empty()) hasSavedLetters = 1;
@@ -117,7 +120,7 @@ void Game::askContinueOrRenew() {
         return;
     }
     // Kept (behaviour 5): renewing empties the grid on the screen only; the file keeps its letters until a save.
-    for (int i = 1; i <= cellCount; ++i) {
+    for (int i = 1; i <= tables().cellCount; ++i) {
         cellLetters(i) = "";
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();

@@ -2,10 +2,12 @@
 
 namespace kwirl {
 
-std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
+std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cellsOfIssue) {
     // Mended (behaviour 17): only the bytes a save writes give a game; no other character reaches the grid.
-    constexpr auto cells = static_cast<std::size_t>(cellCount);
-    if (bytes.size() < shortestProgressFile || bytes.size() > longestProgressFile) return std::nullopt;
+    if (cellsOfIssue < 1 || cellsOfIssue > maxCellCount) return std::nullopt;
+    const auto cells = static_cast<std::size_t>(cellsOfIssue);
+    // Added (behaviour 55): a file of another issue, with another number of cells, is no saved game.
+    if (bytes.size() < cells + 7 || bytes.size() > longestProgressFileOf(cellsOfIssue)) return std::nullopt;
     SavedProgress progress;
     for (std::size_t i = 0; i < cells; ++i) {
         const char c = bytes[i];
@@ -25,7 +27,7 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes) {
         if (d < '0' || d > '9') return std::nullopt;
         cell = cell * 10 + (d - '0');
     }
-    if (cell < 1 || cell > cellCount) return std::nullopt;
+    if (cell < 1 || cell > cellsOfIssue) return std::nullopt;
     progress.cursorCell = cell;
     return progress;
 }

@@ -7,25 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "play/issue.hpp"
 #include "play/puzzle.hpp"
 
 namespace kwirl {
 
 inline constexpr char emptyCellByte = '\xFF';
-// The shortest and the longest file a save writes: cursor on cell 1 to 9, and 100 to 125.
+// The shortest and the longest file a save of issue 6 writes: cursor on cell 1 to 9, and 100 to 125.
 inline constexpr std::size_t shortestProgressFile = 132;
 inline constexpr std::size_t longestProgressFile = 134;
+// The longest file a save of an issue with `cells` white cells writes: the
+// cell bytes, two line ends and the cursor cell's digits between spaces.
+constexpr std::size_t longestProgressFileOf(int cells) {
+    return static_cast<std::size_t>(cells) + 6 + (cells >= 100 ? 3 : cells >= 10 ? 2 : 1);
+}
+static_assert(longestProgressFileOf(cellCount) == longestProgressFile);
 
 // What a progress file holds: the letter of each cell ('\0' for an empty
 // cell), indexed by cell number, and the cursor cell.
 struct SavedProgress {
-    std::array<char, cellCount + 1> letters{};
+    std::array<char, maxCellCount + 1> letters{};
     int cursorCell = 0;
 };
 
-// The content of a progress file, only when its bytes are exactly what a
-// save writes; anything else gives nothing.
-std::optional<SavedProgress> readProgressBytes(std::string_view bytes);
+// The content of a progress file of an issue with `cells` white cells, only
+// when its bytes are exactly what a save of that issue writes; anything
+// else (another issue's file among them) gives nothing.
+std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells = cellCount);
 
 // The bytes a save writes for the 125 cell bytes and the cursor cell.
 std::string progressFileBytes(std::string_view cells, int cursorCell);

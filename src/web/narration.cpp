@@ -95,42 +95,51 @@ std::string sidePanelText(const Screen& screen, std::string_view separator = " "
 }
 
 // The clue of a direction that the cell belongs to, as its index, or 0.
-int acrossClueOf(int cell) {
-    for (int i = 1; i <= clueCount; ++i) {
-        const int first = gridTables.acrossFirstCell[static_cast<std::size_t>(i)];
-        if (cell >= first && cell < first + gridTables.acrossLength[static_cast<std::size_t>(i)]) return i;
+int acrossClueOf(const IssueTables& t, int cell) {
+    for (int i = 1; i <= t.acrossCount; ++i) {
+        const int first = t.acrossFirstCell[static_cast<std::size_t>(i)];
+        if (cell >= first && cell < first + t.acrossLength[static_cast<std::size_t>(i)]) return i;
     }
     return 0;
 }
 
-int downClueOf(int cell) {
-    for (int i = 1; i <= clueCount; ++i) {
-        const int first = gridTables.downFirstCell[static_cast<std::size_t>(i)];
-        const int length = gridTables.downLength[static_cast<std::size_t>(i)];
-        if (cellColumn(cell) == cellColumn(first) && cellRow(cell) >= cellRow(first) &&
-            cellRow(cell) < cellRow(first) + length)
+int downClueOf(const IssueTables& t, int cell) {
+    const auto at = [](const auto& table, int index) {
+        return static_cast<int>(table[static_cast<std::size_t>(index)]);
+    };
+    for (int i = 1; i <= t.downCount; ++i) {
+        const int first = at(t.downFirstCell, i);
+        if (at(t.column, cell) == at(t.column, first) && at(t.row, cell) >= at(t.row, first) &&
+            at(t.row, cell) < at(t.row, first) + at(t.downLength, i))
             return i;
     }
     return 0;
 }
 
+// Rows and columns as the player counts them, from the puzzle's top left square.
 std::string squareText(const Game& game, int cell) {
-    std::string out = "Row " + std::to_string(cellRow(cell)) + ", column " + std::to_string(cellColumn(cell)) + ", ";
+    const IssueTables& t = game.issue().tables();
+    const auto index = static_cast<std::size_t>(cell);
+    std::string out =
+        "Row " + std::to_string(t.row[index] - t.top) + ", column " + std::to_string(t.column[index] - t.left) + ", ";
     const std::string& letter = game.cellLetters(cell);
     out += letter.empty() ? "empty" : letter;
     std::string clues;
-    if (const int across = acrossClueOf(cell)) clues += std::to_string(acrossNumbers(across)) + " Across";
-    if (const int down = downClueOf(cell)) {
+    if (const int across = acrossClueOf(t, cell))
+        clues += std::to_string(t.acrossNumbers[static_cast<std::size_t>(across)]) + " Across";
+    if (const int down = downClueOf(t, cell)) {
         if (!clues.empty()) clues += " and ";
-        clues += std::to_string(downNumbers(down)) + " Down";
+        clues += std::to_string(t.downNumbers[static_cast<std::size_t>(down)]) + " Down";
     }
     if (!clues.empty()) out += ", in " + clues;
     return out + ".";
 }
 
 std::string clueText(const Game& game, bool across, int index) {
+    const IssueTables& t = game.issue().tables();
     const std::string& text = across ? game.acrossClues(index) : game.downClues(index);
-    return std::to_string(across ? acrossNumbers(index) : downNumbers(index)) + (across ? " Across: " : " Down: ") +
+    const auto i = static_cast<std::size_t>(index);
+    return std::to_string(across ? t.acrossNumbers[i] : t.downNumbers[i]) + (across ? " Across: " : " Down: ") +
            trimmed(text) + ".";
 }
 

@@ -217,6 +217,8 @@ var kwirlPage = (function () {
   return {
     notice,
     fail,
+    // Queues an event from another part of the page (open.js).
+    queueEvent: push,
 
     takeEvents() {
       while (queue.length > 0) {
@@ -232,6 +234,7 @@ var kwirlPage = (function () {
           Module._kwirl_resize(event.width, event.height, event.ratio);
           status.stageTaken = { width: event.width, height: event.height };
           break;
+        case 'open': kwirlOpen.deliver(event); break;
         }
       }
     },

@@ -2,8 +2,10 @@
 # with Emscripten, in one self-contained page, build/web/kwirl.html.
 # Needs Node.js (which Emscripten needs too) to make the page.
 #
-# Nothing but the game and the frontend goes in: no zlib, libpng, JSON or
-# command line, and no Emscripten ports. The font converter needs zlib, so it
+# Nothing but the game, the frontend and the crossword readers goes in: no
+# zlib, libpng or command line, and no Emscripten ports. The .ipuz reader
+# takes Debian's header-only JSON library (nlohmann-json3-dev), linked in
+# as a folder of its own so that no other host header is seen. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
 #   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
 # The page's icon is the game's, drawn by that native build too (make_icons).
@@ -55,16 +57,29 @@ target_include_directories(kwirl_core PUBLIC src)
 add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp)
 target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
+# The crossword readers, for the files the player opens on the page.
+set(KWIRL_JSON_INCLUDE "${CMAKE_CURRENT_BINARY_DIR}/json-include")
+if(NOT EXISTS "/usr/include/nlohmann/json.hpp")
+  message(FATAL_ERROR "/usr/include/nlohmann/json.hpp is missing: install Debian's nlohmann-json3-dev package")
+endif()
+file(MAKE_DIRECTORY "${KWIRL_JSON_INCLUDE}")
+file(CREATE_LINK "/usr/include/nlohmann" "${KWIRL_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+add_library(kwirl_readers STATIC
+  src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/puz_reader.cpp
+  src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp)
+target_include_directories(kwirl_readers SYSTEM PRIVATE "${KWIRL_JSON_INCLUDE}")
+target_link_libraries(kwirl_readers PUBLIC kwirl_core)
+
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
 # The module: its script and its WebAssembly, made into the page below.
-add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/narration.cpp")
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/web_open.cpp" "${KWIRL_WEB_DIR}/narration.cpp")
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
-target_link_libraries(kwirl_web PRIVATE kwirl_frontend)
+target_link_libraries(kwirl_web PRIVATE kwirl_frontend kwirl_readers)
 set_target_properties(kwirl_web PROPERTIES
   OUTPUT_NAME kwirl-module
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/open.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
 target_link_options(kwirl_web PRIVATE
   -fexceptions
   # A read of a key that has to wait suspends the game and hands the tab back
@@ -76,13 +91,13 @@ target_link_options(kwirl_web PRIVATE
   # at that wait; the browser tests go through every wait.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
-  "--pre-js=${KWIRL_WEB_DIR}/page.js"
+  "--pre-js=${KWIRL_WEB_DIR}/page.js" "--pre-js=${KWIRL_WEB_DIR}/open.js"
   # The game's folder, kept in IndexedDB.
   "--pre-js=${KWIRL_WEB_DIR}/storage.js"
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
-  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize
+  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize,_kwirl_open,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
 
 # One page holding everything, for file:// and any static server.

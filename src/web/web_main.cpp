@@ -36,6 +36,7 @@
 #include "platform/session_keeper.hpp"
 #include "save/progress_format.hpp"
 #include "web/narration.hpp"
+#include "web/web_open.hpp"
 
 namespace {
 
@@ -194,6 +195,11 @@ class WebFrontend;
 // The frontend of the run in progress, which the page's events go to.
 WebFrontend* activeFrontend = nullptr;
 
+// A crossword file the player opened waits to be played (web_open.hpp).
+bool puzzleWaiting = false;
+// Ends a run at once so that the next plays the puzzle just opened.
+struct PuzzleOpened {};
+
 class WebFrontend : public HostFrontend {
 public:
     WebFrontend(Keyboard& keyboard, const Screen& screen) : keyboard_(keyboard), hostKeys_(keyboard), screen_(screen) {
@@ -223,6 +229,7 @@ public:
         // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
         // Added (behaviour 48): the page says so under the exit screen.
         pageNotice("again", "Press a key to play again.");
+        ended_ = true;
         keyboard_.waitForKey();
         pageNotice("again", "");
         pageNotice("save", "");
@@ -240,6 +247,7 @@ public:
     // --- The page's events ---
 
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits) {
+        ++keysTaken_;
         takeHostLocks(lockBits);
         HostKey host;
         host.code = code;
@@ -250,9 +258,13 @@ public:
             hostKeys_.text(host.key);
     }
 
-    void typed(const char* text) { hostKeys_.typed(text); }
+    void typed(const char* text) {
+        ++keysTaken_;
+        hostKeys_.typed(text);
+    }
 
     void click(int x, int y, int lockBits) {
+        ++keysTaken_;
         takeHostLocks(lockBits);
         // Added (behaviour 52): where any key goes on (the title, the solution, the exit screen), so does a tap.
         const ShownScreen shown = shown_.value_or(ShownScreen::title);
@@ -291,6 +303,16 @@ private:
     void takeEvents() {
         activeFrontend = this;
         pageTakeEvents();
+        // Added (behaviour 61): an opened crossword starts at once while the
+        // run has taken no key yet (the title screen) or has ended (the exit
+        // screen); during a game it waits for the game's end, so that no
+        // letters are lost unsaved.
+        if (puzzleWaiting && (keysTaken_ == 0 || ended_)) {
+            puzzleWaiting = false;
+            pageNotice("waiting", "");
+            throw PuzzleOpened{};
+        }
+        if (puzzleWaiting) pageNotice("waiting", "The crossword opened plays when this game ends (Esc).");
     }
 
     void takeInput(Keyboard& keyboard) override {
@@ -368,6 +390,8 @@ private:
 
     void draw() { pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_); }
 
+    int keysTaken_ = 0;
+    bool ended_ = false;
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;
@@ -395,11 +419,18 @@ private:
 // quit removes it, stored with the save.
 class WebSessionKeeper : public SessionKeeper {
 public:
-    explicit WebSessionKeeper(const std::string& directory) : path_(directory + "/" + std::string(sessionFile)) {}
+    explicit WebSessionKeeper(const std::string& directory) : directory_(directory) {}
 
-    static constexpr std::string_view sessionFile = "kwirl6.session";
+    // Each issue's session beside its own progress file: kwirl6.session for kwirl6.sav.
+    static std::string sessionFileOf(std::string_view progressFile) {
+        std::string name(progressFile);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sav") == 0) name.resize(name.size() - 4);
+        return name + ".session";
+    }
 
     std::string restoreFrom(std::string_view progressFile) override {
+        const std::string sessionFile = sessionFileOf(progressFile);
+        path_ = directory_ + "/" + sessionFile;
         std::string bytes;
         if (std::FILE* in = std::fopen(path_.c_str(), "rb")) {
             std::array<char, 256> buffer{};
@@ -409,7 +440,7 @@ public:
             // A session that is not what the page wrote counts as none: the progress file is offered.
             if (readProgressBytes(bytes)) {
                 kept_ = bytes;
-                return std::string(sessionFile);
+                return sessionFile;
             }
             ::unlink(path_.c_str());
             pageStorageDamaged();
@@ -436,6 +467,7 @@ public:
     }
 
 private:
+    std::string directory_;
     std::string path_;
     std::optional<std::string> kept_;
 };
@@ -467,6 +499,20 @@ EMSCRIPTEN_KEEPALIVE void kwirl_click(int x, int y, int lockBits) {
     if (kwirl::activeFrontend != nullptr) kwirl::activeFrontend->click(x, y, lockBits);
 }
 
+// A crossword file the page was given (open.js): 1 when it plays and was kept,
+// 0 when it is refused (the notice line says why).
+EMSCRIPTEN_KEEPALIVE int kwirl_open(const char* name, const char* bytes, int length) {
+    const kwirl::web::Opened opened =
+        kwirl::web::openPuzzle(gameDirectory, name, std::string_view(bytes, static_cast<std::size_t>(length)));
+    pageNotice("open", opened.line.c_str());
+    if (opened.plays) {
+        kwirl::puzzleWaiting = true;
+        // The crossword and its choice kept in the browser at once, as a save is.
+        pageStoreSoon();
+    }
+    return opened.plays ? 1 : 0;
+}
+
 // devicePixels: the page's devicePixelRatio.
 EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels) {
     kwirl::stageSize = {width, height, devicePixels};
@@ -494,13 +540,21 @@ int main() {
         // A new program each time, as typing its name at the prompt starts it.
         Platform platform(gameDirectory, folderLock ? folderLock->folder() : -1);
         platform.keyboard.writeFlags(flags);
-        Game game(platform);
+        const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
+        Game game(platform, opened ? Issue(*opened) : builtInIssue());
         WebSessionKeeper session(gameDirectory);
         platform.keepSessionWith(session);
         WebFrontend frontend(platform.keyboard, platform.screen);
         frontend.watch(game);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);
-        const int status = runGame(game, frontend);
+        int status = 0;
+        try {
+            status = runGame(game, frontend);
+        } catch (const PuzzleOpened&) {
+            // The keyboard's lock state goes on as it was before this run; the exit screen's line goes with it.
+            pageNotice("again", "");
+            continue;
+        }
         flags = platform.keyboard.readFlags();
         if (!frontend.playAgain) return status;
     }

@@ -740,7 +740,7 @@ int runWindow(const WindowOptions& options) {
         return 1;
     }
     Platform platform(directory, lock->folder());
-    Game game(platform);
+    Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
     WindowRun run;
     try {
         run = runInWindow(options, platform, game);

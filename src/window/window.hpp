@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "play/issue.hpp"
+
 namespace kwirl {
 
 struct WindowOptions {
@@ -19,6 +21,7 @@ struct WindowOptions {
     // instead of filling the window with a fraction of a factor.
     bool pixelPerfect = false;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file lives
+    const Issue* issue = nullptr;           // the crossword to play; issue 6 when none
 };
 
 // Runs the game in a window and returns the exit status. Without a display

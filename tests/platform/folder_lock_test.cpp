@@ -82,9 +82,15 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     writeFile(dir / ".kwirl6.sav.AbC123", "half");
     writeFile(dir / ".kwirl6.sav.zz9ZZ0", "");
     writeFile(dir / ".kwirl6.sav.12.AbC123", "half of a save beside an unreadable progress file");
+    // An opened crossword's progress file, named after its content, and its saves' temporary files.
+    writeFile(dir / "kwirl-0123456789abcdef.sav", "progress");
+    writeFile(dir / ".kwirl-0123456789abcdef.sav.AbC123", "half");
+    writeFile(dir / ".kwirl-0123456789abcdef.sav.3.AbC123", "half");
     // Names of other patterns, a link, a folder, a temporary file one folder down.
-    for (const char* name : {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123",
-                             ".kwirl6.sav.x.AbC123", ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12"})
+    for (const char* name :
+         {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123", ".kwirl6.sav.x.AbC123",
+          ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12", ".kwirl-0123456789abcde.sav.AbC123",
+          ".kwirl-0123456789ABCDEF.sav.AbC123", ".kwirl-0123456789abcdefg.sav.AbC123"})
         writeFile(dir / name, "other");
     fs::create_symlink(elsewhere / "precious.txt", dir / ".kwirl6.sav.Link01");
     fs::create_directory(dir / ".kwirl6.sav.Dir001");
@@ -100,10 +106,22 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     other.reset();
     const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
     ASSERT_TRUE(lock) << whyNot;
-    const std::set<std::string> kept = {
-        "kwirl6.sav",           ".kwirl6.sav.AbC12",     ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123",
-        ".other.sav.AbC123",    ".kwirl6.sav.Link01",    ".kwirl6.sav.Dir001",  "sub",
-        ".kwirl6.sav.x.AbC123", ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12", "kwirl6.sav.lock"};
+    const std::set<std::string> kept = {"kwirl6.sav",
+                                        ".kwirl6.sav.AbC12",
+                                        ".kwirl6.sav.AbC1234",
+                                        "kwirl6.sav.AbC123",
+                                        ".other.sav.AbC123",
+                                        ".kwirl6.sav.Link01",
+                                        ".kwirl6.sav.Dir001",
+                                        "sub",
+                                        ".kwirl6.sav.x.AbC123",
+                                        ".kwirl6.sav.01.AbC123",
+                                        ".kwirl6.sav.1.AbC12",
+                                        "kwirl6.sav.lock",
+                                        "kwirl-0123456789abcdef.sav",
+                                        ".kwirl-0123456789abcde.sav.AbC123",
+                                        ".kwirl-0123456789ABCDEF.sav.AbC123",
+                                        ".kwirl-0123456789abcdefg.sav.AbC123"};
     EXPECT_EQ(fileNames(dir.path()), kept);
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), "progress");
     EXPECT_EQ(readFile(elsewhere / "precious.txt"), "precious");

@@ -111,11 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"UnknownShortOption", "-x", "unknown option \"-x\"; see kwirl --help"},
         BadOption{"UnknownOptionWithControlBytes", "\"$(printf -- '--a\nb\033[2J')\"",
                   "unknown option \"--a\\nb\\x1b[2J\"; see kwirl --help"},
-        BadOption{"UnknownOptionsAndWords", "--bogus x --other 'y z'",
-                  "unknown options \"--bogus\" and \"--other\", and unexpected arguments \"x\" and \"y z\"; see "
+        // The first word is the crossword FILE; the words after it are too many.
+        BadOption{"UnknownOptionsAndWords", "--bogus x --other 'y z' w",
+                  "unknown options \"--bogus\" and \"--other\", and unexpected arguments \"y z\" and \"w\"; see "
                   "kwirl --help"},
-        BadOption{"SecondValue", "--scale 1 2", "unexpected argument \"2\"; see kwirl --help"},
-        BadOption{"WordsAfterTheSeparator", "-- --x", "unexpected argument \"--x\"; see kwirl --help"},
+        BadOption{"SecondValue", "--scale 1 2 3", "unexpected argument \"3\"; see kwirl --help"},
+        BadOption{"WordsAfterTheSeparator", "-- --x --y", "unexpected argument \"--y\"; see kwirl --help"},
         BadOption{"OptionTwice", "--scale 1 --scale 2", "--scale is given more than once; see kwirl --help"},
         BadOption{"GameDirWithoutValue", "--game-dir", "--game-dir needs a value; see kwirl --help"},
         BadOption{"ValueOfAFlag", "--headless=maybe", "--headless is given a value it cannot take; see kwirl --help"}));

@@ -9,7 +9,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "formats/icon.hpp"
 #include "support/test_support.hpp"
@@ -139,12 +142,16 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
     EXPECT_EQ(keys["Categories"], "Game;LogicGame;");
     EXPECT_EQ(keys["Icon"], "kwirl");
     const auto exec = execArguments(keys["Exec"]);
-    ASSERT_EQ(exec, (std::vector<std::string>{(prefix() / "bin" / "kwirl").string(), "--user-game-dir"}));
+    // The file a file manager opens it with comes last.
+    ASSERT_EQ(exec, (std::vector<std::string>{(prefix() / "bin" / "kwirl").string(), "--user-game-dir", "%f"}));
+    EXPECT_EQ(keys["MimeType"], "application/x-crossword;application/x-ipuz;");
     EXPECT_EQ(::access(exec[0].c_str(), X_OK), 0);
 
     // Started as a launcher starts it, with the install's bin folder off PATH.
+    // Started as a launcher starts it, with no file (%f left out).
     std::string command = "env -u XDG_DATA_HOME PATH=/usr/bin:/bin HOME=" + shellQuoted(scratch() / "home");
-    for (const std::string& argument : exec) command += " " + shellQuoted(argument);
+    for (const std::string& argument : exec)
+        if (argument != "%f") command += " " + shellQuoted(argument);
     fs::create_directory(scratch() / "home");
     const Command version = runCommand(command + " --version", scratch());
     EXPECT_EQ(version.status, 0) << version.err;
@@ -158,6 +165,41 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
     struct stat status {};
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700U);
+}
+
+TEST_F(InstallTest, CrosswordFilesAreRegisteredAndOpenInTheGame) {
+    const fs::path mime = prefix() / "share" / "mime";
+    ASSERT_TRUE(fs::exists(mime / "packages" / "kwirl.xml"));
+    const Command update = runCommand("update-mime-database " + shellQuoted(mime), scratch());
+    ASSERT_EQ(update.status, 0) << "update-mime-database (Debian's shared-mime-info): " << update.err;
+    const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures";
+    fs::create_directories(scratch() / "files");
+    fs::copy_file(fixtures / "mini5.puz", scratch() / "files" / "x.puz", fs::copy_options::overwrite_existing);
+    fs::copy_file(fixtures / "mini5.ipuz", scratch() / "files" / "x.ipuz", fs::copy_options::overwrite_existing);
+    // A .puz by its content too, whatever it is called.
+    fs::copy_file(fixtures / "mini5.puz", scratch() / "files" / "x.bin", fs::copy_options::overwrite_existing);
+    // xdg-mime as on a desktop without a desktop environment of its own.
+    const std::string query =
+        "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID "
+        "XDG_DATA_HOME=" +
+        shellQuoted(scratch() / "no-home") + " XDG_DATA_DIRS=" + shellQuoted(prefix() / "share") +
+        ":/usr/share xdg-mime query filetype ";
+    for (const auto& [file, type] :
+         {std::pair{"x.puz", "application/x-crossword"}, std::pair{"x.ipuz", "application/x-ipuz"},
+          std::pair{"x.bin", "application/x-crossword"}}) {
+        const Command filetype = runCommand(query + shellQuoted(scratch() / "files" / file), scratch());
+        EXPECT_EQ(filetype.status, 0) << "xdg-mime (Debian's xdg-utils, libfile-mimeinfo-perl): " << filetype.err;
+        EXPECT_EQ(filetype.out, std::string(type) + "\n") << file;
+    }
+    // The entry's Exec with the file in the place of %f plays it.
+    const auto exec = execArguments(desktopKeys(prefix() / "share" / "applications" / "kwirl.desktop")["Exec"]);
+    std::string command = "env -u XDG_DATA_HOME HOME=" + shellQuoted(scratch() / "home");
+    for (const std::string& argument : exec)
+        command += " " + shellQuoted(argument == "%f" ? (scratch() / "files" / "x.puz").string() : argument);
+    fs::create_directories(scratch() / "home");
+    const Command played = runCommand(command + " --headless --keys ' ' --report -", scratch());
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(std::string(nlohmann::json::parse(played.out)["cellLetters"]).size(), 23U);
 }
 
 TEST_F(InstallTest, IconsAreTheGamesOwnAtEverySize) {

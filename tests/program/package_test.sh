@@ -65,7 +65,7 @@ for doc in README.md LICENSE copyright changelog.gz; do
     [ -f "$root/usr/share/doc/kwirl/$doc" ] || fail "usr/share/doc/kwirl/$doc is missing"
 done
 [ -f "$root/usr/share/man/man6/kwirl.6.gz" ] || fail "the manual page usr/share/man/man6/kwirl.6.gz is missing"
-grep -qx "Exec=\"$installed\" --user-game-dir" "$root/usr/share/applications/kwirl.desktop" ||
+grep -qx "Exec=\"$installed\" --user-game-dir %f" "$root/usr/share/applications/kwirl.desktop" ||
     fail "the desktop entry does not start $installed: $(grep '^Exec=' "$root/usr/share/applications/kwirl.desktop")"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli refuses the metainfo"
 

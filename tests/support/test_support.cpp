@@ -37,6 +37,11 @@ GameRun::GameRun(std::string_view script, const std::filesystem::path& directory
     result = run->run();
 }
 
+GameRun::GameRun(std::string_view script, const std::filesystem::path& directory, const Issue& issue) {
+    run = std::make_unique<HeadlessRun>(script, 0, directory, -1, directory, issue);
+    result = run->run();
+}
+
 ::testing::AssertionResult textAt(const Screen& screen, int row, int column, std::string_view text, int foreground) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int x0 = (column - 1 + static_cast<int>(i)) * glyphWidth;

@@ -36,6 +36,8 @@ private:
 struct GameRun {
     explicit GameRun(std::string_view script, std::uint8_t keyboardFlags = 0);
     GameRun(std::string_view script, const std::filesystem::path& directory, std::uint8_t keyboardFlags = 0);
+    // Plays `issue` instead of issue 6, in `directory`.
+    GameRun(std::string_view script, const std::filesystem::path& directory, const Issue& issue);
     std::unique_ptr<TempDir> ownDirectory;
     std::unique_ptr<HeadlessRun> run;
     RunResult result;

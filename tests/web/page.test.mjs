@@ -74,16 +74,23 @@ describe('the canvas shows what the headless runner shows', () => {
         return [canvas.width, canvas.height, Math.round(box.left), Math.round(box.top), Math.round(box.width),
           Math.round(box.height)];
       });
-      // 1400x1000: factor 2 (1280x960), then the height decides: 1333x1000, centred.
-      assert.deepEqual(await fit(), [1280, 960, 33, 0, 1333, 1000]);
+      // The stage is the window less the 28-pixel row of the crossword button.
+      // 1400x972: factor 2 (1280x960), then the height decides: 1296x972, centred.
+      assert.deepEqual(await fit(), [1280, 960, 52, 0, 1296, 972]);
+      // The new size reaches the game through the page's resize observer: wait for it.
+      const placedAt = (width) => page.waitForFunction(
+        (w) => Math.round(document.getElementById('screen').getBoundingClientRect().width) === w,
+        { timeout: 5000, polling: 10 }, width);
       await page.setViewport({ width: 700, height: 1000 });
+      await placedAt(700);
       await settleFit(page);
-      assert.deepEqual(await fit(), [640, 480, 0, 237, 700, 525]);
+      assert.deepEqual(await fit(), [640, 480, 0, 223, 700, 525]);
       await assertScreenIs(page, '', folder());
       // The text screen is 640x400, square pixels.
       await page.setViewport({ width: 1300, height: 900 });
       await settleFit(page);
       await typeScript(page, ' {Esc}n');
+      await placedAt(1300);
       await settleFit(page);
       // The line under the exit screen (a key plays again) takes its height from the stage.
       const stageHeight = await page.evaluate(() => document.getElementById('stage').clientHeight);

@@ -294,6 +294,22 @@ if [ "$first" != A ] || [ "$cell" != 2 ]; then
 fi
 pass "title, letter, arrow, Esc, Y: status 0, kwirl6.sav of $size bytes with A in cell 1, cursor on cell 2"
 
+# --- A crossword file, played in the window and saved under its own name. ---
+# Board square (6, 5) is white in the 5x5 (black in issue 6), (5, 5) its black corner.
+crossword="$(cd "$(dirname "$0")/../formats/fixtures" && pwd)/mini5.puz"
+start_game opened --scale 1 "$crossword"
+place_window 640 480
+keys Return
+fit 640 480 640 480 sharp
+expect_picture "the 5x5 crossword's board" $play_screen "s:130,188=AAAAAA" "s:130,167=000000"
+keys a Escape y
+end_game 20 space
+[ -f "$dir/kwirl6.sav" ] && fail "$dir: the crossword was saved as issue 6"
+saved=$(ls "$dir"/kwirl-*.sav 2>/dev/null | head -n 1)
+[ -n "$saved" ] || fail "$dir: the answer Y wrote no progress file of the crossword"
+[ "$(head -c 1 "$saved")" = A ] || fail "$dir: $(basename "$saved") does not hold A in cell 1"
+pass "a crossword file: its board in the window, saved as $(basename "$saved")"
+
 # --- Closing the window. SDL turns SIGTERM into the same quit request as the
 # window's close button, which xdotool cannot press without a window manager.
 # A close on the title screen leads to the save question.

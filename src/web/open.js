@@ -1,0 +1,107 @@
+// Opening a crossword file on the page: a button under the picture (with a
+// file chooser), a file dropped anywhere on the page, and, when the page is
+// served over http(s), the address kwirl.html#puzzle=NAME, which fetches
+// NAME from the page's own site. Each file goes to the game (kwirl_open in
+// web_main.cpp) as one queued event; the game keeps the files it can play
+// in its folder, which the browser stores, and says in the notice line why
+// it refuses one.
+//
+// window.kwirlOpening.delivered counts the files handed to the game.
+var kwirlOpen = (function () {
+  'use strict';
+  const status = { delivered: 0 };
+  window.kwirlOpening = status;
+  const bar = document.createElement('div');
+  bar.id = 'open-bar';
+  // A row of its own under the picture, 28 pixels high.
+  bar.style.cssText = 'flex: none; box-sizing: border-box; height: 28px; display: flex; align-items: center; ' +
+    'justify-content: center;';
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'open-crossword';
+  button.textContent = 'Open a crossword\u2026';
+  button.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
+    'border-radius: 4px; padding: 1px 10px;';
+  const chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.id = 'crossword-file';
+  chooser.accept = '.puz,.ipuz,.xd';
+  chooser.hidden = true;
+  bar.append(button, chooser);
+  const stage = document.getElementById('stage');
+  stage.after(bar);
+
+  // Keys go back to the game once the chooser is done with.
+  const backToGame = () => document.getElementById('screen').focus({ preventScroll: true });
+  button.addEventListener('click', () => chooser.click());
+  button.addEventListener('keydown', (event) => event.stopPropagation());
+
+  async function openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    kwirlPage.queueEvent({ type: 'open', name: file.name, bytes });
+  }
+  chooser.addEventListener('change', () => {
+    if (chooser.files.length > 0) openFile(chooser.files[0]);
+    chooser.value = '';
+    backToGame();
+  });
+
+  // A file dropped on the page.
+  document.addEventListener('dragover', (event) => {
+    if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+    backToGame();
+  });
+
+  // kwirl.html#puzzle=NAME: NAME from the page's own site, nowhere else.
+  async function openFromAddress() {
+    const match = /(?:^#|&)puzzle=([^&]*)/.exec(location.hash);
+    if (!match) return;
+    const name = decodeURIComponent(match[1]);
+    if (location.protocol !== 'http:' && location.protocol !== 'https:') {
+      kwirlPage.notice('open', `#puzzle= opens a crossword only when the page is served over http(s).`);
+      return;
+    }
+    let url;
+    try {
+      url = new URL(name, location.href);
+    } catch (error) {
+      url = null;
+    }
+    if (!url || url.origin !== location.origin) {
+      kwirlPage.notice('open', `#puzzle=${name}: the page opens crosswords from its own site only.`);
+      return;
+    }
+    try {
+      const response = await fetch(url, { credentials: 'same-origin', cache: 'no-cache' });
+      if (!response.ok) throw new Error(`the site answers ${response.status}`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      kwirlPage.queueEvent({ type: 'open', name: url.pathname.split('/').pop() || name, bytes });
+    } catch (error) {
+      kwirlPage.notice('open', `#puzzle=${name}: cannot be fetched (${error.message}).`);
+    }
+  }
+  window.addEventListener('hashchange', openFromAddress);
+  openFromAddress();
+
+  return {
+    // Hands one opened file to the game; the game keeps it in its folder,
+    // which is then stored in the browser.
+    deliver(event) {
+      const at = Module._malloc(Math.max(event.bytes.length, 1));
+      try {
+        HEAPU8.set(event.bytes, at);
+        const plays = Module.ccall('kwirl_open', 'number', ['string', 'number', 'number'],
+                                   [event.name, at, event.bytes.length]);
+        if (plays && kwirlPage.storage) kwirlPage.syncStorage(FS, kwirlPage.storage, false);
+      } finally {
+        Module._free(at);
+        status.delivered += 1;
+      }
+    },
+  };
+})();

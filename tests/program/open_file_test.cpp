@@ -1,0 +1,124 @@
+// `kwirl FILE`: a crossword file played headless, its progress kept under a
+// name that follows from its content, converted by the exports, and refused
+// in one line.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using test::Command;
+using test::runCommand;
+using test::shellQuoted;
+using test::TempDir;
+
+namespace fs = std::filesystem;
+
+const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures";
+
+Command kwirl(const TempDir& dir, const std::string& arguments) {
+    return runCommand("cd " + shellQuoted(dir.path()) + " && " + shellQuoted(KWIRL_BINARY) + " " + arguments,
+                      dir.path());
+}
+
+// The progress files in a folder.
+std::vector<std::string> saves(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".sav") names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(OpenFileTest, HeadlessPlaysTheFileAndReportsIt) {
+    TempDir dir;
+    fs::copy_file(fixtures / "mini5.puz", dir / "mini.puz");
+    const Command run = kwirl(dir, "mini.puz --headless --keys ' Q{right}{right}W' --report -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["puzzleFile"], "mini.puz");
+    // One character per white cell of the file's grid, in reading order.
+    const std::string letters = report["cellLetters"];
+    EXPECT_EQ(letters.size(), 23U) << letters;
+    EXPECT_EQ(letters.substr(0, 3), "Q.W");
+    EXPECT_EQ(letters.find_first_not_of('.', 3), std::string::npos);
+    // Issue 6's report does not name a file.
+    const Command six = kwirl(dir, "--headless --keys ' ' --report -");
+    EXPECT_FALSE(nlohmann::json::parse(six.out).contains("puzzleFile"));
+}
+
+TEST(OpenFileTest, ProgressFollowsTheContentNotTheFileName) {
+    TempDir dir;
+    fs::copy_file(fixtures / "mid11.ipuz", dir / "first.ipuz");
+    const Command saved = kwirl(dir, "first.ipuz --headless --keys ' Z{esc}Y'");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const auto names = saves(dir.path());
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_NE(names[0], "kwirl6.sav");
+    EXPECT_EQ(names[0].rfind("kwirl-", 0), 0U) << names[0];
+
+    // Moved and renamed, the puzzle finds its game again.
+    fs::create_directories(dir / "elsewhere");
+    fs::rename(dir / "first.ipuz", dir / "elsewhere" / "renamed.ipuz");
+    const Command resumed = kwirl(dir, "elsewhere/renamed.ipuz --headless --keys ' C' --report -");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const auto report = nlohmann::json::parse(resumed.out);
+    EXPECT_EQ(report["resumed"], 1);
+    EXPECT_EQ(std::string(report["cellLetters"]).substr(0, 1), "Z");
+
+    // Another crossword and issue 6 find no game of theirs.
+    const Command other = kwirl(dir, shellQuoted(fixtures / "mini5.ipuz") + " --headless --keys ' ' --report -");
+    EXPECT_EQ(nlohmann::json::parse(other.out)["hasSavedLetters"], 0);
+    const Command six = kwirl(dir, "--headless --keys ' ' --report -");
+    EXPECT_EQ(nlohmann::json::parse(six.out)["hasSavedLetters"], 0);
+}
+
+TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
+    TempDir dir;
+    const Command converted = kwirl(dir, shellQuoted(fixtures / "quick13.puz") + " --export-ipuz out.ipuz");
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const auto ipuz = nlohmann::json::parse(test::readFile(dir / "out.ipuz"));
+    EXPECT_EQ(ipuz["dimensions"]["width"], 13);
+    EXPECT_FALSE(ipuz.contains("saved"));
+    // The converted file plays the same grid, with the same progress file.
+    const Command first = kwirl(dir, shellQuoted(fixtures / "quick13.puz") + " --headless --keys ' K{esc}Y'");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Command again = kwirl(dir, "out.ipuz --headless --keys ' C' --report -");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto report = nlohmann::json::parse(again.out);
+    EXPECT_EQ(report["resumed"], 1);
+    EXPECT_EQ(std::string(report["cellLetters"]).front(), 'K');
+    // And back to .puz, with the letter of the progress file in its fill.
+    const Command back = kwirl(dir, "out.ipuz --export-puz back.puz");
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::string puz = test::readFile(dir / "back.puz");
+    ASSERT_GT(puz.size(), 0x34U + 2 * 169);
+    EXPECT_EQ(puz[0x2C], 13);
+    const std::string fill = puz.substr(0x34 + 169, 169);
+    EXPECT_EQ(fill[fill.find_first_not_of('.')], 'K');
+}
+
+TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
+    TempDir dir;
+    for (const char* file : {"big15.puz", "scrambled.puz", "random.bin"}) {
+        const fs::path path = fixtures / "refused" / file;
+        for (const std::string& mode :
+             {std::string("--headless --keys ' '"), std::string("--export-puz -"), std::string("")}) {
+            const Command run = kwirl(dir, shellQuoted(path) + " " + mode);
+            EXPECT_EQ(run.status, 2) << file << " " << mode;
+            EXPECT_EQ(run.err.rfind("kwirl: \"" + path.string() + "\": ", 0), 0U) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    const Command missing = kwirl(dir, "nowhere.puz --headless --keys ' '");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "kwirl: \"nowhere.puz\": cannot be read\n");
+    EXPECT_TRUE(saves(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace kwirl

@@ -1,0 +1,253 @@
+// Opening crossword files on the web page, in headless Chromium: a file
+// given through the file input plays, survives a reload with its progress,
+// and a second one keeps its own; a dropped file plays; kwirl.html#puzzle=NAME
+// opens NAME from the page's own site and nowhere else; a file the game
+// cannot play is refused in the notice line. Run by tests/web/run.sh.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+
+import { canvasColours, launchBrowser, noticeText, openGame, pagePath, settle, typeScript, waitForTitle } from './lib.mjs';
+
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', 'formats', 'fixtures');
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function freshPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  return { context, page };
+}
+
+// The test puzzles' grids ('#' black); the board puts them in its middle.
+const grids = {
+  mini5: ['#GLOP', 'SLIME', 'COVET', 'OVENS', 'WEDS#'],
+  quick13: [
+    'DAMAGE#GROPES', 'A#I#U#S#A#R#A', 'INSTANTANEOUS', 'S#C#R#I#G#V#H', '#MAIDENS#VISA', 'A#L#I#T#T#S#Y',
+    'DACHAS#ARRIVE', 'V#U#N#T#A#O#D', 'OILS#DOWSING#', 'C#A#C#O#H#A#P', 'AUTHENTICALLY', 'C#E#D#H#A#L#R',
+    'YESSED#ENZYME'],
+  // The built-in issue's block pattern.
+  issue6: [
+    '##....#....##', '#.....#.....#', '......#......', '...#.....#...', '...###.###...', '....#...#....',
+    '###.......###', '....#...#....', '...###.###...', '...#.....#...', '......#......', '#.....#.....#',
+    '##....#....##'],
+};
+
+// The play window's unit rows on the screen: y = 59 + 420 * units / 479.
+const pixelRow = (units) => 59 + Math.round((420 * units) / 479);
+// The pixels inside board square (row, column), 1-based, off its grid lines.
+function squarePixels(row, column) {
+  const pixels = [];
+  for (let y = pixelRow(15 + 24 * (row - 1)) + 2; y <= pixelRow(15 + 24 * row) - 2; ++y)
+    for (let x = 11 + 24 * (column - 1) + 2; x <= 11 + 24 * column - 2; ++x) pixels.push([x, y]);
+  return pixels;
+}
+
+// Which board squares the canvas shows black, row by row ('#' black, '.' not).
+async function boardPattern(page) {
+  const screen = await canvasColours(page);
+  const rows = [];
+  for (let r = 1; r <= 13; ++r) {
+    let row = '';
+    for (let c = 1; c <= 13; ++c) {
+      const black = squarePixels(r, c).every(([x, y]) => screen.colours[y * screen.width + x] === 0);
+      row += black ? '#' : '.';
+    }
+    rows.push(row);
+  }
+  return rows;
+}
+
+function expectedPattern(grid) {
+  const top = Math.floor((13 - grid.length) / 2);
+  const left = Math.floor((13 - grid[0].length) / 2);
+  const rows = [];
+  for (let r = 0; r < 13; ++r) {
+    let row = '';
+    for (let c = 0; c < 13; ++c) {
+      const square = grid[r - top]?.[c - left];
+      row += square === undefined || square === '#' ? '#' : '.';
+    }
+    rows.push(row);
+  }
+  return rows;
+}
+
+// The blue (letter) pixels of the board.
+async function letterPixels(page) {
+  const screen = await canvasColours(page);
+  let count = 0;
+  const where = new Set();
+  for (let r = 1; r <= 13; ++r)
+    for (let c = 1; c <= 13; ++c)
+      for (const [x, y] of squarePixels(r, c))
+        if (screen.colours[y * screen.width + x] === 1) {
+          ++count;
+          where.add(`${r},${c}`);
+        }
+  return { count, squares: [...where].sort() };
+}
+
+// Gives the page a file through its file input and waits for the game to
+// take it: a new title screen, or a line in the notice.
+async function chooseFile(page, file) {
+  // Taken when the game draws again (the crossword starts) or the notice line
+  // changes (refused, or waiting for the game's end); the line under the exit
+  // screen is up before the file comes.
+  const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
+  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, notice: eval(read)() }), `(${notice})`);
+  const input = await page.$('#crossword-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((was, read) => window.kwirl.frames > was.frames || eval(read)() !== was.notice,
+                             { timeout: 10000, polling: 10 }, before, `(${notice})`);
+  await settle(page);
+}
+
+describe('opening a crossword file on the page', () => {
+  test('a file from the button plays, survives a reload with its progress, and a second keeps its own', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      assert.ok(await page.$('#open-crossword'), 'the page has a button to open a crossword');
+      await chooseFile(page, join(fixtures, 'mini5.puz'));
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      await typeScript(page, '{Right}x');
+      const typed = await letterPixels(page);
+      // Board row 5 is the grid's first; its second white square is column 7.
+      assert.deepEqual(typed.squares, ['5,7']);
+      await typeScript(page, '{Esc}y');
+
+      // A reload plays the same crossword and offers its progress.
+      await page.reload({ waitUntil: 'load' });
+      await waitForTitle(page);
+      await typeScript(page, ' c');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      assert.deepEqual(await letterPixels(page), typed);
+
+      // A second crossword, opened at the exit screen, starts without progress of its own.
+      await typeScript(page, '{Esc}n');
+      await chooseFile(page, join(fixtures, 'quick13.ipuz'));
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.quick13));
+      assert.equal((await letterPixels(page)).count, 0);
+      await typeScript(page, 'q{Esc}y');
+
+      // The first one again: its own letter comes back.
+      await chooseFile(page, join(fixtures, 'mini5.puz'));
+      await typeScript(page, ' c');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      assert.deepEqual(await letterPixels(page), typed);
+      // And the second keeps its Q, after a reload too.
+      await typeScript(page, '{Esc}n');
+      await chooseFile(page, join(fixtures, 'quick13.ipuz'));
+      await page.reload({ waitUntil: 'load' });
+      await waitForTitle(page);
+      await typeScript(page, ' c');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.quick13));
+      assert.deepEqual((await letterPixels(page)).squares, ['1,1']);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('during a game, an opened file waits for the game to end', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      await typeScript(page, ' ab');
+      const input = await page.$('#crossword-file');
+      await input.uploadFile(join(fixtures, 'mini5.xd'));
+      await page.waitForFunction(() => /plays when this game ends/.test(document.getElementById('notice').textContent),
+                                 { timeout: 10000, polling: 10 });
+      await settle(page);
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
+      assert.equal((await letterPixels(page)).squares.length, 1);
+      await typeScript(page, '{Esc}n ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a file dropped on the page plays', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      const bytes = readFileSync(join(fixtures, 'quick13.puz')).toString('base64');
+      const frames = await page.evaluate(() => window.kwirl.frames);
+      await page.evaluate((data) => {
+        const file = new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], 'quick13.puz');
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, bytes);
+      await page.waitForFunction((before) => window.kwirl.frames > before, { timeout: 10000, polling: 10 }, frames);
+      await settle(page);
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.quick13));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a file the game cannot play is refused in one line, and the game goes on', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      await chooseFile(page, join(fixtures, 'refused', 'big15.puz'));
+      assert.equal(await noticeText(page),
+                   '"big15.puz": kwirl plays crosswords of up to 13\u00d713 squares; this one is 15\u00d715');
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('#puzzle=NAME opens NAME from the page\'s own site, and from nowhere else', async () => {
+    const files = { '/kwirl.html': readFileSync(pagePath), '/puzzles/mini5.ipuz': readFileSync(join(fixtures, 'mini5.ipuz')) };
+    const requested = [];
+    const server = createServer((request, response) => {
+      requested.push(request.url);
+      const body = files[request.url];
+      if (!body) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': request.url.endsWith('.html') ? 'text/html' : 'application/json' })
+        .end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const { context, page } = await freshPage();
+    try {
+      const outside = [];
+      page.on('request', (request) => { if (!request.url().startsWith(origin)) outside.push(request.url()); });
+      await page.goto(`${origin}/kwirl.html#puzzle=puzzles/mini5.ipuz`, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.kwirl && window.kwirl.state === 'playing', { timeout: 10000 });
+      // The fetched file handed to the game, and the game on its title.
+      await page.waitForFunction(() => window.kwirlOpening.delivered === 1, { timeout: 10000, polling: 10 });
+      await settle(page);
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      assert.ok(requested.includes('/puzzles/mini5.ipuz'), requested.join(' '));
+
+      // Another site's file is not fetched.
+      await page.evaluate(() => { location.hash = '#puzzle=http://example.invalid/other.puz'; });
+      await page.waitForFunction(() => /own site only/.test(document.getElementById('notice').textContent),
+                                 { timeout: 10000, polling: 10 });
+      assert.deepEqual(outside, []);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+});
