@@ -365,7 +365,11 @@ EMSCRIPTEN_KEEPALIVE int kwirl_open(const char* name, const char* bytes, int len
     const kwirl::web::Opened opened =
         kwirl::web::openPuzzle(gameDirectory, name, std::string_view(bytes, static_cast<std::size_t>(length)));
     pageNotice("open", opened.line.c_str());
-    if (opened.plays) kwirl::puzzleWaiting = true;
+    if (opened.plays) {
+        kwirl::puzzleWaiting = true;
+        // The crossword and its choice kept in the browser at once, as a save is.
+        pageStoreSoon();
+    }
     return opened.plays ? 1 : 0;
 }
 
@@ -405,7 +409,8 @@ int main() {
         try {
             status = runGame(game, frontend);
         } catch (const PuzzleOpened&) {
-            // The keyboard's lock state goes on as it was before this run.
+            // The keyboard's lock state goes on as it was before this run; the exit screen's line goes with it.
+            pageNotice("again", "");
             continue;
         }
         flags = platform.keyboard.readFlags();
