@@ -4,6 +4,7 @@
 // keyboard service, and a click on the picture given to it in screen pixels.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,7 +111,34 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    void open() { ok_ = SDL_Init(SDL_INIT_VIDEO) == 0; }
+    void open() {
+        ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (ok_) toleratePassingWindows();
+    }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // The X error handler in place before ours (SDL's, which ends the program).
+    static inline XErrorHandler earlierHandler_ = nullptr;
+
+    static int onXError(Display* display, XErrorEvent* error) {
+        // Mended (behaviour 66): a window that went while the display still had news of it is no reason to end.
+        if (error->error_code == BadWindow) return 0;
+        return earlierHandler_ != nullptr ? earlierHandler_(display, error) : 0;
+    }
+#endif
+
+    // Xlib ends the program on any error unless a handler says otherwise;
+    // SDL loads Xlib itself, so its handler is set through the loaded library.
+    static void toleratePassingWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+        void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (xlib == nullptr) return;
+        using SetHandler = XErrorHandler (*)(XErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetErrorHandler"))) earlierHandler_ = set(onXError);
+        ::dlclose(xlib);
+#endif
+    }
 
     bool ok_ = false;
     std::string failure_;

@@ -101,10 +101,13 @@ async function chooseFile(page, file) {
   // changes (refused, or waiting for the game's end); the line under the exit
   // screen is up before the file comes.
   const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
-  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, notice: eval(read)() }), `(${notice})`);
+  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, stores: window.kwirl.stores || 0,
+    notice: eval(read)() }), `(${notice})`);
   const input = await page.$('#crossword-file');
   await input.uploadFile(file);
-  await page.waitForFunction((was, read) => window.kwirl.frames > was.frames || eval(read)() !== was.notice,
+  // A crossword that plays is stored in the browser too before the test goes on (a reload may follow).
+  await page.waitForFunction((was, read) => (window.kwirl.frames > was.frames && (window.kwirl.stores || 0) > was.stores)
+                               || eval(read)() !== was.notice,
                              { timeout: 10000, polling: 10 }, before, `(${notice})`);
   await settle(page);
 }
