@@ -387,6 +387,10 @@ TEST(OneGamePerFolderTest, ALockTakenOnARemovedLockFileIsTakenAgain) {
     EXPECT_FALSE(fs::exists(lockFile));
 
     // Once the second copy has a lock, it is the folder's: a third is refused.
+    // The third asks only after the second's delayed flock is over: one that
+    // took the folder while the second still waited would, rightly, send the
+    // second away as a copy too many.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     bool refused = false;
     while (!refused && std::chrono::steady_clock::now() < deadline && second.running()) {
         std::optional<FolderLock> third = FolderLock::take(dir.path(), whyNot);
