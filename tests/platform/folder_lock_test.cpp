@@ -284,13 +284,16 @@ TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"kwirl6.sav", "report.json"}));
 }
 
-// Whether a process other than this one has the file open.
+// Whether a running kwirl other than this process has the file open.
 bool openElsewhere(const fs::path& file) {
     std::error_code error;
+    // Only a running kwirl counts: a test's own child between fork and exec holds the test's descriptors too.
+    const fs::path program = fs::weakly_canonical(KWIRL_BINARY, error);
     for (const auto& process : fs::directory_iterator("/proc", error)) {
         const std::string pid = process.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(::getpid())) continue;
         std::error_code unreadable;
+        if (fs::read_symlink(process.path() / "exe", unreadable) != program) continue;
         for (const auto& fd : fs::directory_iterator(process.path() / "fd", unreadable))
             if (fs::read_symlink(fd.path(), unreadable) == file) return true;
     }
