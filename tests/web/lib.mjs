@@ -11,6 +11,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { after } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 function required(name) {
@@ -239,6 +240,18 @@ export function pngColours(file) {
 
 // A scratch folder for headless runs (the progress file lives there).
 export function scratchFolder() { return mkdtempSync(join(tmpdir(), 'kwirl-web-')); }
+
+// A maker of scratch folders for one test file: every folder it made is
+// removed once the file's tests have run.
+export function scratchFolders() {
+  const made = [];
+  after(() => { for (const folder of made) rmSync(folder, { recursive: true, force: true }); });
+  return () => {
+    const folder = scratchFolder();
+    made.push(folder);
+    return folder;
+  };
+}
 
 // The headless runner's screen after a key script, run in folder.
 export function headlessColours(script, folder) {

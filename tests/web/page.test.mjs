@@ -3,28 +3,20 @@
 // a reload; the page copes without storage, in a second tab, without its
 // WebAssembly, served over HTTP and on a touch screen. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath, pageUrl, scratchFolder,
+  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath, pageUrl, scratchFolders,
   screenDifference, screenPointOnPage, settleFit, typeScript, waitForTitle, withInput,
 } from './lib.mjs';
 
 let browser;
-const folders = [];
 before(async () => { browser = await launchBrowser(); });
-after(async () => {
-  await browser?.close();
-  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
-});
+after(async () => { await browser?.close(); });
 
-function folder() {
-  const made = scratchFolder();
-  folders.push(made);
-  return made;
-}
+const folder = scratchFolders();
 
 // A page of its own, with storage of its own (a fresh browser context).
 async function freshPage(viewport = { width: 1400, height: 1000 }) {

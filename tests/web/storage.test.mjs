@@ -4,29 +4,21 @@
 // tab or a lost browser gives back the letters and the cursor cell as they
 // stood after the last key. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
   canvasColours, headlessColours, kwirlBinary, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath,
-  pageUrl, scratchFolder, screenDifference, settle, typeScript, waitForTitle,
+  pageUrl, scratchFolders, screenDifference, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
 let browser;
-const folders = [];
 before(async () => { browser = await launchBrowser(); });
-after(async () => {
-  await browser?.close();
-  for (const made of folders) rmSync(made, { recursive: true, force: true });
-});
+after(async () => { await browser?.close(); });
 
-function folder() {
-  const made = scratchFolder();
-  folders.push(made);
-  return made;
-}
+const folder = scratchFolders();
 
 // A page of its own, with storage of its own; page errors are collected.
 async function freshPage(on = browser) {

@@ -4,25 +4,16 @@
 // on-screen keyboard is typed letter by letter; on a phone the play screen is
 // shown in parts large enough to tap, each part the headless runner's pixels.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openGame, scratchFolder, settle } from './lib.mjs';
+import { launchBrowser, openGame, scratchFolders, settle } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
 
 let browser;
-const folders = [];
 before(async () => { browser = await launchBrowser(); });
-after(async () => {
-  await browser?.close();
-  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
-});
+after(async () => { await browser?.close(); });
 
-function folder() {
-  const made = scratchFolder();
-  folders.push(made);
-  return made;
-}
+const folder = scratchFolders();
 
 async function touchPage(viewport) {
   const context = await browser.createBrowserContext();
