@@ -31,19 +31,11 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "window-first-frame: $tool is not installed" >&2; exit 2; }
 done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-first-frame.XXXXXX")
-n=97
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n - 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 wm=""
-trap 'kill $wm "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-export DISPLAY=":$n"
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || { echo "window-first-frame: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
+trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/private-display.sh"
+start_display window-first-frame 1280x1024 97
 if [ -n "${BENCH_WM:-}" ]; then
     "$BENCH_WM" >/dev/null 2>&1 &
     wm=$!

@@ -22,19 +22,11 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "window-key: $tool is not installed" >&2; exit 2; }
 done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-key.XXXXXX")
-n=96
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n - 1)); done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 game=""
-trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-export DISPLAY=":$n"
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || { echo "window-key: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
+trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/private-display.sh"
+start_display window-key 1920x1080 96
 cd "$scratch"
 KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/state" "$build/kwirl" 2>err.txt &
 game=$!
