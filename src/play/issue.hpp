@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "play/grid_entries.hpp"
+
 namespace kwirl {
 
 // The board always has 13 by 13 squares; a smaller puzzle sits in its middle
@@ -157,6 +159,22 @@ struct IssueContent {
     std::string date;    // the title screen's top right and the header line
     std::string title;   // the first line of the title box; empty: the publication's name
     std::string notice;  // the second line of the title box and the banner: author or copyright
+
+    // What published crosswords carry beyond letters; each empty or default
+    // for issue 6 and every crossword without them.
+    //
+    // Per square, row by row (width * height entries, or empty: none): a
+    // square's whole answer where it is not one letter A to Z, upper-case
+    // ("HEART", "1", "&"): a rebus square. Its char in `squares` is then the
+    // answer's first character when that is a letter, else '*'.
+    std::vector<std::string> rebus;
+    // Per square, row by row (width * height entries, or empty: none): the
+    // SquareMark bits of grid_entries.hpp (circle, shade, the bars).
+    std::vector<std::uint8_t> marks;
+    // False when the file came without its solution: every white square of
+    // `squares` is then 'A' and `rebus` is empty; the game plays without
+    // judging letters and the solution view says the solution is missing.
+    bool hasSolution = true;
 };
 
 // What keeps the game from playing `content`, in a few words; nothing when it can.
