@@ -449,7 +449,7 @@ public:
     }
 
     void takeOver(std::string_view formerProgressFile, std::string_view progressFile) override {
-        // Mended (behaviour 67): the session kept under the former key's name goes to the new name, once.
+        // Mended (behaviour 68): the session kept under the former key's name goes to the new name, once.
         const std::string former = directory_ + "/" + sessionFileOf(formerProgressFile);
         const std::string own = directory_ + "/" + sessionFileOf(progressFile);
         struct stat info {};
