@@ -439,7 +439,7 @@ public:
             std::fclose(in);
             bytes.assign(buffer.data(), got);
             // A session that is not what the page wrote counts as none: the progress file is offered.
-            // Mended (behaviour 67): an opened crossword's session is read with its own cell count, not issue 6's.
+            // Mended (behaviour 68): an opened crossword's session is read with its own cell count, not issue 6's.
             if (readProgressBytes(bytes, cells_)) {
                 kept_ = bytes;
                 return sessionFile;
