@@ -134,7 +134,10 @@ describe('an opened crossword loses nothing either', () => {
   // Each size among the fixtures, in each format, with letters typed and not saved.
   const cases = [
     ['mini5.puz', ' ab{Right}c{Down}'],
+    ['grid7x5.ipuz', ' k{Down}{Right}m'],
     ['mid11.xd', ' q{Down}{Down}r{Right}'],
+    ['grid12x12.puz', ' e{Right}{Down}f{Down}{Down}'],
+    ['grid13x7.xd', ' {Down}{Down}g{Right}{Right}h{Left}'],
     ['quick13.ipuz', ' z{Right}{Right}y{Down}{Down}{Down}'],
   ];
   for (const [name, typed] of cases) {
