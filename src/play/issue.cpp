@@ -112,7 +112,7 @@ void addText(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string issueKey(const IssueContent& content) {
-    // Mended (behaviour 68): the key is SHA-256 of the whole content, rebus squares, marks and a missing solution
+    // Mended (behaviour 69): the key is SHA-256 of the whole content, rebus squares, marks and a missing solution
     // included; 128 bits of it name the file, so no two crosswords can be made to share one.
     std::string bytes = "kwirl issue 2";
     addText(bytes, std::to_string(content.width) + "x" + std::to_string(content.height));

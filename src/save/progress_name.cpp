@@ -17,7 +17,7 @@ std::string formerProgressFileNameOf(const Issue& issue) {
 
 void takeOverFormerProgress(FileService& files, SessionKeeper& session, const Issue& issue) {
     if (issue.builtIn()) return;
-    // Mended (behaviour 68): a game saved under the former, colliding key's name is renamed to the new one, once.
+    // Mended (behaviour 69): a game saved under the former, colliding key's name is renamed to the new one, once.
     const std::string former = formerProgressFileNameOf(issue);
     const std::string own = progressFileNameOf(issue);
     files.takeOver(former, own);
