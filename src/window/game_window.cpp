@@ -47,6 +47,7 @@ GameWindow::GameWindow(const WindowOptions& options)
     chooseRenderer();
     // Added (behaviour 65): the window opens as the player left it, or as large as the desktop allows.
     stateFile_ = windowStateFile(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (stateFile_) clearWindowStateTemporaries(*stateFile_);
     const std::optional<RememberedWindow> remembered = stateFile_ ? readWindowState(*stateFile_) : std::nullopt;
     const PlacementRequest request{options.scale, options.fullscreen, options.resetWindow, options.pixelPerfect};
     const std::vector<DisplayArea> displays = desktopDisplays();
@@ -208,7 +209,8 @@ void GameWindow::awaitWakeup() const {
 #endif
 }
 
-std::unique_ptr<SDL_Texture, SdlDeleter> GameWindow::makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
+std::unique_ptr<SDL_Texture, SdlDeleter> GameWindow::makeTexture(int access, int width, int height,
+                                                                 SDL_ScaleMode scaling) {
     std::unique_ptr<SDL_Texture, SdlDeleter> texture(
         SDL_CreateTexture(renderer_.get(), format_, access, width, height));
     if (!texture) throw WindowError("cannot make the screen texture");
