@@ -159,6 +159,30 @@ std::string FileService::unusedName(std::string_view name) {
     return {};
 }
 
+bool FileService::takeOver(std::string_view from, std::string_view to) {
+    const std::string oldName(from);
+    const std::string newName(to);
+    const int dir = folder();
+    struct stat info {};
+    if (dir < 0 || oldName.empty() || newName.empty() ||
+        ::fstatat(dir, oldName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+#ifdef __GLIBC__
+    if (::renameat2(dir, oldName.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+#endif
+    // A file system without the rename that never replaces: a second link, then the old one gone.
+    if (::linkat(dir, oldName.c_str(), dir, newName.c_str(), 0) == 0) {
+        ::unlinkat(dir, oldName.c_str(), 0);
+        return true;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Nor links (the page's memory folder): the game's own folder, which no other copy writes while it plays.
+    struct stat taken {};
+    if (::fstatat(dir, newName.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+    return ::renameat(dir, oldName.c_str(), dir, newName.c_str()) == 0;
+}
+
 void FileService::openForReading(std::string_view name, int number) {
     if (!checkNumber(number, false) || !checkName(name, false)) return;
     if (find(number) != nullptr) {
