@@ -18,6 +18,8 @@ struct FileService::OpenFile {
     bool writing = false;
     int fd = -1;         // reading: the file; writing: the temporary file
     bool atEnd = false;  // reading: the end was reached
+    long long size = 0;  // reading: the length the file had when it was opened
+    long long read = 0;  // reading: the bytes read so far
     std::string name;    // in the folder
     std::string temporary;
     std::string buffer;
@@ -244,6 +246,7 @@ void FileService::openForReading(std::string_view name, int number) {
     auto file = std::make_unique<OpenFile>();
     file->fd = fd;
     file->name = fileName;
+    file->size = static_cast<long long>(opened.st_size);
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
@@ -362,6 +365,16 @@ void FileService::readBytes(int number, std::size_t count, std::string& target) 
         }
         if (n == 0) file->atEnd = true;
         got += static_cast<std::size_t>(n);
+        file->read += n;
+    }
+    if (file->atEnd && file->read < file->size) {
+        // Mended (behaviour 71): a file that ends before the length it had when opened was not read whole: a read
+        // fault, never a short (damaged) file.
+        if (!readFailure_)
+            readFailure_ = shownName(file->name) + ": only " + std::to_string(file->read) + " of its " +
+                           std::to_string(file->size) + " bytes could be read";
+        errors_.raise(errorCode::pathFileAccessError);
+        return;
     }
     if (got < count) {
         errors_.raise(errorCode::inputPastEndOfFile);
