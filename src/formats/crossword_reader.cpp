@@ -265,7 +265,7 @@ OpenedCrossword openCrosswordFile(const std::filesystem::path& file) {
     case WholeFile::Kind::folder:
         out.refusal = quotedForMessage(name, 0) + ": it is a folder, not a crossword file";
         break;
-    // Mended (behaviour 72): a pipe or a device given as the file is refused at once, never waited on.
+    // Mended (behaviour 73): a pipe or a device given as the file is refused at once, never waited on.
     case WholeFile::Kind::notAFile:
         out.refusal = quotedForMessage(name, 0) + ": it is a pipe, a device or a socket, not a crossword file";
         break;

@@ -11,7 +11,7 @@ namespace kwirl {
 WholeFile readWholeFile(const std::filesystem::path& path, std::size_t largest) {
     WholeFile out;
     if (path.empty()) return out;
-    // Mended (behaviour 72): opened without waiting, and read only once it is known to be a regular file.
+    // Mended (behaviour 73): opened without waiting, and read only once it is known to be a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         out.error = errno;

@@ -291,7 +291,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
-        // Mended (behaviour 72): an empty crossword file name is refused, not taken for no file (issue 6).
+        // Mended (behaviour 73): an empty crossword file name is refused, not taken for no file (issue 6).
         nonEmpty(fileOption, result.puzzleFile, "a crossword file's name");
         if (scaleOption->count() > 0) {
             const auto value = decimalNumber(scale, 1, 16);

@@ -161,8 +161,8 @@ std::optional<RememberedWindow> parseWindowState(std::string_view text) {
 }
 
 std::optional<RememberedWindow> readWindowState(const fs::path& file) {
-    // The file is a few lines; more than this is not one of ours. Mended (behaviour 72): a pipe or a device
-    // there is never waited on; the window opens as with no state.
+    // Mended (behaviour 73): a pipe or a device there is never waited on; the window opens as with no state.
+    // The file is a few lines; more than this is not one of ours.
     const WholeFile read = readWholeFile(file, 4096);
     if (read.kind != WholeFile::Kind::read) return std::nullopt;
     return parseWindowState(read.bytes);
@@ -202,7 +202,7 @@ void clearWindowStateTemporaries(const fs::path& file) {
             !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             continue;
-        // Mended (behaviour 73): the temporary file of a write that was killed is removed at the next start.
+        // Mended (behaviour 74): the temporary file of a write that was killed is removed at the next start.
         const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
