@@ -450,6 +450,15 @@ public:
         return std::string(progressFile);
     }
 
+    void takeOver(std::string_view formerProgressFile, std::string_view progressFile) override {
+        // Mended (behaviour 69): the session kept under the former key's name goes to the new name, once.
+        const std::string former = directory_ + "/" + sessionFileOf(formerProgressFile);
+        const std::string own = directory_ + "/" + sessionFileOf(progressFile);
+        struct stat info {};
+        if (::stat(own.c_str(), &info) == 0 || ::stat(former.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+        if (std::rename(former.c_str(), own.c_str()) == 0) pageStoreSoon();
+    }
+
     void keep(std::string_view progress) override {
         if (kept_ == progress) return;
         std::FILE* out = std::fopen(path_.c_str(), "wb");
