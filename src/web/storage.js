@@ -156,7 +156,7 @@ var kwirlStorage = (function () {
 
   // What changed in the folder since the last store: the files to put as
   // records, the keys to remove. From here on IndexedDB is taken to hold them.
-  // Mended (behaviour 74): a store writes only the files that changed, whatever else the folder keeps.
+  // Mended (behaviour 76): a store writes only the files that changed, whatever else the folder keeps.
   function changes() {
     const now = Date.now();
     const puts = [];
@@ -264,7 +264,7 @@ var kwirlStorage = (function () {
       }
       usable = true;
       tell();
-      // Mended (behaviour 73): what is pending is written when the page is hidden or unloaded.
+      // Mended (behaviour 75): what is pending is written when the page is hidden or unloaded.
       window.addEventListener('pagehide', storeNow);
       document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') storeNow(); });
       return true;
