@@ -180,7 +180,7 @@ CrosswordReading readIpuz(std::string_view bytes) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (text.substr(0, 5) == "ipuz(" && !text.empty() && text.back() == ')') text = text.substr(5, text.size() - 6);
 
-    // Mended (behaviour 75): JSON nested deeper than any crossword needs is refused before it is parsed, so that
+    // Mended (behaviour 77): JSON nested deeper than any crossword needs is refused before it is parsed, so that
     // neither the parse nor a message about a value can run out of stack.
     if (nestedDeeperThan(text, deepestNesting))
         return refused("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
