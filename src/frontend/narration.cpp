@@ -95,8 +95,7 @@ std::string Narration::wordText(bool across, int index) const {
     while (!clue.empty() && (clue.back() == '.' || clue.back() == ',')) clue.pop_back();
     out += clue + ", " + std::to_string(length) + (length == 1 ? " letter: " : " letters: ");
     for (int k = 0; k < length; ++k) {
-        const int cell =
-            across ? first + k : t.cellOf(t.row[at(first)] + k, t.column[at(first)]);
+        const int cell = across ? first + k : t.cellOf(t.row[at(first)] + k, t.column[at(first)]);
         const std::string& letter = game_.cellLetters(cell);
         if (k > 0) out += ", ";
         out += letter.empty() ? "blank" : letter;
@@ -198,9 +197,7 @@ void Narration::played(PlayEvent event) {
     case PlayEvent::letter: say(game_.cellLetters(cell) + " typed."); break;
     case PlayEvent::emptied: say("Square emptied."); break;
     case PlayEvent::clueStepped:
-    case PlayEvent::directionSwitched:
-        say(wordText(across, across ? game_.acrossIndex : game_.downIndex));
-        break;
+    case PlayEvent::directionSwitched: say(wordText(across, across ? game_.acrossIndex : game_.downIndex)); break;
     case PlayEvent::ignored: {
         const std::string& key = game_.pressedKey;
         if (key == crossingWordKey) {

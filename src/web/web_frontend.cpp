@@ -157,8 +157,8 @@ void WebFrontend::refit() {
     pageShowViews(static_cast<int>(views_.size()));
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const View& v = views_[i];
-        pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x,
-                      v.fit.y, v.fit.width, v.fit.height);
+        pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x, v.fit.y,
+                      v.fit.width, v.fit.height);
     }
     if (!rgba_.empty()) draw();
 }
@@ -212,6 +212,8 @@ void WebFrontend::narrate() {
     pageSay(texts.c_str());
 }
 
-void WebFrontend::draw() { pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_); }
+void WebFrontend::draw() {
+    pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_);
+}
 
 }  // namespace kwirl::web

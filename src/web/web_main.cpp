@@ -105,7 +105,7 @@ int main() {
         platform.keyboard.writeFlags(flags);
         const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
         Game game(platform, opened ? Issue(*opened) : builtInIssue());
-        web::WebSessionKeeper session(gameDirectory);
+        web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
         if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);

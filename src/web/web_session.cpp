@@ -1,5 +1,6 @@
 #include "web/web_session.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,7 +27,8 @@ std::string WebSessionKeeper::restoreFrom(std::string_view progressFile) {
         std::fclose(in);
         bytes.assign(buffer.data(), got);
         // A session that is not what the page wrote counts as none: the progress file is offered.
-        if (readProgressBytes(bytes)) {
+        // Mended (behaviour 68): an opened crossword's session is read with its own cell count, not issue 6's.
+        if (readProgressBytes(bytes, cells_)) {
             kept_ = bytes;
             return sessionFile;
         }
@@ -34,6 +36,15 @@ std::string WebSessionKeeper::restoreFrom(std::string_view progressFile) {
         pageStorageDamaged();
     }
     return std::string(progressFile);
+}
+
+void WebSessionKeeper::takeOver(std::string_view formerProgressFile, std::string_view progressFile) {
+    // Mended (behaviour 69): the session kept under the former key's name goes to the new name, once.
+    const std::string former = directory_ + "/" + sessionFileOf(formerProgressFile);
+    const std::string own = directory_ + "/" + sessionFileOf(progressFile);
+    struct stat info {};
+    if (::stat(own.c_str(), &info) == 0 || ::stat(former.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (std::rename(former.c_str(), own.c_str()) == 0) pageStoreSoon();
 }
 
 void WebSessionKeeper::keep(std::string_view progress) {

@@ -16,17 +16,20 @@ namespace kwirl::web {
 // quit removes it, stored with the save.
 class WebSessionKeeper : public SessionKeeper {
 public:
-    explicit WebSessionKeeper(const std::string& directory) : directory_(directory) {}
+    // cells: the white cells of the issue played, which its session holds.
+    WebSessionKeeper(const std::string& directory, int cells) : directory_(directory), cells_(cells) {}
 
     // Each issue's session beside its own progress file: kwirl6.session for kwirl6.sav.
     static std::string sessionFileOf(std::string_view progressFile);
 
     std::string restoreFrom(std::string_view progressFile) override;
+    void takeOver(std::string_view formerProgressFile, std::string_view progressFile) override;
     void keep(std::string_view progress) override;
     void end() override;
 
 private:
     std::string directory_;
+    int cells_;
     std::string path_;
     std::optional<std::string> kept_;
 };

@@ -105,7 +105,10 @@ TEST(NarrationTest, IssueSixSaysTheScreensTheWordsAndTheSquares) {
              " ",
              "{click:119,209}",
              {"26 Across, Mom's mom, 7 letters: " + blanks(7) + ".", "Row 7, column 5, empty, in 26 Across."}},
-            {"keys the game does nothing with", " ", "5{f1}", {"\"5\" does nothing here.", "That key does nothing here."}},
+            {"keys the game does nothing with",
+             " ",
+             "5{f1}",
+             {"\"5\" does nothing here.", "That key does nothing here."}},
             {"the solution, then closed",
              " ",
              "\\x",
@@ -147,31 +150,28 @@ TEST(NarrationTest, TheContinueQuestionAndAContinuedGameSayTheSavedLetters) {
 // A 5 by 5 sits at row 5, column 5 of the board: its own row 1, column 2 is said so.
 TEST(NarrationTest, ASmallCrosswordCountsFromItsOwnCorner) {
     const Issue mini(test::miniIssue());
-    expectCases(mini,
-                {
-                    {"the play screen",
-                     "",
-                     " ",
-                     {"The play screen.", "1 Across, Across 1, 3 letters: " + blanks(3) + ".",
-                      "Row 1, column 2, empty, in 1 Across and 1 Down."}},
-                    {"letters and the crossing word",
-                     " ",
-                     "{Down}{Left}h{Right}o{Enter}",
-                     {"4 Across, Across 4, 5 letters: " + blanks(5) + ".",
-                      "Row 2, column 2, empty, in 4 Across and 1 Down.",
-                      "Row 2, column 1, empty, in 4 Across and 4 Down.", "H typed.",
-                      "Row 2, column 2, empty, in 4 Across and 1 Down.", "O typed.",
-                      "Crossing: 1 Down, Down 1, 5 letters: blank, O, blank, blank, blank."}},
-                    {"the cursor wraps in its row",
-                     " ",
-                     "{Left}",
-                     {"Row 1, column 4, empty, in 1 Across and 3 Down."}},
-                    {"the solution of its own rows",
-                     " ",
-                     "\\",
-                     {"The solution, row by row: row 1, CAT. row 2, HOUSE. row 3, ARISE. row 4, TEARS. row 5, SNS. "
-                      "Press Any Key...."}},
-                });
+    expectCases(
+        mini,
+        {
+            {"the play screen",
+             "",
+             " ",
+             {"The play screen.", "1 Across, Across 1, 3 letters: " + blanks(3) + ".",
+              "Row 1, column 2, empty, in 1 Across and 1 Down."}},
+            {"letters and the crossing word",
+             " ",
+             "{Down}{Left}h{Right}o{Enter}",
+             {"4 Across, Across 4, 5 letters: " + blanks(5) + ".", "Row 2, column 2, empty, in 4 Across and 1 Down.",
+              "Row 2, column 1, empty, in 4 Across and 4 Down.", "H typed.",
+              "Row 2, column 2, empty, in 4 Across and 1 Down.", "O typed.",
+              "Crossing: 1 Down, Down 1, 5 letters: blank, O, blank, blank, blank."}},
+            {"the cursor wraps in its row", " ", "{Left}", {"Row 1, column 4, empty, in 1 Across and 3 Down."}},
+            {"the solution of its own rows",
+             " ",
+             "\\",
+             {"The solution, row by row: row 1, CAT. row 2, HOUSE. row 3, ARISE. row 4, TEARS. row 5, SNS. "
+              "Press Any Key...."}},
+        });
 }
 
 // Unchecked squares: a square with no Across word says its Down word while Across is active.
@@ -181,9 +181,11 @@ TEST(NarrationTest, AnUncheckedSquareSaysTheWordItHas) {
                   " ",
                   "{Down}",
                   {"1 Down, Down 1, 13 letters: " + blanks(13) + ".", "Row 2, column 1, empty, in 1 Down."}},
-                 {"no word crosses there", " ", "{Down}{Enter}", {"1 Down, Down 1, 13 letters: " + blanks(13) + ".",
-                                                                 "Row 2, column 1, empty, in 1 Down.",
-                                                                 "No word crosses here."}}});
+                 {"no word crosses there",
+                  " ",
+                  "{Down}{Enter}",
+                  {"1 Down, Down 1, 13 letters: " + blanks(13) + ".", "Row 2, column 1, empty, in 1 Down.",
+                   "No word crosses here."}}});
 }
 
 // The clue is the file's own text, not the screen's code page.
