@@ -7,7 +7,7 @@
 #                                  (the default)
 set -eu
 set_name=${1:-test}
-play_packages="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
+play_packages="cmake g++ make pkg-config zlib1g-dev libexpat1-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
 console-data"
 # Only for the tests and the web page: none of these is needed to play.
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format wamerican xvfb xauth xdotool x11-utils openbox help2man
