@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/sha256.hpp"
 #include "play/builtin_issue.hpp"
 #include "play/side_panel.hpp"
 #include "render/code_page.hpp"
@@ -102,9 +103,38 @@ const Issue& builtInIssue() {
     return issue;
 }
 
+namespace {
+// Each text preceded by its length, so that no two different contents run together into the same bytes.
+void addText(std::string& out, std::string_view text) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((text.size() >> shift) & 0xFF);
+    out.append(text);
+}
+}  // namespace
+
 std::string issueKey(const IssueContent& content) {
-    // FNV-1a over the content, each text preceded by its length so that no
-    // two different contents run together into the same bytes.
+    // Mended (behaviour 69): the key is SHA-256 of the whole content, rebus squares, marks and a missing solution
+    // included; 128 bits of it name the file, so no two crosswords can be made to share one.
+    std::string bytes = "kwirl issue 2";
+    addText(bytes, std::to_string(content.width) + "x" + std::to_string(content.height));
+    addText(bytes, content.squares);
+    addText(bytes, std::to_string(content.acrossClues.size()));
+    for (const auto& clue : content.acrossClues) addText(bytes, clue);
+    addText(bytes, std::to_string(content.downClues.size()));
+    for (const auto& clue : content.downClues) addText(bytes, clue);
+    addText(bytes, content.label);
+    addText(bytes, content.date);
+    addText(bytes, content.title);
+    addText(bytes, content.notice);
+    addText(bytes, std::to_string(content.rebus.size()));
+    for (const auto& answer : content.rebus) addText(bytes, answer);
+    addText(bytes, std::string(content.marks.begin(), content.marks.end()));
+    addText(bytes, content.hasSolution ? "solution" : "no solution");
+    return sha256Hex(bytes).substr(0, 32);
+}
+
+std::string formerIssueKey(const IssueContent& content) {
+    // FNV-1a over the content as the earlier program hashed it (the texts
+    // length-prefixed); kept only to find the progress files it named.
     std::uint64_t hash = 14695981039346656037ULL;
     auto addByte = [&](unsigned char byte) {
         hash ^= byte;

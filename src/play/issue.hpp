@@ -215,8 +215,13 @@ private:
 // The built-in issue 6, the one the game plays unless it is given another.
 const Issue& builtInIssue();
 
-// A stable name of an issue's content: equal contents, equal keys. Its
-// progress file is named after it.
+// A stable name of an issue's content: equal contents, equal keys, and
+// different contents different keys (32 hexadecimal digits, 128 bits of the
+// SHA-256 of every field). Its progress file is named after it.
 std::string issueKey(const IssueContent& content);
+// The 16 hexadecimal digits the earlier program named the progress file
+// after (a 64-bit FNV-1a of the fields before rebus squares and marks), to
+// find and take over a file it saved.
+std::string formerIssueKey(const IssueContent& content);
 
 }  // namespace kwirl

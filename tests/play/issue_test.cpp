@@ -123,14 +123,41 @@ TEST(Issue, ProblemsAreNamed) {
 TEST(Issue, KeyFollowsTheContentOnly) {
     const IssueContent mini = test::miniIssue();
     EXPECT_EQ(issueKey(mini), issueKey(test::miniIssue()));
-    EXPECT_EQ(issueKey(mini).size(), 16U);
-    IssueContent other = mini;
-    other.acrossClues[0] += "!";
-    EXPECT_NE(issueKey(other), issueKey(mini));
-    other = mini;
-    other.squares[1] = 'B';
-    EXPECT_NE(issueKey(other), issueKey(mini));
+    EXPECT_EQ(issueKey(mini).size(), 32U);
     EXPECT_NE(issueKey(test::elevenIssue()), issueKey(mini));
+    // Every field counts, the published marks, rebus squares and a missing solution among them.
+    struct Change {
+        const char* what;
+        void (*change)(IssueContent&);
+    };
+    const Change changes[] = {
+        {"a clue", [](IssueContent& c) { c.acrossClues[0] += "!"; }},
+        {"a square", [](IssueContent& c) { c.squares[1] = 'B'; }},
+        {"a clue moved to the next",
+         [](IssueContent& c) { c.acrossClues[0] += c.acrossClues[1], c.acrossClues[1] = ""; }},
+        {"the label", [](IssueContent& c) { c.label += "."; }},
+        {"the date", [](IssueContent& c) { c.date += "."; }},
+        {"the title", [](IssueContent& c) { c.title += "."; }},
+        {"the notice", [](IssueContent& c) { c.notice += "."; }},
+        {"a circle", [](IssueContent& c) { c.marks.assign(25, 0), c.marks[1] = 1; }},
+        {"no marks written out", [](IssueContent& c) { c.marks.assign(25, 0); }},
+        {"a rebus square", [](IssueContent& c) { c.rebus.assign(25, ""), c.rebus[1] = "CAT"; }},
+        {"no solution", [](IssueContent& c) { c.hasSolution = false; }},
+    };
+    for (const Change& c : changes) {
+        IssueContent other = mini;
+        c.change(other);
+        EXPECT_NE(issueKey(other), issueKey(mini)) << c.what;
+    }
+}
+
+TEST(Issue, KeyIsWrittenOutForAFixedCrossword) {
+    // 128 bits of the SHA-256 of the mini crossword's fields: a change of
+    // what the key covers or of how it is hashed renames every player's
+    // progress file, and must come with a takeover of the old names.
+    EXPECT_EQ(issueKey(test::miniIssue()), "1bca3a1ce3662c86993f36bfa5b03f20");
+    // The earlier program's name of the same crossword, which the takeover looks for.
+    EXPECT_EQ(formerIssueKey(test::miniIssue()), "8a5e9e9757af12f6");
 }
 
 }  // namespace
