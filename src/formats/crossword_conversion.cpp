@@ -37,9 +37,9 @@ std::string shownClue(const FileClue& clue) {
     std::string text = readerText(clue.text);
     if (!clue.enumeration.empty()) {
         const std::string lengths = "(" + clue.enumeration + ")";
-        const bool written = text.size() >= lengths.size() && text.compare(text.size() - lengths.size(), lengths.size(),
-                                                                           lengths) == 0;
-        // Added (behaviour 68): a cryptic clue's word lengths are shown after it, "(4,2,5)".
+        const bool written =
+            text.size() >= lengths.size() && text.compare(text.size() - lengths.size(), lengths.size(), lengths) == 0;
+        // Added (behaviour 75): a cryptic clue's word lengths are shown after it, "(4,2,5)".
         if (!written) text += (text.empty() ? "" : " ") + lengths;
     }
     return text;
@@ -85,7 +85,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
 
     // Each clue to its entry: by the squares it gives, else by its number,
     // else by its place in its direction's list.
-    std::map<std::size_t, std::string> clueOf;      // entry index to clue text
+    std::map<std::size_t, std::string> clueOf;  // entry index to clue text
     // The squares of clues that run on past their entry, to the entry they belong to.
     std::map<std::pair<int, int>, std::string> linkedSquares;
     std::size_t acrossPlace = 0;
@@ -101,7 +101,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
         const std::optional<int> number = leadingNumber(clue.label);
         std::string name = number ? clueName(*number, clue.across) : (clue.across ? "an Across clue" : "a Down clue");
         if (!clue.cells.empty()) {
-            // Added (behaviour 69): a clue that gives its squares is placed by them, whatever its label says.
+            // Added (behaviour 77): a clue that gives its squares is placed by them, whatever its label says.
             entry = find([&](const GridEntry& e) {
                 return e.row == clue.cells.front().first && e.column == clue.cells.front().second &&
                        e.across == clue.across;
@@ -132,7 +132,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
         }
         ++place;
         if (!entry) {
-            // Mended (behaviour 70): a barred grid is not said to lack the number of a clue that its bars place.
+            // Mended (behaviour 79): a barred grid is not said to lack the number of a clue that its bars place.
             if (barred) return refused("its clue for " + name + " is not an entry of its grid as its bars divide it");
             return refused("it has a clue for " + name + ", which its grid does not number");
         }
@@ -173,10 +173,10 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
             if (!answer.empty()) {
                 for (const char c : answer)
                     if (c < '!' || c > '~' || (c >= 'a' && c <= 'z'))
-                        return refused("its solution has " + excerpt(answer) + " at " +
-                                       squareName(static_cast<int>(at) / file.width,
-                                                  static_cast<int>(at) % file.width) +
-                                       "; kwirl plays letters A to Z, digits and signs");
+                        return refused(
+                            "its solution has " + excerpt(answer) + " at " +
+                            squareName(static_cast<int>(at) / file.width, static_cast<int>(at) % file.width) +
+                            "; kwirl plays letters A to Z, digits and signs");
                 issue.rebus[at] = answer;
                 anyRebus = true;
                 issue.squares[at] = answer[0] >= 'A' && answer[0] <= 'Z' ? answer[0] : '*';
@@ -187,7 +187,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
             }
         }
     } else {
-        // Added (behaviour 71): a crossword that came without its solution plays; it judges no letter.
+        // Added (behaviour 74): a crossword that came without its solution plays; it judges no letter.
         for (char& square : issue.squares)
             if (square != '#') square = 'A';
         issue.hasSolution = false;

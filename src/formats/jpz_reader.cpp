@@ -58,7 +58,8 @@ std::optional<std::string> unzipped(std::string_view zip, std::string& why) {
         const std::string_view name = zip.substr(entry + 46, std::min(nameLength, zip.size() - entry - 46));
         entry += 46 + nameLength + extraLength + commentLength;
         if (name.empty() || name.back() == '/') continue;  // a folder
-        if (local > zip.size() || zip.size() - local < 30 || zip.substr(local, 4) != std::string_view("PK\x03\x04", 4)) {
+        if (local > zip.size() || zip.size() - local < 30 ||
+            zip.substr(local, 4) != std::string_view("PK\x03\x04", 4)) {
             why = "it is a zip archive that is not whole";
             return std::nullopt;
         }
@@ -180,8 +181,11 @@ void XMLCALL started(void* data, const char* name, const char** attributes) {
         g.otherKind = element;
     if (element == "crossword" && parent == "rectangular-puzzle") g.crosswordFound = true;
     if (parent == "metadata") {
-        g.text = element == "title" ? &g.title : element == "creator" ? &g.creator
-                 : element == "copyright" ? &g.copyright : element == "description" ? &g.description : nullptr;
+        g.text = element == "title"         ? &g.title
+                 : element == "creator"     ? &g.creator
+                 : element == "copyright"   ? &g.copyright
+                 : element == "description" ? &g.description
+                                            : nullptr;
         if (g.text) g.text->clear();
     } else if (element == "grid") {
         const auto w = span(attribute(attributes, "width"));
@@ -226,8 +230,11 @@ void XMLCALL started(void* data, const char* name, const char** attributes) {
     } else if (element == "clue" && g.inClues) {
         const std::string title = lowered(g.cluesTitle);
         g.cluesAcross = title.find("down") == std::string::npos;
-        g.clues.push_back({attribute(attributes, "word"), attribute(attributes, "number"),
-                           attribute(attributes, "format"), {}, g.cluesAcross});
+        g.clues.push_back({attribute(attributes, "word"),
+                           attribute(attributes, "number"),
+                           attribute(attributes, "format"),
+                           {},
+                           g.cluesAcross});
         g.inClue = true;
     }
 }
@@ -269,7 +276,7 @@ std::string tidy(std::string_view text) {
 
 }  // namespace
 
-// Added (behaviour 80): Crossword Compiler's .jpz, plain XML or zipped, plays.
+// Added (behaviour 78): Crossword Compiler's .jpz, plain XML or zipped, plays.
 FileReading readJpz(std::string_view bytes) {
     std::string xml;
     if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
@@ -293,7 +300,8 @@ FileReading readJpz(std::string_view bytes) {
         return refused("it is not a .jpz file (its XML is not well-formed, line " + std::to_string(line) + ")");
     if (!g.rectangular) return refused("it is not a .jpz file (it holds no Crossword Compiler puzzle)");
     if (!g.crosswordFound)
-        return refused("it is a Crossword Compiler puzzle of kind " + excerpt(g.otherKind) + "; kwirl plays crosswords");
+        return refused("it is a Crossword Compiler puzzle of kind " + excerpt(g.otherKind) +
+                       "; kwirl plays crosswords");
     if (const std::string refusal = sizeRefusal(g.width, g.height); !refusal.empty()) return refused(refusal);
 
     CrosswordFile crossword;

@@ -6,8 +6,9 @@ namespace kwirl {
 
 FileReading readJpz(std::string_view) {
     FileReading reading;
-    reading.refusal = "it is a Crossword Compiler .jpz file, which the web page does not read; kwirl on a computer "
-                      "plays it";
+    reading.refusal =
+        "it is a Crossword Compiler .jpz file, which the web page does not read; kwirl on a computer "
+        "plays it";
     return reading;
 }
 

@@ -77,7 +77,7 @@ FileReading readPuz(std::string_view file) {
     const std::string_view version = bytes.substr(0x18, 4);
     const bool versionForm =
         version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
-    // Mended (behaviour 72): an empty version field (two writers leave it so) is read when the checksums hold.
+    // Mended (behaviour 79): an empty version field (two writers leave it so) is read when the checksums hold.
     const bool noVersion = version.find_first_not_of('\0') == std::string_view::npos;
     if (!versionForm && !noVersion) return refused("its version field holds no version number (the file is damaged)");
     const int major = versionForm ? version[0] - '0' : 1;
@@ -91,7 +91,7 @@ FileReading readPuz(std::string_view file) {
     if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
     const std::uint16_t state = shortAt(bytes, 0x32);
     const bool locked = (state & solutionLocked) != 0;
-    // Mended (behaviour 73): the "no solution" state is not taken for a locked solution.
+    // Mended (behaviour 74): the "no solution" state is not taken for a locked solution.
     const bool missing = !locked && (state & solutionMissing) != 0;
 
     const auto squares = static_cast<std::size_t>(width * height);
@@ -175,8 +175,9 @@ FileReading readPuz(std::string_view file) {
                 const char square = crossword.squares[static_cast<std::size_t>(r * width + c)];
                 if (square == '#') continue;
                 if (square < 'A' || square > 'Z')
-                    return refused("its solution is locked with a key and holds other than letters A to Z "
-                                   "(the file is damaged)");
+                    return refused(
+                        "its solution is locked with a key and holds other than letters A to Z "
+                        "(the file is damaged)");
                 letters += square;
             }
         const std::uint16_t wanted = shortAt(bytes, 0x1E);
@@ -185,8 +186,10 @@ FileReading readPuz(std::string_view file) {
             std::string open = unlocked(letters, tried);
             if (puzChecksum(open) == wanted) key = std::move(open);
         }
-        if (!key) return refused("its solution is locked with a key, and no key of four digits unlocks it "
-                                 "(the file is damaged)");
+        if (!key)
+            return refused(
+                "its solution is locked with a key, and no key of four digits unlocks it "
+                "(the file is damaged)");
         std::size_t next = 0;
         for (int c = 0; c < width; ++c)
             for (int r = 0; r < height; ++r) {
@@ -239,7 +242,7 @@ FileReading readPuz(std::string_view file) {
         } else if (name == "RTBL") {
             rtbl = data;
         } else if (name == "GEXT" && length == squares) {
-            // Added (behaviour 75): circled squares (GEXT 0x80) are kept and drawn.
+            // Added (behaviour 73): circled squares (GEXT 0x80) are kept and drawn.
             for (std::size_t square = 0; square < squares; ++square)
                 if ((static_cast<unsigned char>(data[square]) & 0x80) != 0) {
                     if (crossword.marks.empty()) crossword.marks.assign(squares, 0);
@@ -252,6 +255,7 @@ FileReading readPuz(std::string_view file) {
         }
         at += 8 + length + 1;
     }
+    // Added (behaviour 72): rebus squares (GRBS and RTBL) are kept and played whole.
     // Rebus squares: GRBS holds, per square, 1 + a key of the table RTBL
     // (" 1:HEART;12:STAR;"), 0 for none.
     if (!grbs.empty() && !missing) {
@@ -276,10 +280,11 @@ FileReading readPuz(std::string_view file) {
         for (std::size_t square = 0; square < squares; ++square) {
             const int mark = static_cast<unsigned char>(grbs[square]);
             if (mark == 0 || crossword.squares[square] == '#') continue;
-            const auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == mark - 1; });
+            const auto entry =
+                std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == mark - 1; });
             if (entry == table.end())
-                return refused("its rebus square at " + squareName(static_cast<int>(square) / width,
-                                                                    static_cast<int>(square) % width) +
+                return refused("its rebus square at " +
+                               squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
                                " has no answer in its rebus table (the file is damaged)");
             rebusAt(square) = entry->second;
         }

@@ -122,9 +122,10 @@ std::string windows1252FromUtf8(std::string_view utf8) {
 }
 
 std::string readerText(std::string_view utf8) {
+    // Mended (behaviour 80): an emoji is one character however many code points it takes; the ohm sign is omega.
     std::string out;
     out.reserve(utf8.size());
-    bool joining = false;  // after a zero-width joiner: the next code point is part of the character before
+    bool joining = false;   // after a zero-width joiner: the next code point is part of the character before
     bool flagOpen = false;  // after the first of a flag's two regional indicators
     for (std::size_t at = 0; at < utf8.size();) {
         const auto read = codeAt(utf8, at);

@@ -106,7 +106,8 @@ TEST(CrosswordReader, ReadsEachTestPuzzleTheSameFromPuzIpuzAndXd) {
             EXPECT_EQ(static_cast<int>(c.downClues.size()), puzzle.downCount);
             // The issue it makes plays: the game's own check passes.
             EXPECT_EQ(issueProblem(c), std::nullopt);
-            const auto file = readCrosswordFile(readFile(fixtures / (puzzle.name + extension)), puzzle.name + extension);
+            const auto file =
+                readCrosswordFile(readFile(fixtures / (puzzle.name + extension)), puzzle.name + extension);
             ASSERT_TRUE(file.file);
             EXPECT_EQ(file.file->copyright, puzzle.copyright);
             read.push_back(c);
@@ -267,7 +268,8 @@ TEST(CrosswordReader, RefusesWithOneLineNamingTheFile) {
         {"big26.ipuz", "kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726"},
         // Its hint line is of a form the reader knows, but the size comes first.
         {"big30.xd", "kwirl plays crosswords of up to 25\u00d725 squares; this one is 30\u00d730"},
-        {"scrambled.puz", "its solution is locked with a key, and no key of four digits unlocks it (the file is damaged)"},
+        {"scrambled.puz",
+         "its solution is locked with a key, and no key of four digits unlocks it (the file is damaged)"},
         {"no-key.puz", "its solution is locked with a key, and no key of four digits unlocks it (the file is damaged)"},
         {"checksum.puz", "its checksums do not match its content (the file is damaged)"},
         {"truncated.puz", "it is cut short: it ends in clue 9 of 10"},

@@ -11,9 +11,9 @@
 
 #include "flow/game.hpp"
 #include "formats/crossword_reader.hpp"
-#include "play/grid_entries.hpp"
 #include "frontend/run_game.hpp"
 #include "headless/key_script.hpp"
+#include "play/grid_entries.hpp"
 #include "play/puzzle.hpp"
 #include "save/progress_name.hpp"
 #include "support/test_support.hpp"
@@ -92,12 +92,11 @@ TEST(OpenedPlay, BoardShowsTheFilesBlackSquaresWhiteCellsAndNumbers) {
         const auto rows = rowsOf(file);
         ASSERT_FALSE(rows.empty());
         std::set<std::pair<int, int>> numbered;
-        for (const GridEntry& entry : gridEntries(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
-                                                  [&] {
-                                                      std::string all;
-                                                      for (const auto& row : rows) all += row;
-                                                      return all;
-                                                  }()))
+        for (const GridEntry& entry : gridEntries(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), [&] {
+                 std::string all;
+                 for (const auto& row : rows) all += row;
+                 return all;
+             }()))
             numbered.insert({entry.row + 1 + (13 - static_cast<int>(rows.size())) / 2,
                              entry.column + 1 + (13 - static_cast<int>(rows[0].size())) / 2});
         TempDir dir;

@@ -98,8 +98,8 @@ TEST(PublishedCrossword, ReadsRebusSquaresOfLettersDigitsAndSignsInEachFormat) {
         const char* answer;
         char square;
     };
-    const Rebus expected[] = {{0, 3, "HEART", 'H'}, {3, 4, "STAR", 'S'}, {6, 3, "1", '*'}, {9, 11, "&", '*'},
-                              {12, 2, "TEN", 'T'}};
+    const Rebus expected[] = {
+        {0, 3, "HEART", 'H'}, {3, 4, "STAR", 'S'}, {6, 3, "1", '*'}, {9, 11, "&", '*'}, {12, 2, "TEN", 'T'}};
     const std::string plain = puzSolution("marks15.puz", 15, 15);  // the same grid without rebus squares
     for (const char* name : {"rebus15.puz", "rebus15.ipuz", "rebus15.xd", "documented15.xd"}) {
         SCOPED_TRACE(name);
@@ -284,14 +284,14 @@ TEST(PublishedCrossword, TakesSignsAndEmojiAsTheCharactersTheyShow) {
         const char* taken;
     };
     const Case cases[] = {
-        {"10 \u2126 resistor", "10 \u03a9 resistor"},                       // the ohm sign: omega
-        {"\u212b and \u212a", "\u00c5 and K"},                              // angstrom and kelvin signs
-        {"thumbs \U0001F44D\U0001F3FD up", "thumbs \U0001F44D up"},        // a skin tone
-        {"\u2764\uFE0F love", "\u2764 love"},                               // a variation selector
+        {"10 \u2126 resistor", "10 \u03a9 resistor"},                                  // the ohm sign: omega
+        {"\u212b and \u212a", "\u00c5 and K"},                                         // angstrom and kelvin signs
+        {"thumbs \U0001F44D\U0001F3FD up", "thumbs \U0001F44D up"},                    // a skin tone
+        {"\u2764\uFE0F love", "\u2764 love"},                                          // a variation selector
         {"family \U0001F468\u200D\U0001F469\u200D\U0001F467!", "family \U0001F468!"},  // joined people
-        {"flag \U0001F1EB\U0001F1F7 here", "flag \U0001F1EB here"},         // two regional letters
-        {"cafe\u0301", "cafe"},                                             // a combining accent
-        {"tab\there", "tab here"},                                          // a control character
+        {"flag \U0001F1EB\U0001F1F7 here", "flag \U0001F1EB here"},                    // two regional letters
+        {"cafe\u0301", "cafe"},                                                        // a combining accent
+        {"tab\there", "tab here"},                                                     // a control character
     };
     for (const Case& c : cases) EXPECT_EQ(readerText(c.text), c.taken) << c.text;
     // In a file: the title and a clue.
