@@ -208,7 +208,8 @@ void GameWindow::awaitWakeup() const {
 #endif
 }
 
-std::unique_ptr<SDL_Texture, SdlDeleter> GameWindow::makeTexture(int access, int width, int height, SDL_ScaleMode scaling) {
+std::unique_ptr<SDL_Texture, SdlDeleter> GameWindow::makeTexture(int access, int width, int height,
+                                                                 SDL_ScaleMode scaling) {
     std::unique_ptr<SDL_Texture, SdlDeleter> texture(
         SDL_CreateTexture(renderer_.get(), format_, access, width, height));
     if (!texture) throw WindowError("cannot make the screen texture");
