@@ -184,7 +184,7 @@ FileReading readIpuz(std::string_view bytes) {
             }
     if (!crosswordKind) {
         if (kind == document.end()) return refused("it names no kind of puzzle; kwirl plays crosswords");
-        // Mended (behaviour 79): a refusal says what is wrong in words, quoting at most a short excerpt.
+        // Mended (behaviour 84): a refusal says what is wrong in words, quoting at most a short excerpt.
         return refused("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
     }
 
@@ -233,7 +233,7 @@ FileReading readIpuz(std::string_view bytes) {
             json cell = row[c];
             if (cell.is_object()) {
                 if (cell.contains("style")) {
-                    // Added (behaviour 73): an .ipuz's circles, shading and bars are kept and drawn.
+                    // Added (behaviour 78): an .ipuz's circles, shading and bars are kept and drawn.
                     const json style = styleOf(document, cell["style"]);
                     std::uint8_t& mark = marks[r * w + c];
                     if (style.value("shapebg", json()) == "circle") mark |= markCircle;
@@ -274,7 +274,7 @@ FileReading readIpuz(std::string_view bytes) {
     if (std::any_of(marks.begin(), marks.end(), [](std::uint8_t m) { return m != 0; })) crossword.marks = marks;
 
     const auto solution = document.find("solution");
-    // Added (behaviour 74): an .ipuz without a solution plays without one.
+    // Added (behaviour 79): an .ipuz without a solution plays without one.
     crossword.hasSolution = solution != document.end() && !solution->is_null();
     if (crossword.hasSolution && !solution->is_array()) return refused("its solution is not a grid of letters");
     for (std::size_t r = 0; r < h && crossword.hasSolution; ++r)
@@ -293,7 +293,7 @@ FileReading readIpuz(std::string_view bytes) {
                 crossword.squares[r * w + c] = letters[0];
                 continue;
             }
-            // Added (behaviour 72): a square of several letters, or of one digit or sign, is a rebus square.
+            // Added (behaviour 77): a square of several letters, or of one digit or sign, is a rebus square.
             if (letters.size() > 1)
                 for (char& l : letters)
                     if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 'a' + 'A');

@@ -1,6 +1,8 @@
 // `kwirl FILE`: a crossword file played headless, its progress kept under a
 // name that follows from its content, converted by the exports, and refused
 // in one line.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -194,6 +196,25 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
             EXPECT_EQ(run.out, "");
         }
     }
+    // A pipe (without a writer, so that a read would wait for ever), a device
+    // and an empty name: refused at once, in every mode (`timeout` ends a wait).
+    ASSERT_EQ(::mkfifo((dir / "pipe.xd").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> specials[] = {
+        {"pipe.xd", "kwirl: \"pipe.xd\": it is a pipe, a device or a socket, not a crossword file\n"},
+        {"/dev/zero", "kwirl: \"/dev/zero\": it is a pipe, a device or a socket, not a crossword file\n"},
+        {"''", "kwirl: FILE needs a crossword file's name, got \"\"\n"},
+    };
+    for (const auto& [file, line] : specials)
+        for (const std::string& mode :
+             {std::string("--headless --keys ' '"), std::string("--export-ipuz -"), std::string("")}) {
+            const Command run =
+                runCommand("cd " + shellQuoted(dir.path()) + " && DISPLAY= WAYLAND_DISPLAY= timeout 5 " +
+                               shellQuoted(KWIRL_BINARY) + " " + file + " " + mode,
+                           dir.path());
+            EXPECT_EQ(run.status, 2) << file << " " << mode;
+            EXPECT_EQ(run.err, line) << file << " " << mode;
+            EXPECT_EQ(run.out, "") << file << " " << mode;
+        }
     const Command missing = kwirl(dir, "nowhere.puz --headless --keys ' '");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kwirl: \"nowhere.puz\": cannot be read\n");
