@@ -39,7 +39,7 @@ std::string shownClue(const FileClue& clue) {
         const std::string lengths = "(" + clue.enumeration + ")";
         const bool written =
             text.size() >= lengths.size() && text.compare(text.size() - lengths.size(), lengths.size(), lengths) == 0;
-        // Added (behaviour 80): a cryptic clue's word lengths are shown after it, "(4,2,5)".
+        // Added (behaviour 81): a cryptic clue's word lengths are shown after it, "(4,2,5)".
         if (!written) text += (text.empty() ? "" : " ") + lengths;
     }
     return text;
@@ -101,7 +101,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
         const std::optional<int> number = leadingNumber(clue.label);
         std::string name = number ? clueName(*number, clue.across) : (clue.across ? "an Across clue" : "a Down clue");
         if (!clue.cells.empty()) {
-            // Added (behaviour 82): a clue that gives its squares is placed by them, whatever its label says.
+            // Added (behaviour 83): a clue that gives its squares is placed by them, whatever its label says.
             entry = find([&](const GridEntry& e) {
                 return e.row == clue.cells.front().first && e.column == clue.cells.front().second &&
                        e.across == clue.across;
@@ -132,7 +132,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
         }
         ++place;
         if (!entry) {
-            // Mended (behaviour 84): a barred grid is not said to lack the number of a clue that its bars place.
+            // Mended (behaviour 85): a barred grid is not said to lack the number of a clue that its bars place.
             if (barred) return refused("its clue for " + name + " is not an entry of its grid as its bars divide it");
             return refused("it has a clue for " + name + ", which its grid does not number");
         }
@@ -187,7 +187,7 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
             }
         }
     } else {
-        // Added (behaviour 79): a crossword that came without its solution plays; it judges no letter.
+        // Added (behaviour 80): a crossword that came without its solution plays; it judges no letter.
         for (char& square : issue.squares)
             if (square != '#') square = 'A';
         issue.hasSolution = false;

@@ -158,6 +158,33 @@ json styleOf(const json& document, const json& style) {
     return json::object();
 }
 
+// A crossword's .ipuz nests a few levels (the puzzle's rows of cells, a cell
+// object, a clue's parts); this leaves room for every extension.
+constexpr int deepestNesting = 64;
+
+// Whether the JSON text opens more than `limit` arrays and objects inside
+// one another (brackets within strings are not counted); one pass, no recursion.
+bool nestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FileReading readIpuz(std::string_view bytes) {
@@ -168,6 +195,11 @@ FileReading readIpuz(std::string_view bytes) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (text.substr(0, 5) == "ipuz(" && !text.empty() && text.back() == ')') text = text.substr(5, text.size() - 6);
 
+    // Mended (behaviour 77): JSON nested deeper than any crossword needs is refused before it is parsed, so that
+    // neither the parse nor a message about a value can run out of stack.
+    if (nestedDeeperThan(text, deepestNesting))
+        return refused("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
+                       std::to_string(deepestNesting) + " levels deep)");
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) return refused("it is not an .ipuz file (it is not well-formed JSON)");
     if (!document.is_object()) return refused("it is not an .ipuz file (it holds no JSON object)");
@@ -184,7 +216,7 @@ FileReading readIpuz(std::string_view bytes) {
             }
     if (!crosswordKind) {
         if (kind == document.end()) return refused("it names no kind of puzzle; kwirl plays crosswords");
-        // Mended (behaviour 84): a refusal says what is wrong in words, quoting at most a short excerpt.
+        // Mended (behaviour 85): a refusal says what is wrong in words, quoting at most a short excerpt.
         return refused("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
     }
 
@@ -233,7 +265,7 @@ FileReading readIpuz(std::string_view bytes) {
             json cell = row[c];
             if (cell.is_object()) {
                 if (cell.contains("style")) {
-                    // Added (behaviour 78): an .ipuz's circles, shading and bars are kept and drawn.
+                    // Added (behaviour 79): an .ipuz's circles, shading and bars are kept and drawn.
                     const json style = styleOf(document, cell["style"]);
                     std::uint8_t& mark = marks[r * w + c];
                     if (style.value("shapebg", json()) == "circle") mark |= markCircle;
@@ -274,7 +306,7 @@ FileReading readIpuz(std::string_view bytes) {
     if (std::any_of(marks.begin(), marks.end(), [](std::uint8_t m) { return m != 0; })) crossword.marks = marks;
 
     const auto solution = document.find("solution");
-    // Added (behaviour 79): an .ipuz without a solution plays without one.
+    // Added (behaviour 80): an .ipuz without a solution plays without one.
     crossword.hasSolution = solution != document.end() && !solution->is_null();
     if (crossword.hasSolution && !solution->is_array()) return refused("its solution is not a grid of letters");
     for (std::size_t r = 0; r < h && crossword.hasSolution; ++r)
@@ -293,7 +325,7 @@ FileReading readIpuz(std::string_view bytes) {
                 crossword.squares[r * w + c] = letters[0];
                 continue;
             }
-            // Added (behaviour 77): a square of several letters, or of one digit or sign, is a rebus square.
+            // Added (behaviour 78): a square of several letters, or of one digit or sign, is a rebus square.
             if (letters.size() > 1)
                 for (char& l : letters)
                     if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 'a' + 'A');

@@ -276,7 +276,7 @@ std::string tidy(std::string_view text) {
 
 }  // namespace
 
-// Added (behaviour 83): Crossword Compiler's .jpz, plain XML or zipped, plays.
+// Added (behaviour 84): Crossword Compiler's .jpz, plain XML or zipped, plays.
 FileReading readJpz(std::string_view bytes) {
     std::string xml;
     if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {

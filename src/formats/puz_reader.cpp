@@ -77,7 +77,7 @@ FileReading readPuz(std::string_view file) {
     const std::string_view version = bytes.substr(0x18, 4);
     const bool versionForm =
         version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
-    // Mended (behaviour 84): an empty version field (two writers leave it so) is read when the checksums hold.
+    // Mended (behaviour 85): an empty version field (two writers leave it so) is read when the checksums hold.
     const bool noVersion = version.find_first_not_of('\0') == std::string_view::npos;
     if (!versionForm && !noVersion) return refused("its version field holds no version number (the file is damaged)");
     const int major = versionForm ? version[0] - '0' : 1;
@@ -91,7 +91,7 @@ FileReading readPuz(std::string_view file) {
     if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
     const std::uint16_t state = shortAt(bytes, 0x32);
     const bool locked = (state & solutionLocked) != 0;
-    // Mended (behaviour 79): the "no solution" state is not taken for a locked solution.
+    // Mended (behaviour 80): the "no solution" state is not taken for a locked solution.
     const bool missing = !locked && (state & solutionMissing) != 0;
 
     const auto squares = static_cast<std::size_t>(width * height);
@@ -168,7 +168,7 @@ FileReading readPuz(std::string_view file) {
     }
 
     if (locked) {
-        // Added (behaviour 79): a locked solution is unlocked as solvers do, by the key its checksum accepts.
+        // Added (behaviour 80): a locked solution is unlocked as solvers do, by the key its checksum accepts.
         std::string letters;
         for (int c = 0; c < width; ++c)
             for (int r = 0; r < height; ++r) {
@@ -242,7 +242,7 @@ FileReading readPuz(std::string_view file) {
         } else if (name == "RTBL") {
             rtbl = data;
         } else if (name == "GEXT" && length == squares) {
-            // Added (behaviour 78): circled squares (GEXT 0x80) are kept and drawn.
+            // Added (behaviour 79): circled squares (GEXT 0x80) are kept and drawn.
             for (std::size_t square = 0; square < squares; ++square)
                 if ((static_cast<unsigned char>(data[square]) & 0x80) != 0) {
                     if (crossword.marks.empty()) crossword.marks.assign(squares, 0);
@@ -255,7 +255,7 @@ FileReading readPuz(std::string_view file) {
         }
         at += 8 + length + 1;
     }
-    // Added (behaviour 77): rebus squares (GRBS and RTBL) are kept and played whole.
+    // Added (behaviour 78): rebus squares (GRBS and RTBL) are kept and played whole.
     // Rebus squares: GRBS holds, per square, 1 + a key of the table RTBL
     // (" 1:HEART;12:STAR;"), 0 for none.
     if (!grbs.empty() && !missing) {

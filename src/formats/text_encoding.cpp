@@ -122,7 +122,7 @@ std::string windows1252FromUtf8(std::string_view utf8) {
 }
 
 std::string readerText(std::string_view utf8) {
-    // Mended (behaviour 85): an emoji is one character however many code points it takes; the ohm sign is omega.
+    // Mended (behaviour 86): an emoji is one character however many code points it takes; the ohm sign is omega.
     std::string out;
     out.reserve(utf8.size());
     bool joining = false;   // after a zero-width joiner: the next code point is part of the character before

@@ -138,7 +138,7 @@ FileReading readXd(std::string_view bytes) {
         } else if (key == "special") {
             special = lowered(value);
         } else if (key == "rebus") {
-            // Added (behaviour 77): Rebus: keys of digits, signs or any character ("1=HEART ❶=TEN").
+            // Added (behaviour 78): Rebus: keys of digits, signs or any character ("1=HEART ❶=TEN").
             std::string list = value;
             std::replace(list.begin(), list.end(), ',', ' ');
             std::size_t at = 0;
@@ -171,7 +171,7 @@ FileReading readXd(std::string_view bytes) {
             clues.push_back(*read);
             return true;
         }
-        // Added (behaviour 81): hint and metadata lines under a clue ("A1 ^Hint: ...") are read and passed over.
+        // Added (behaviour 82): hint and metadata lines under a clue ("A1 ^Hint: ...") are read and passed over.
         if (clueMetadataLine(line)) {
             hints = true;
             return true;
@@ -259,7 +259,7 @@ FileReading readXd(std::string_view bytes) {
     }
     crossword.notes = crossword.notes.empty() ? notes : notes.empty() ? crossword.notes : crossword.notes + " " + notes;
 
-    // Mended (behaviour 81): the grid's size is checked before the form of the file's lines.
+    // Mended (behaviour 82): the grid's size is checked before the form of the file's lines.
     if (rows.empty()) return refused(formFault.empty() ? "it has no grid" : formFault);
     crossword.height = static_cast<int>(rows.size());
     crossword.width = 0;
@@ -282,7 +282,7 @@ FileReading readXd(std::string_view bytes) {
             const std::size_t i = r * w + c;
             const auto key = rebusKeys.find(square);
             const bool small = square.size() == 1 && square[0] >= 'a' && square[0] <= 'z';
-            // Added (behaviour 78): small letters are special squares, circled or (Special: shaded) shaded.
+            // Added (behaviour 79): small letters are special squares, circled or (Special: shaded) shaded.
             if (small) marks[i] = specialMark;
             if (key != rebusKeys.end()) {
                 rebus[i] = key->second;
