@@ -146,7 +146,7 @@ HostKeyboard::Outcome HostKeyboard::keyDown(const HostKey& key) {
     }
     // Letters by the layout, their case from the emulated CapsLock and Shift;
     // with Ctrl, Alt or Meta a letter key gives no letter, as on the PC.
-    // Added (behaviour 78): a letter with an accent types its base letter (é is E).
+    // Added (behaviour 87): a letter with an accent types its base letter (é is E).
     if (const std::optional<char> letter = baseLetter(key.key)) {
         const Modifiers& m = key.modifiers;
         if (!m.ctrl && !m.alt && !m.meta) keyboard_.pressLetter(*letter, shift);

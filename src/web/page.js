@@ -115,7 +115,7 @@ var kwirlPage = (function () {
     const typesWithAltGraph = altGraph && [...event.key].length === 1;
     if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph) return;
     if (browserKeys.has(event.code) || browserKeys.has(event.key)) return;
-    // Added (behaviour 80): Tab and Shift+Tab go between the game and the
+    // Added (behaviour 89): Tab and Shift+Tab go between the game and the
     // page's controls, as on any page (the game does nothing with Tab), and a
     // key on a control is the control's.
     if (event.key === 'Tab') return;

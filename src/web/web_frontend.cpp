@@ -82,7 +82,7 @@ void WebFrontend::typed(const char* text) {
     if (!hostKeys_.typed(text)) sayNoKey(text);
 }
 
-// Added (behaviour 79): a character that is no key of the game is said so, where the game's words go.
+// Added (behaviour 88): a character that is no key of the game is said so, where the game's words go.
 void WebFrontend::sayNoKey(std::string_view text) {
     pageSay(("\"" + std::string(text) + "\" is not a key of the game.").c_str());
 }
