@@ -370,7 +370,7 @@ TEST(CrosswordReader, RefusesIpuzNestedDeeperThanACrosswordNeeds) {
         if (c.plays) {
             EXPECT_TRUE(opened.issue) << c.what << ": " << opened.refusal;
         } else {
-            EXPECT_FALSE(opened.crossword) << c.what;
+            EXPECT_FALSE(opened.issue) << c.what;
             EXPECT_EQ(opened.refusal, refusal) << c.what;
         }
     }
