@@ -98,6 +98,7 @@ void Game::runPhases() {
         setCursorPosition();
         drawCursor();
     }
+    if (aidsOn == 1) startAids();
     keepSession();
 
     // 8. Key loop, until Esc.
