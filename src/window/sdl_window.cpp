@@ -644,6 +644,9 @@ private:
             noteWindowEvent(event);
             // Mended (behaviour 20): the flags byte takes the host's lock state once the window has the focus.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !keyTaken_) keyboard.writeFlags(hostLockFlags());
+            // Added (behaviour 67): the aids' clock stands still while the window has no focus.
+            if (focusedFlag != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) *focusedFlag = true;
+            if (focusedFlag != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) *focusedFlag = false;
             break;
         default: noteWindowEvent(event); break;
         }
@@ -717,6 +720,11 @@ private:
     bool firstFrameShown_ = false;
     bool closeRequested_ = false;
     bool keyTaken_ = false;  // a key event came in
+
+public:
+    bool* focusedFlag = nullptr;  // the platform's focus, which the aids' clock reads
+
+private:
     const bool traceKeys_ = traceEnabled("KWIRL_TRACE_KEYS");
     std::optional<std::chrono::steady_clock::time_point> keyTakenAt_;
 };
@@ -730,6 +738,10 @@ struct WindowRun {
 WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& game) {
     GameWindow window(options);
     WindowKeySource keys(window, platform.keyboard, platform.screen);
+    keys.focusedFlag = &platform.focused;
+    platform.milliseconds = [] { return static_cast<std::int64_t>(SDL_GetTicks64()); };
+    platform.keepAidsChoice = options.keepAids;
+    game.aidsOn = options.aids ? 1 : 0;
     SDL_PumpEvents();
     // Mended (behaviour 20): the game's flags byte starts from the host's lock keys; the host's are never written.
     platform.keyboard.writeFlags(hostLockFlags());
