@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "platform/frame.hpp"
@@ -48,22 +50,53 @@ Square logoSquare(const Screen& screen) {
     return square;
 }
 
-}  // namespace
+// The letter's square as the title screen draws it, one flag for each
+// screen pixel: true where the letter is.
+struct LetterSquare {
+    int side = 0;
+    std::vector<bool> red;  // side * side, row by row
+    bool at(int x, int y) const {
+        return red[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+    }
+};
 
-IconImage gameIcon(int size) {
-    size = std::clamp(size, 1, 1024);
+LetterSquare letterSquare() {
     // The title screen as the game draws it; nothing of the game's files is touched.
     Platform platform;
     Game game(platform);
     platform.screen.setGraphicsMode();
     game.drawTitleScreen();
     const Square square = logoSquare(platform.screen);
-    const auto colourAt = [&](int x, int y) -> const Rgb& {
-        const bool inside = x >= square.minX && y >= square.minY && x <= square.maxX && y <= square.maxY;
-        // Only the letter and the black around it: other pictures of the title stay out.
-        const int index = inside && platform.screen.pixel(x, y) == 4 ? 4 : 0;
-        return palette[static_cast<std::size_t>(index)];
-    };
+    LetterSquare letter;
+    letter.side = square.side;
+    letter.red.resize(static_cast<std::size_t>(square.side) * static_cast<std::size_t>(square.side));
+    for (int y = 0; y < square.side; ++y)
+        for (int x = 0; x < square.side; ++x) {
+            const int sx = square.x + x, sy = square.y + y;
+            const bool inside = sx >= square.minX && sy >= square.minY && sx <= square.maxX && sy <= square.maxY;
+            // Only the letter and the black around it: other pictures of the title stay out.
+            letter.red[static_cast<std::size_t>(y) * static_cast<std::size_t>(square.side) +
+                       static_cast<std::size_t>(x)] = inside && platform.screen.pixel(sx, sy) == 4;
+        }
+    return letter;
+}
+
+std::string hexColour(const Rgb& colour) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const int part : {colour.r, colour.g, colour.b}) {
+        text += digits[(part >> 4) & 15];
+        text += digits[part & 15];
+    }
+    return text;
+}
+
+}  // namespace
+
+IconImage gameIcon(int size) {
+    size = std::clamp(size, 1, 1024);
+    const LetterSquare letter = letterSquare();
+    const auto colourAt = [&](int x, int y) -> const Rgb& { return palette[letter.at(x, y) ? 4U : 0U]; };
 
     // Each icon pixel is the mean of the screen pixels it covers (a screen
     // pixel cut by its edge counts by the part inside), so that the small
@@ -71,7 +104,7 @@ IconImage gameIcon(int size) {
     IconImage icon;
     icon.size = size;
     icon.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-    const double step = static_cast<double>(square.side) / size;
+    const double step = static_cast<double>(letter.side) / size;
     for (int iy = 0; iy < size; ++iy)
         for (int ix = 0; ix < size; ++ix) {
             const double x0 = ix * step, x1 = x0 + step, y0 = iy * step, y1 = y0 + step;
@@ -81,7 +114,7 @@ IconImage gameIcon(int size) {
                     const double w = (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0)) *
                                      (std::min<double>(sy + 1, y1) - std::max<double>(sy, y0));
                     if (w <= 0) continue;
-                    const Rgb& c = colourAt(square.x + sx, square.y + sy);
+                    const Rgb& c = colourAt(sx, sy);
                     r += w * c.r;
                     g += w * c.g;
                     b += w * c.b;
@@ -95,6 +128,34 @@ IconImage gameIcon(int size) {
             icon.rgba[at + 3] = 255;
         }
     return icon;
+}
+
+std::string gameIconSvg() {
+    const LetterSquare letter = letterSquare();
+    const std::string side = std::to_string(letter.side);
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side +
+        "\" shape-rendering=\"crispEdges\">\n"
+        "<rect width=\"" +
+        side + "\" height=\"" + side + "\" fill=\"" + hexColour(palette[0]) + "\"/>\n<path fill=\"" +
+        hexColour(palette[4]) + "\" d=\"";
+    // Each row's runs of the letter's pixels, one rectangle each.
+    for (int y = 0; y < letter.side; ++y)
+        for (int x = 0; x < letter.side;) {
+            if (!letter.at(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < letter.side && letter.at(end, y)) ++end;
+            svg += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(end - x) + "v1h-" +
+                   std::to_string(end - x) + "z";
+            x = end;
+        }
+    svg += "\"/>\n</svg>\n";
+    return svg;
 }
 
 }  // namespace kwirl

@@ -3,6 +3,7 @@
 // the game's own drawing code, on a black square. The build writes it as
 // the desktop icons; the window shows it as its window icon.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kwirl {
@@ -14,5 +15,9 @@ struct IconImage {
 
 // The icon at `size` x `size` pixels (1 to 1024; other sizes are brought into that range).
 IconImage gameIcon(int size);
+
+// The icon as a scalable SVG picture: the letter's own screen pixels, one
+// unit each, on the black square (the desktop's scalable icon).
+std::string gameIconSvg();
 
 }  // namespace kwirl

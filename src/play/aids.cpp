@@ -134,7 +134,7 @@ int Game::cellBackground(int cell) const {
 bool Game::gridSolved() const {
     if (!issue().content().hasSolution) return false;
     for (int cell = 1; cell <= tables().cellCount; ++cell)
-        if (cellLetters(cell) != std::string(1, tables().solution[static_cast<std::size_t>(cell)])) return false;
+        if (cellLetters(cell) != issue().answer(cell)) return false;
     return true;
 }
 
@@ -336,7 +336,7 @@ void Game::checkSquares(int scope) {
         ++letters;
         std::uint8_t& marks = cellMarks[static_cast<std::size_t>(cell)];
         marks |= aidMark::helped;
-        if (cellLetters(cell) != std::string(1, tables().solution[static_cast<std::size_t>(cell)])) {
+        if (cellLetters(cell) != issue().answer(cell)) {
             ++wrong;
             if ((marks & aidMark::wrong) == 0) {
                 marks |= aidMark::wrong;
@@ -368,7 +368,7 @@ void Game::revealSquares(int scope) {
     int shown = 0;
     for (const int cell : cells) {
         std::uint8_t& marks = cellMarks[static_cast<std::size_t>(cell)];
-        const std::string answer(1, tables().solution[static_cast<std::size_t>(cell)]);
+        const std::string answer = issue().answer(cell);
         // A right letter in ink stays a typed one.
         if (cellLetters(cell) == answer && (marks & aidMark::pencil) == 0) continue;
         if ((marks & aidMark::revealed) != 0) continue;

@@ -49,8 +49,9 @@ void Game::saveProgress() {
     saveFailure_ = files.takeWriteFailure();
     if (!saveFailure_) saveAids(name);
     if (!saveFailure_ && unreadProgress_ && platform().tellPlayer)
+        // Mended (behaviour 70): the message names the progress file of the crossword played, not issue 6's.
         platform().tellPlayer("your letters were saved in " + files.shownName(name) + ", since " +
-                              files.shownName(progressFileName) + " could not be read at the start");
+                              files.shownName(ownName) + " could not be read at the start");
 }
 
 void Game::restoreProgress() {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "formats/icon.hpp"
 #include "platform/frame.hpp"
@@ -48,6 +51,38 @@ TEST(IconTest, SmallSizesBlendTheEdgesAndLargeOnesKeepThemHard) {
     EXPECT_GT(colours(gameIcon(16)).size(), 2U);
     // At 145 pixels (the letter's own 121 and a margin of 12) each icon pixel is one screen pixel.
     EXPECT_EQ(colours(gameIcon(145)), (std::set<int>{0, palette[4].r}));
+}
+
+// The scalable icon is the letter's own pixels: its rectangles, painted on
+// a grid of the viewBox's size, are the red pixels of the icon drawn at the
+// letter's own size.
+TEST(IconTest, ScalableIconIsTheLettersPixels) {
+    const std::string svg = gameIconSvg();
+    ASSERT_TRUE(
+        svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_NE(svg.find("viewBox=\"0 0 145 145\""), std::string::npos);
+    EXPECT_NE(svg.find("<rect width=\"145\" height=\"145\" fill=\"#000000\"/>"), std::string::npos);
+    EXPECT_NE(svg.find("<path fill=\"#aa0000\" d=\"M"), std::string::npos);
+    std::vector<bool> red(145 * 145, false);
+    const std::regex run("M(\\d+) (\\d+)h(\\d+)v1h-(\\d+)z");
+    int runs = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), run); it != std::sregex_iterator(); ++it, ++runs) {
+        const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), width = std::stoi((*it)[3]);
+        ASSERT_EQ(width, std::stoi((*it)[4]));
+        ASSERT_LE(x + width, 145);
+        ASSERT_LT(y, 145);
+        for (int i = x; i < x + width; ++i) {
+            EXPECT_FALSE(red[static_cast<std::size_t>(y * 145 + i)]) << "painted twice at " << i << "," << y;
+            red[static_cast<std::size_t>(y * 145 + i)] = true;
+        }
+    }
+    EXPECT_GT(runs, 100);
+    const IconImage icon = gameIcon(145);
+    for (int y = 0; y < 145; ++y)
+        for (int x = 0; x < 145; ++x) {
+            const auto i = static_cast<std::size_t>((y * 145 + x) * 4);
+            ASSERT_EQ(red[static_cast<std::size_t>(y * 145 + x)], icon.rgba[i] == palette[4].r) << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -107,24 +107,72 @@ protected:
         install_ = new Command(runCommand(
             "umask 002 && cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(*prefix_) + " --strip",
             scratch_->path()));
+        // And into a prefix as plain as /usr, whose name needs no quoting.
+        plainPrefix_ = new fs::path(scratch_->path() / "plain" / "usr");
+        plainInstall_ = new Command(runCommand(
+            "cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(*plainPrefix_), scratch_->path()));
     }
     static void TearDownTestSuite() {
+        delete plainInstall_;
+        delete plainPrefix_;
         delete install_;
         delete prefix_;
         delete scratch_;
     }
-    void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->out << install_->err; }
+    void SetUp() override {
+        ASSERT_EQ(install_->status, 0) << install_->out << install_->err;
+        ASSERT_EQ(plainInstall_->status, 0) << plainInstall_->out << plainInstall_->err;
+    }
     static const fs::path& prefix() { return *prefix_; }
+    static const fs::path& plainPrefix() { return *plainPrefix_; }
     static const fs::path& scratch() { return scratch_->path(); }
 
 private:
     static TempDir* scratch_;
     static fs::path* prefix_;
     static Command* install_;
+    static fs::path* plainPrefix_;
+    static Command* plainInstall_;
 };
 TempDir* InstallTest::scratch_ = nullptr;
 fs::path* InstallTest::prefix_ = nullptr;
 Command* InstallTest::install_ = nullptr;
+fs::path* InstallTest::plainPrefix_ = nullptr;
+Command* InstallTest::plainInstall_ = nullptr;
+
+// The crossword types the desktop entry opens, each with a file of its kind.
+const std::vector<std::pair<std::string, std::string>> crosswordTypes = {
+    {"x.puz", "application/x-crossword"},
+    {"x.ipuz", "application/x-ipuz"},
+    {"x.xd", "text/x-xd-crossword"},
+    {"x.jpz", "application/x-jpz"},
+    // A .puz by its content too, whatever it is called.
+    {"x.bin", "application/x-crossword"},
+};
+
+// The files of crosswordTypes in `folder`.
+void writeCrosswordFiles(const fs::path& folder) {
+    const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures";
+    fs::create_directories(folder);
+    for (const char* name : {"puz", "ipuz", "xd"})
+        fs::copy_file(fixtures / (std::string("mini5.") + name), folder / (std::string("x.") + name),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(fixtures / "mini5.puz", folder / "x.bin", fs::copy_options::overwrite_existing);
+    test::writeFile(folder / "x.jpz",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<crossword-compiler-applet xmlns=\"http://crossword.info/xml/crossword-compiler-applet\">\n"
+                    "</crossword-compiler-applet>\n");
+}
+
+// The environment of a desktop without a desktop environment of its own,
+// knowing only what an install under `share` and the system's /usr/share hold.
+std::string plainDesktop(const fs::path& share, const fs::path& scratch) {
+    return "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID "
+           "-u XDG_MENU_PREFIX -u BROWSER XDG_DATA_HOME=" +
+           shellQuoted(scratch / "no-home") + " XDG_CONFIG_HOME=" + shellQuoted(scratch / "no-config") +
+           " XDG_CONFIG_DIRS=" + shellQuoted(scratch / "no-config") + " XDG_DATA_DIRS=" + shellQuoted(share) +
+           ":/usr/share ";
+}
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
     const fs::path entry = prefix() / "share" / "applications" / "kwirl.desktop";
@@ -144,7 +192,7 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
     const auto exec = execArguments(keys["Exec"]);
     // The file a file manager opens it with comes last.
     ASSERT_EQ(exec, (std::vector<std::string>{(prefix() / "bin" / "kwirl").string(), "--user-game-dir", "%f"}));
-    EXPECT_EQ(keys["MimeType"], "application/x-crossword;application/x-ipuz;");
+    EXPECT_EQ(keys["MimeType"], "application/x-crossword;application/x-ipuz;text/x-xd-crossword;application/x-jpz;");
     EXPECT_EQ(::access(exec[0].c_str(), X_OK), 0);
 
     // Started as a launcher starts it, with the install's bin folder off PATH.
@@ -172,24 +220,12 @@ TEST_F(InstallTest, CrosswordFilesAreRegisteredAndOpenInTheGame) {
     ASSERT_TRUE(fs::exists(mime / "packages" / "kwirl.xml"));
     const Command update = runCommand("update-mime-database " + shellQuoted(mime), scratch());
     ASSERT_EQ(update.status, 0) << "update-mime-database (Debian's shared-mime-info): " << update.err;
-    const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures";
-    fs::create_directories(scratch() / "files");
-    fs::copy_file(fixtures / "mini5.puz", scratch() / "files" / "x.puz", fs::copy_options::overwrite_existing);
-    fs::copy_file(fixtures / "mini5.ipuz", scratch() / "files" / "x.ipuz", fs::copy_options::overwrite_existing);
-    // A .puz by its content too, whatever it is called.
-    fs::copy_file(fixtures / "mini5.puz", scratch() / "files" / "x.bin", fs::copy_options::overwrite_existing);
-    // xdg-mime as on a desktop without a desktop environment of its own.
-    const std::string query =
-        "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID "
-        "XDG_DATA_HOME=" +
-        shellQuoted(scratch() / "no-home") + " XDG_DATA_DIRS=" + shellQuoted(prefix() / "share") +
-        ":/usr/share xdg-mime query filetype ";
-    for (const auto& [file, type] :
-         {std::pair{"x.puz", "application/x-crossword"}, std::pair{"x.ipuz", "application/x-ipuz"},
-          std::pair{"x.bin", "application/x-crossword"}}) {
+    writeCrosswordFiles(scratch() / "files");
+    const std::string query = plainDesktop(prefix() / "share", scratch()) + "xdg-mime query filetype ";
+    for (const auto& [file, type] : crosswordTypes) {
         const Command filetype = runCommand(query + shellQuoted(scratch() / "files" / file), scratch());
         EXPECT_EQ(filetype.status, 0) << "xdg-mime (Debian's xdg-utils, libfile-mimeinfo-perl): " << filetype.err;
-        EXPECT_EQ(filetype.out, std::string(type) + "\n") << file;
+        EXPECT_EQ(filetype.out, type + "\n") << file;
     }
     // The entry's Exec with the file in the place of %f plays it.
     const auto exec = execArguments(desktopKeys(prefix() / "share" / "applications" / "kwirl.desktop")["Exec"]);
@@ -202,8 +238,46 @@ TEST_F(InstallTest, CrosswordFilesAreRegisteredAndOpenInTheGame) {
     EXPECT_EQ(std::string(nlohmann::json::parse(played.out)["cellLetters"]).size(), 23U);
 }
 
+// A program under a plain prefix is named bare: xdg-open's generic fallback
+// takes the Exec line's first word as the program, quotes and all.
+TEST_F(InstallTest, PlainPathNeedsNoQuotesAndXdgOpenStartsIt) {
+    const fs::path share = plainPrefix() / "share";
+    const auto keys = desktopKeys(share / "applications" / "kwirl.desktop");
+    EXPECT_EQ(keys.at("Exec"), (plainPrefix() / "bin" / "kwirl").string() + " --user-game-dir %f");
+    const Command validate =
+        runCommand("desktop-file-validate " + shellQuoted(share / "applications" / "kwirl.desktop"), scratch());
+    EXPECT_EQ(validate.status, 0) << validate.out << validate.err;
+
+    // Each type's default application is the game, once the databases are made.
+    ASSERT_EQ(runCommand("update-mime-database " + shellQuoted(share / "mime"), scratch()).status, 0);
+    const Command cache = runCommand("update-desktop-database " + shellQuoted(share / "applications"), scratch());
+    ASSERT_EQ(cache.status, 0) << "update-desktop-database (Debian's desktop-file-utils): " << cache.err;
+    const std::string desktop = plainDesktop(share, scratch());
+    for (const auto& [file, type] : crosswordTypes) {
+        const Command application = runCommand(desktop + "xdg-mime query default " + type, scratch());
+        EXPECT_EQ(application.out, "kwirl.desktop\n") << type << ": " << application.err;
+    }
+
+    // xdg-open of a crossword runs the game with the file: with no X server
+    // at the display it names, the game itself says why it cannot open.
+    writeCrosswordFiles(scratch() / "plain-files");
+    fs::create_directories(scratch() / "plain-home");
+    const Command opened = runCommand(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97531 HOME=" + shellQuoted(scratch() / "plain-home") + " " +
+            desktop + "xdg-open " + shellQuoted(scratch() / "plain-files" / "x.ipuz"),
+        scratch());
+    EXPECT_NE(opened.status, 0);
+    EXPECT_NE(opened.err.find("kwirl: "), std::string::npos) << opened.out << opened.err;
+    EXPECT_EQ(opened.err.find("xdg-open:"), std::string::npos) << opened.err;
+}
+
 TEST_F(InstallTest, IconsAreTheGamesOwnAtEverySize) {
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    const fs::path svg = prefix() / "share" / "icons" / "hicolor" / "scalable" / "apps" / "kwirl.svg";
+    ASSERT_TRUE(fs::is_regular_file(svg));
+    EXPECT_EQ(readFile(svg), gameIconSvg());
+    const Command wellFormed = runCommand("xmllint --noout " + shellQuoted(svg), scratch());
+    EXPECT_EQ(wellFormed.status, 0) << "xmllint (Debian's libxml2-utils): " << wellFormed.err;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         int width = 0, height = 0;
         const auto pixels =
@@ -244,7 +318,7 @@ TEST_F(InstallTest, EveryFolderAndFileHasTheModeOfAPackageWhateverTheUmask) {
         EXPECT_TRUE(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)) << entry.path();
         if (S_ISREG(status.st_mode)) ++files;
     }
-    EXPECT_GE(files, 14U);  // the program, the module, the desktop entry, six icons, the manual, the documents
+    EXPECT_GE(files, 17U);  // the program, the module, the desktop entry, nine icons, the manual, the documents
     struct stat status {};
     ASSERT_EQ(::stat(prefix().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0755U);
