@@ -62,9 +62,21 @@ struct HelpPiece {
 using HelpRow = std::array<HelpPiece, 7>;
 constexpr std::string_view arrows = "\x1b\x18\x19\x1a";
 const std::array<HelpRow, 7> aidsHelp = {{
-    {{{" ", false}, {arrows, true}, {" Move  ", false}, {"Bksp", true}, {" Back  ", false}, {"Space", true}, {" Erase", false}}},
+    {{{" ", false},
+      {arrows, true},
+      {" Move  ", false},
+      {"Bksp", true},
+      {" Back  ", false},
+      {"Space", true},
+      {" Erase", false}}},
     {{{" ", false}, {"Tab", true}, {" ", false}, {"Shift+Tab", true}, {" Next/Previous Clue", false}}},
-    {{{" ", false}, {"+ -", true}, {" Clue  ", false}, {"[ ]", true}, {" Turn  ", false}, {"\\ /", true}, {" Solution", false}}},
+    {{{" ", false},
+      {"+ -", true},
+      {" Clue  ", false},
+      {"[ ]", true},
+      {" Turn  ", false},
+      {"\\ /", true},
+      {" Solution", false}}},
     {{{" ", false}, {"F6 F7 F8", true}, {" Check Square/Word/Grid", false}}},
     {{{" ", false}, {"Shift+F6 F7 F8", true}, {" Reveal The Same", false}}},
     {{{" ", false}, {"F4", true}, {" Pencil      ", false}, {"F3", true}, {" 1995 Rules", false}}},
@@ -246,15 +258,14 @@ void Game::typeAidLetter() {
         marks = static_cast<std::uint8_t>((marks & aidMark::helped) | (pencilOn == 1 ? aidMark::pencil : 0));
         drawAidCell(cell);
     }
-    // Added (behaviour 67): after a letter the cursor moves on to the next empty square of the word, and from the
+    // Added (behaviour 72): after a letter the cursor moves on to the next empty square of the word, and from the
     // word's last square to the next clue's first empty square.
     const std::vector<int> word = activeWord_;
     const auto at = std::find(word.begin(), word.end(), cell);
     if (at != word.end()) {
         int target = 0;
         if (at + 1 != word.end()) {
-            const auto empty =
-                std::find_if(at + 1, word.end(), [this](int c) { return cellLetters(c).empty(); });
+            const auto empty = std::find_if(at + 1, word.end(), [this](int c) { return cellLetters(c).empty(); });
             target = empty != word.end() ? *empty : *(at + 1);
         } else {
             const IssueTables& t = tables();
@@ -344,10 +355,11 @@ void Game::checkSquares(int scope) {
             }
         }
     }
-    const std::string what = scope == aidScope::grid     ? "Grid"
-                             : scope == aidScope::square ? "Square"
-                                                         : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) +
-                                                               (acrossActive == 1 ? " Across" : " Down");
+    const std::string what =
+        scope == aidScope::grid ? "Grid"
+        : scope == aidScope::square
+            ? "Square"
+            : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) + (acrossActive == 1 ? " Across" : " Down");
     if (letters == 0)
         sayAid(what + ": No Letter To Check");
     else if (wrong == 0)
@@ -377,10 +389,11 @@ void Game::revealSquares(int scope) {
         drawAidCell(cell);
         ++shown;
     }
-    const std::string what = scope == aidScope::grid     ? "Grid"
-                             : scope == aidScope::square ? "Square"
-                                                         : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) +
-                                                               (acrossActive == 1 ? " Across" : " Down");
+    const std::string what =
+        scope == aidScope::grid ? "Grid"
+        : scope == aidScope::square
+            ? "Square"
+            : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) + (acrossActive == 1 ? " Across" : " Down");
     sayAid(what + (shown == 0 ? ": Nothing To Reveal" : " Revealed"));
     if (solved == 0 && gridSolved()) {
         solved = 1;
@@ -444,7 +457,7 @@ void Game::restartClock() {
 void Game::tickClock() {
     if (aidsOn == 0 || !platform_.milliseconds) return;
     const std::int64_t now = platform_.milliseconds();
-    // Added (behaviour 67): the clock runs while the game has the focus and the crossword is unsolved.
+    // Added (behaviour 72): the clock runs while the game has the focus and the crossword is unsolved.
     if (platform_.focused && solved == 0 && now > clockLast_) clockMilliseconds += now - clockLast_;
     clockLast_ = now;
     if (clockMilliseconds / 1000 != clockShown_) drawClock();
@@ -475,7 +488,7 @@ void Game::switchAids() {
     makeAidTables();
     aidsUsed_ = true;
     if (aidsOn == 0) {
-        // Added (behaviour 67): F3 switches the solver's aids on and off; off, the game is the 1995 one.
+        // Added (behaviour 72): F3 switches the solver's aids on and off; off, the game is the 1995 one.
         aidsOn = 1;
         restartClock();
         drawHelpAndClueBoxes();
@@ -493,13 +506,13 @@ void Game::switchAids() {
         drawCursor();
         drawHelpAndClueBoxes();
         showToggledClues();
-        // The clock's box goes: the top band is white there.
-        s.setColour(15, 15);
+        // The clock's box goes: the top band is white there, full blocks in white.
+        s.setColour(15);
         s.locate(2, 72);
-        s.print(std::string(8, ' '), false);
+        s.print(std::string(8, '\xDB'), false);
         s.locate(3, 72);
-        s.print(std::string(8, ' '), false);
-        s.setColour(14, 0);
+        s.print(std::string(8, '\xDB'), false);
+        s.setColour(14);
         printPanelLines();
     }
     if (platform_.keepAidsChoice) platform_.keepAidsChoice(aidsOn == 1);

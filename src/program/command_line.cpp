@@ -278,7 +278,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             ->option_text("FILE");
     bool aidsFlag = false;
     bool noAidsFlag = false;
-    // Added (behaviour 67): the solver's aids, off by default; the window keeps the player's choice.
+    // Added (behaviour 72): the solver's aids, off by default; the window keeps the player's choice.
     auto* aidsOption = app.add_flag("--aids", aidsFlag,
                                     "Play with the solver's aids (the cursor moves on, check, reveal, pencil, a "
                                     "clock); the window keeps the choice in $XDG_CONFIG_HOME/kwirl/aids");

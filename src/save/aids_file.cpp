@@ -83,15 +83,14 @@ std::optional<SavedAids> readAidsBytes(std::string_view bytes, std::string_view 
 }
 
 void Game::saveAids(const std::string& progressName) {
-    // Added (behaviour 67): the aids' marks and clock are kept beside the progress file, which stays as in 1995.
+    // Added (behaviour 72): the aids' marks and clock are kept beside the progress file, which stays as in 1995.
     if (!aidsUsed_) return;
     makeAidTables();
     FileService& files = platform().files;
     const int before = lastError();
     files.takeWriteFailure();
     files.openForWriting(aidsFileNameOf(progressName), aidsFile);
-    const std::string bytes =
-        aidsFileBytes(progressCells(), cellMarks, clockMilliseconds, solved == 1, pencilOn == 1);
+    const std::string bytes = aidsFileBytes(progressCells(), cellMarks, clockMilliseconds, solved == 1, pencilOn == 1);
     // The bytes end in a line end of their own: written as one line without its last CR LF.
     files.writeLine(aidsFile, std::string_view(bytes).substr(0, bytes.size() - 2));
     files.close(aidsFile);
