@@ -101,6 +101,7 @@ void Game::runPhases() {
     }
     if (aidsOn == 1) startAids();
     keepSession();
+    events().shown(ShownScreen::play, {});
 
     // 8. Key loop, until Esc.
     keyLoop();

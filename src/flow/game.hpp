@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/game_events.hpp"
 #include "flow/one_based.hpp"
 #include "platform/platform.hpp"
 #include "play/issue.hpp"
@@ -44,6 +45,9 @@ public:
     const std::optional<std::string>& unreadProgress() const { return unreadProgress_; }
     // The message of an error that ended the program, when one did.
     const std::optional<std::string>& fatalError() const { return fatalError_; }
+    // Tells what happens to `events` from now on (nullptr: to nobody).
+    void reportTo(GameEvents* events) { events_ = events != nullptr ? events : &noListener_; }
+    GameEvents& events() { return *events_; }
 
     // --- Program flow (flow/) ---
     void keyLoop();
@@ -195,6 +199,8 @@ private:
     std::optional<std::string> saveFailure_;
     std::optional<std::string> unreadProgress_;
     std::optional<std::string> fatalError_;
+    GameEvents noListener_;
+    GameEvents* events_ = &noListener_;
 };
 
 }  // namespace kwirl

@@ -136,7 +136,7 @@ int runHeadlessCommand(HeadlessOptions options) {
     // Mended (behaviour 36): the run's files go through the locked folder's own descriptor.
     HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots,
                     options.issue ? *options.issue : builtInIssue());
-    // Added (behaviour 72): a headless run takes the aids as an option, for that run alone.
+    // Added (behaviour 78): a headless run takes the aids as an option, for that run alone.
     if (options.aids) run.game().aidsOn = 1;
     RunResult result;
     try {

@@ -82,11 +82,15 @@ public:
     // The run's time, and the focus, that the script's waits and blurs set.
     std::int64_t milliseconds() const { return now_; }
     void attach(Platform& platform) { platform_ = &platform; }
+    // Who hears the game's events during the run (nobody unless given).
+    void reportTo(GameEvents* events) { events_ = events; }
+    GameEvents* gameEvents() override { return events_; }
 
 private:
     std::int64_t now_ = 0;
     Platform* platform_ = nullptr;
     std::optional<int> exitStatus_;
+    GameEvents* events_ = nullptr;
     std::string script_;
     std::size_t next_ = 0;
     ShotWriter writeShot_;

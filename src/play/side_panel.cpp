@@ -85,11 +85,11 @@ void Game::printPanelLines() {
         const std::string heading = std::to_string(across ? acrossNumber : downNumber) + (across ? " Across" : " Down");
         lines = panelClueLines(heading, active);
     } else if (aidsOn == 1 && solved == 1) {
-        // Added (behaviour 72): the solved notice, with the time and the squares checked and revealed.
+        // Added (behaviour 78): the solved notice, with the time and the squares checked and revealed.
         lines = solvedNoticeLines();
     } else {
         for (const std::string_view line : adLines) lines.emplace_back(line);
-        // Added (behaviour 72): the advertisement's last, blank line says what the last aid did.
+        // Added (behaviour 78): the advertisement's last, blank line says what the last aid did.
         lines.emplace_back(aidsOn == 1 ? aidsPanelLine() : std::string(adLines[0]));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -174,8 +174,7 @@ std::vector<std::string> panelClueLines(std::string_view heading, std::string_vi
     return rows;
 }
 
-std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines,
-                           std::string_view answers) {
+std::string askInSidePanel(Platform& platform, std::span<const std::string_view> lines, std::string_view answers) {
     Screen& s = platform.screen;
     s.floodFill(at(392, 40), 2, 4);
     int row = 11;

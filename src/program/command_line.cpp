@@ -278,7 +278,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             ->option_text("FILE");
     bool aidsFlag = false;
     bool noAidsFlag = false;
-    // Added (behaviour 72): the solver's aids, off by default; the window keeps the player's choice.
+    // Added (behaviour 78): the solver's aids, off by default; the window keeps the player's choice.
     auto* aidsOption = app.add_flag("--aids", aidsFlag,
                                     "Play with the solver's aids (the cursor moves on, check, reveal, pencil, a "
                                     "clock); the window keeps the choice in $XDG_CONFIG_HOME/kwirl/aids");
@@ -287,10 +287,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     auto* resetAidsOption = app.add_flag("--reset-aids", result.resetAids,
                                          "Forget the kept choice of the aids: the 1995 rules, now and from then on");
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
-    app.add_option("FILE", result.puzzleFile,
-                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
-                   "with --export-ipuz or --export-puz, the crossword to write")
-        ->type_name("");
+    auto* fileOption =
+        app.add_option("FILE", result.puzzleFile,
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                       "with --export-ipuz or --export-puz, the crossword to write")
+            ->type_name("");
 
     try {
         app.parse(argc, argv);
@@ -316,6 +317,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
+        // Mended (behaviour 73): an empty crossword file name is refused, not taken for no file (issue 6).
+        nonEmpty(fileOption, result.puzzleFile, "a crossword file's name");
         if (scaleOption->count() > 0) {
             const auto value = decimalNumber(scale, 1, 16);
             if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);

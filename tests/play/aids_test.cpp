@@ -22,9 +22,9 @@ using test::textAt;
 
 // Issue 6's Across answers in clue order, and the two squares no Across entry has (cells 45 and 81, Down 17).
 const std::vector<std::string> acrossAnswers = {
-    "CROP",  "FLAG", "CRANE", "LINES", "CHANCE", "EATING", "HID",   "ELDER", "SEA",    "ILL",
-    "HAM",   "PLEA", "EGO",   "SAKE",  "GRANDMA", "FADE",  "RID",   "PALE",  "ALE",    "RED",
-    "SIP",   "RHYME", "RAG",  "TATTOO", "ACTIVE", "SHELL", "SHAVE", "SALE",  "HOPE"};
+    "CROP", "FLAG",  "CRANE", "LINES",  "CHANCE",  "EATING", "HID",   "ELDER", "SEA", "ILL",
+    "HAM",  "PLEA",  "EGO",   "SAKE",   "GRANDMA", "FADE",   "RID",   "PALE",  "ALE", "RED",
+    "SIP",  "RHYME", "RAG",   "TATTOO", "ACTIVE",  "SHELL",  "SHAVE", "SALE",  "HOPE"};
 
 std::string allAcross() {
     std::string keys;
@@ -95,12 +95,12 @@ struct MoveCase {
 
 TEST(AidsTypingTest, TheCursorMovesAsSolversExpect) {
     const MoveCase cases[] = {
-        {"a", 2, true, 1},                              // on to the next square
-        {"abcd", 5, true, 2},                           // from the word's last square to the next clue
-        {"{Right}{Right}{Right}x", 5, true, 2},          // the last square, the word's others empty
+        {"a", 2, true, 1},                                    // on to the next square
+        {"abcd", 5, true, 2},                                 // from the word's last square to the next clue
+        {"{Right}{Right}{Right}x", 5, true, 2},               // the last square, the word's others empty
         {"{Right}{Right}c{Left}{Left}{Left}ab", 4, true, 1},  // over a filled square to the next empty one
-        {"abcd{Shift+Tab}x", 2, true, 1},               // a full word: the next square
-        {"]a", 10, false, 1},                           // Down 1: cells 1, 10, 21
+        {"abcd{Shift+Tab}x", 2, true, 1},                     // a full word: the next square
+        {"]a", 10, false, 1},                                 // Down 1: cells 1, 10, 21
         {"{Tab}", 5, true, 2},
         {"{Shift+Tab}", 104, false, 29},  // from Across 1 back to the last Down clue, 46 Down
         {"{Shift+Tab}{Tab}", 1, true, 1},
@@ -109,8 +109,8 @@ TEST(AidsTypingTest, TheCursorMovesAsSolversExpect) {
         {"-", 122, true, 29},
         {"ab{Backspace}", 2, true, 1},        // on an empty square: back, and that square emptied
         {"ab{Left}{Backspace}", 1, true, 1},  // on a letter: emptied, and back
-        {"{Backspace}", 124, false, 29},  // from Across 1's first square to 46 Down's last
-        {"{Down}", 10, true, 3},  // the clue follows the square: 9 Across
+        {"{Backspace}", 124, false, 29},      // from Across 1's first square to 46 Down's last
+        {"{Down}", 10, true, 3},              // the clue follows the square: 9 Across
         {"{click:69,115}", 21, true, 5},
         {"{click:69,115}{click:69,115}", 21, false, 1},  // a click on the cursor's square turns to Down
     };
