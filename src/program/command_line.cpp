@@ -275,7 +275,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
         "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
         "Solve the weekly crossword from the keyboard. With no options the game opens in a window.",
         "kwirl"};
-    // Added (behaviour 73): --version gives the copyright and the licence; --help fits the terminal.
+    // Added (behaviour 78): --version gives the copyright and the licence; --help fits the terminal.
     app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION + "\n" + versionFooter);
     app.footer(helpFooter);
     app.get_formatter()->column_width(28);
@@ -341,10 +341,11 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
-    app.add_option("FILE", result.puzzleFile,
-                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
-                   "with --export-ipuz or --export-puz, the crossword to write")
-        ->type_name("");
+    auto* fileOption =
+        app.add_option("FILE", result.puzzleFile,
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                       "with --export-ipuz or --export-puz, the crossword to write")
+            ->type_name("");
 
     try {
         app.parse(argc, argv);
@@ -370,6 +371,8 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
+        // Mended (behaviour 73): an empty crossword file name is refused, not taken for no file (issue 6).
+        nonEmpty(fileOption, result.puzzleFile, "a crossword file's name");
         if (scaleOption->count() > 0) {
             const auto value = decimalNumber(scale, 1, 16);
             if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);

@@ -54,7 +54,8 @@ set_source_files_properties(${KWIRL_DRAWING_SOURCES} src/platform/screen.cpp src
                             PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 target_include_directories(kwirl_core PUBLIC src)
 
-add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp)
+add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp
+  src/frontend/narration.cpp)
 target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 # The crossword readers, for the files the player opens on the page.
@@ -72,7 +73,9 @@ target_link_libraries(kwirl_readers PUBLIC kwirl_core)
 
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
 # The module: its script and its WebAssembly, made into the page below.
-add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/web_open.cpp" "${KWIRL_WEB_DIR}/narration.cpp")
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/page_calls.cpp"
+  "${KWIRL_WEB_DIR}/web_frontend.cpp" "${KWIRL_WEB_DIR}/web_layout.cpp" "${KWIRL_WEB_DIR}/web_session.cpp"
+  "${KWIRL_WEB_DIR}/web_open.cpp")
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
 target_link_libraries(kwirl_web PRIVATE kwirl_frontend kwirl_readers)
 set_target_properties(kwirl_web PROPERTIES
