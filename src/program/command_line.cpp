@@ -275,7 +275,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
         "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
         "Solve the weekly crossword from the keyboard. With no options the game opens in a window.",
         "kwirl"};
-    // Added (behaviour 78): --version gives the copyright and the licence; --help fits the terminal.
+    // Added (behaviour 90): --version gives the copyright and the licence; --help fits the terminal.
     app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION + "\n" + versionFooter);
     app.footer(helpFooter);
     app.get_formatter()->column_width(28);
