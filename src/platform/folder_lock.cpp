@@ -112,7 +112,7 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
             lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
             if (lock.fd < 0 && errno == ENOENT) return FolderLock(dir.release(), -1);  // nobody may write here
             if (lock.fd < 0 && (errno == EACCES || errno == EPERM)) {
-                // Mended (behaviour 90): a lock file the player may not even read (another user's, left by a run
+                // Mended (behaviour 91): a lock file the player may not even read (another user's, left by a run
                 // that was killed) cannot carry a lock: the game plays without one, as where nobody may write, and
                 // says so.
                 FolderLock unlocked(dir.release(), -1);
