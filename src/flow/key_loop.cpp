@@ -75,7 +75,7 @@ void Game::keyLoop() {
                 clickY = static_cast<std::int16_t>(click->y);
                 const BoardSquare square = boardSquareAtPixel(clickX, clickY);
                 const bool onCursor = square.row != 0 && tables().cellOf(square.row, square.column) == currentCell;
-                // Added (behaviour 78): with the aids on, a click on the cursor's own square switches Across and Down.
+                // Added (behaviour 92): with the aids on, a click on the cursor's own square switches Across and Down.
                 if (aidsOn == 1 && onCursor) std::swap(acrossActive, downActive);
                 moveToClickedCell();
                 followCursor();

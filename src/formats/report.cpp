@@ -21,7 +21,7 @@ nlohmann::json stateReport(const Game& game, const Platform& platform, bool ende
     for (int cell = 1; cell <= game.tables().cellCount; ++cell)
         letters += game.cellLetters(cell).empty() ? "." : game.cellLetters(cell);
     report["cellLetters"] = letters;
-    // Added (behaviour 78): the aids' state: each cell's, the clock and whether the grid is solved.
+    // Added (behaviour 92): the aids' state: each cell's, the clock and whether the grid is solved.
     // Only a run that had the aids, so that the 1995 game's report is as it was.
     if (game.aidsOn == 1 || !game.cellMarks.empty()) {
         report["aids"] = game.aidsOn == 1;

@@ -199,7 +199,7 @@ void Narration::played(PlayEvent event) {
         // With the aids the cursor has moved on: where to, as after a move.
         if (game_.aidsOn == 1) played(PlayEvent::moved);
         break;
-    // Added (behaviour 78): the page says what an aid did: a wrong letter, a word revealed, the grid solved.
+    // Added (behaviour 92): the page says what an aid did: a wrong letter, a word revealed, the grid solved.
     case PlayEvent::aid: say(game_.aidsMessage + "."); break;
     case PlayEvent::emptied: say("Square emptied."); break;
     case PlayEvent::clueStepped:

@@ -133,10 +133,11 @@ int runHeadlessCommand(HeadlessOptions options) {
         std::cerr << "kwirl: " << whyNot << '\n';
         return 1;
     }
+    if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     // Mended (behaviour 36): the run's files go through the locked folder's own descriptor.
     HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots,
                     options.issue ? *options.issue : builtInIssue());
-    // Added (behaviour 78): a headless run takes the aids as an option, for that run alone.
+    // Added (behaviour 92): a headless run takes the aids as an option, for that run alone.
     if (options.aids) run.game().aidsOn = 1;
     RunResult result;
     try {

@@ -258,7 +258,7 @@ void Game::typeAidLetter() {
         marks = static_cast<std::uint8_t>((marks & aidMark::helped) | (pencilOn == 1 ? aidMark::pencil : 0));
         drawAidCell(cell);
     }
-    // Added (behaviour 78): after a letter the cursor moves on to the next empty square of the word, and from the
+    // Added (behaviour 92): after a letter the cursor moves on to the next empty square of the word, and from the
     // word's last square to the next clue's first empty square.
     const std::vector<int> word = activeWord_;
     const auto at = std::find(word.begin(), word.end(), cell);
@@ -457,7 +457,7 @@ void Game::restartClock() {
 void Game::tickClock() {
     if (aidsOn == 0 || !platform_.milliseconds) return;
     const std::int64_t now = platform_.milliseconds();
-    // Added (behaviour 78): the clock runs while the game has the focus and the crossword is unsolved.
+    // Added (behaviour 92): the clock runs while the game has the focus and the crossword is unsolved.
     if (platform_.focused && solved == 0 && now > clockLast_) clockMilliseconds += now - clockLast_;
     clockLast_ = now;
     if (clockMilliseconds / 1000 != clockShown_) drawClock();
@@ -488,7 +488,7 @@ void Game::switchAids() {
     makeAidTables();
     aidsUsed_ = true;
     if (aidsOn == 0) {
-        // Added (behaviour 78): F3 switches the solver's aids on and off; off, the game is the 1995 one.
+        // Added (behaviour 92): F3 switches the solver's aids on and off; off, the game is the 1995 one.
         aidsOn = 1;
         restartClock();
         drawHelpAndClueBoxes();

@@ -85,11 +85,11 @@ void Game::printPanelLines() {
         const std::string heading = std::to_string(across ? acrossNumber : downNumber) + (across ? " Across" : " Down");
         lines = panelClueLines(heading, active);
     } else if (aidsOn == 1 && solved == 1) {
-        // Added (behaviour 78): the solved notice, with the time and the squares checked and revealed.
+        // Added (behaviour 92): the solved notice, with the time and the squares checked and revealed.
         lines = solvedNoticeLines();
     } else {
         for (const std::string_view line : adLines) lines.emplace_back(line);
-        // Added (behaviour 78): the advertisement's last, blank line says what the last aid did.
+        // Added (behaviour 92): the advertisement's last, blank line says what the last aid did.
         lines.emplace_back(aidsOn == 1 ? aidsPanelLine() : std::string(adLines[0]));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -83,7 +83,7 @@ std::optional<SavedAids> readAidsBytes(std::string_view bytes, std::string_view 
 }
 
 void Game::saveAids(const std::string& progressName) {
-    // Added (behaviour 78): the aids' marks and clock are kept beside the progress file, which stays as in 1995.
+    // Added (behaviour 92): the aids' marks and clock are kept beside the progress file, which stays as in 1995.
     if (!aidsUsed_) return;
     makeAidTables();
     FileService& files = platform().files;

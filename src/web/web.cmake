@@ -3,7 +3,8 @@
 # Needs Node.js (which Emscripten needs too) to make the page.
 #
 # Nothing but the game, the frontend and the crossword readers goes in: no
-# zlib, libpng or command line, and no Emscripten ports. The .ipuz reader
+# zlib, libpng, Expat or command line, and no Emscripten ports (so the page
+# refuses .jpz files, which need an XML parser and zlib). The .ipuz reader
 # takes Debian's header-only JSON library (nlohmann-json3-dev), linked in
 # as a folder of its own so that no other host header is seen. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
@@ -66,8 +67,11 @@ endif()
 file(MAKE_DIRECTORY "${KWIRL_JSON_INCLUDE}")
 file(CREATE_LINK "/usr/include/nlohmann" "${KWIRL_JSON_INCLUDE}/nlohmann" SYMBOLIC)
 add_library(kwirl_readers STATIC
-  src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/puz_reader.cpp
-  src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp)
+  src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/crossword_conversion.cpp
+  src/formats/text_encoding.cpp src/formats/puz_reader.cpp src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp
+  # Emscripten has no port of Expat (nor of any XML parser Debian packages),
+  # and the page takes no ports: a .jpz is refused in words.
+  src/formats/jpz_unread.cpp)
 target_include_directories(kwirl_readers SYSTEM PRIVATE "${KWIRL_JSON_INCLUDE}")
 target_link_libraries(kwirl_readers PUBLIC kwirl_core)
 
