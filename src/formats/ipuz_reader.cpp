@@ -193,7 +193,7 @@ FileReading readIpuz(std::string_view bytes) {
     // neither the parse nor a message about a value can run out of stack.
     if (nestedDeeperThan(text, deepestNesting))
         return refusedReading("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
-                       std::to_string(deepestNesting) + " levels deep)");
+                              std::to_string(deepestNesting) + " levels deep)");
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) return refusedReading("it is not an .ipuz file (it is not well-formed JSON)");
     if (!document.is_object()) return refusedReading("it is not an .ipuz file (it holds no JSON object)");
@@ -291,7 +291,7 @@ FileReading readIpuz(std::string_view bytes) {
                 crossword.squares[r * w + c] = '#';
             } else if (!cell.is_number() && !cell.is_string()) {
                 return refusedReading("its puzzle grid has " + described(cell) + " at " +
-                               squareName(static_cast<int>(r), static_cast<int>(c)));
+                                      squareName(static_cast<int>(r), static_cast<int>(c)));
             }
         }
     }
@@ -313,8 +313,8 @@ FileReading readIpuz(std::string_view bytes) {
             std::string letters;
             if (cell && cell->is_string()) letters = cell->get<std::string>();
             if (letters.empty() || (cell && sameValue(*cell, block)))
-                return refusedReading("its solution is not whole (" + squareName(static_cast<int>(r), static_cast<int>(c)) +
-                               " has no letter)");
+                return refusedReading("its solution is not whole (" +
+                                      squareName(static_cast<int>(r), static_cast<int>(c)) + " has no letter)");
             if (letters.size() == 1 && letters[0] >= 'A' && letters[0] <= 'Z') {
                 crossword.squares[r * w + c] = letters[0];
                 continue;
@@ -376,7 +376,7 @@ FileReading readIpuz(std::string_view bytes) {
                             const int y = pair ? wholeNumber(square[1]).value_or(0) : 0;
                             if (x < 1 || y < 1 || x > width || y > height)
                                 return refusedReading("its " + direction + " clue " + excerpt(read.label) +
-                                               " gives a square outside its grid");
+                                                      " gives a square outside its grid");
                             read.cells.emplace_back(y - 1, x - 1);
                         }
                     }
@@ -396,7 +396,7 @@ FileReading readIpuz(std::string_view bytes) {
                 }
                 if (!whole || read.label == "?")
                     return refusedReading("its " + direction + " clue " + described(clue) +
-                                   " is not a number and a text kwirl can match to its grid");
+                                          " is not a number and a text kwirl can match to its grid");
                 read.text = plainText(read.text);
                 crossword.clues.push_back(std::move(read));
             }

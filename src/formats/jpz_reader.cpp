@@ -289,7 +289,7 @@ FileReading readJpz(std::string_view bytes) {
     if (!g.rectangular) return refusedReading("it is not a .jpz file (it holds no Crossword Compiler puzzle)");
     if (!g.crosswordFound)
         return refusedReading("it is a Crossword Compiler puzzle of kind " + excerpt(g.otherKind) +
-                       "; kwirl plays crosswords");
+                              "; kwirl plays crosswords");
     if (const std::string refusal = sizeRefusal(g.width, g.height); !refusal.empty()) return refusedReading(refusal);
 
     CrosswordFile crossword;
@@ -304,7 +304,7 @@ FileReading readJpz(std::string_view bytes) {
     for (const JpzCell& cell : g.cells) {
         if (cell.x < 1 || cell.y < 1 || cell.x > g.width || cell.y > g.height)
             return refusedReading("its grid has a cell outside its " + std::to_string(g.width) + "\u00d7" +
-                           std::to_string(g.height) + " squares");
+                                  std::to_string(g.height) + " squares");
         const std::size_t i = static_cast<std::size_t>(cell.y - 1) * w + static_cast<std::size_t>(cell.x - 1);
         if (cell.type == "block" || cell.type == "void" || cell.type == "clue") {
             crossword.squares[i] = '#';
@@ -326,7 +326,7 @@ FileReading readJpz(std::string_view bytes) {
     for (std::size_t i = 0; i < squares; ++i)
         if (crossword.squares[i] == '\0')
             return refusedReading("its grid does not give the square at " +
-                           squareName(static_cast<int>(i / w), static_cast<int>(i % w)));
+                                  squareName(static_cast<int>(i / w), static_cast<int>(i % w)));
     crossword.hasSolution = anySolution;
     if (!anySolution) {
         for (char& square : crossword.squares)
@@ -335,7 +335,7 @@ FileReading readJpz(std::string_view bytes) {
         for (std::size_t i = 0; i < squares; ++i)
             if (crossword.squares[i] == '*' && rebus[i].empty())
                 return refusedReading("its solution is not whole (" +
-                               squareName(static_cast<int>(i / w), static_cast<int>(i % w)) + " has no letter)");
+                                      squareName(static_cast<int>(i / w), static_cast<int>(i % w)) + " has no letter)");
         if (std::any_of(rebus.begin(), rebus.end(), [](const std::string& a) { return !a.empty(); }))
             crossword.rebus = std::move(rebus);
     }

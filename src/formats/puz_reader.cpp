@@ -73,12 +73,13 @@ FileReading readPuz(std::string_view file) {
         version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
     // Mended (behaviour 85): an empty version field (two writers leave it so) is read when the checksums hold.
     const bool noVersion = version.find_first_not_of('\0') == std::string_view::npos;
-    if (!versionForm && !noVersion) return refusedReading("its version field holds no version number (the file is damaged)");
+    if (!versionForm && !noVersion)
+        return refusedReading("its version field holds no version number (the file is damaged)");
     const int major = versionForm ? version[0] - '0' : 1;
     const int minor = versionForm ? version[2] - '0' : 3;
     if (major * 10 + minor < 12 || major * 10 + minor > 20)
         return refusedReading("it is a .puz file of version " + std::string(version.substr(0, 3)) +
-                       "; kwirl reads versions 1.2 to 2.0");
+                              "; kwirl reads versions 1.2 to 2.0");
 
     const int width = static_cast<unsigned char>(bytes[0x2C]);
     const int height = static_cast<unsigned char>(bytes[0x2D]);
@@ -111,7 +112,7 @@ FileReading readPuz(std::string_view file) {
     for (std::size_t i = 0; i < fileClues; ++i)
         if (!nextString(clues[i]))
             return refusedReading("it is cut short: it ends in clue " + std::to_string(i + 1) + " of " +
-                           std::to_string(fileClues));
+                                  std::to_string(fileClues));
     // The notes end with a NUL too, which some writers leave off at the end of the file.
     std::string_view notes;
     if (!nextString(notes)) {
@@ -278,8 +279,8 @@ FileReading readPuz(std::string_view file) {
                 std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == mark - 1; });
             if (entry == table.end())
                 return refusedReading("its rebus square at " +
-                               squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
-                               " has no answer in its rebus table (the file is damaged)");
+                                      squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
+                                      " has no answer in its rebus table (the file is damaged)");
             rebusAt(square) = entry->second;
         }
     }
@@ -288,7 +289,7 @@ FileReading readPuz(std::string_view file) {
     const auto entries = gridEntries(width, height, crossword.squares);
     if (entries.size() != fileClues)
         return refusedReading("it has " + std::to_string(fileClues) + " clues where its grid numbers " +
-                       std::to_string(entries.size()) + " entries");
+                              std::to_string(entries.size()) + " entries");
     for (std::size_t i = 0; i < fileClues; ++i)
         crossword.clues.push_back({entries[i].across, std::to_string(entries[i].number), text(clues[i]), {}, {}});
     reading.file = std::move(crossword);

@@ -309,8 +309,9 @@ FileReading readXd(std::string_view bytes) {
             for (char& c : answer)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if (reads != answer)
-                return refusedReading("its clue for " + std::to_string(line.number) + (line.across ? " Across" : " Down") +
-                               " gives the answer " + excerpt(line.answer) + " where its grid reads " + excerpt(reads));
+                return refusedReading("its clue for " + std::to_string(line.number) +
+                                      (line.across ? " Across" : " Down") + " gives the answer " +
+                                      excerpt(line.answer) + " where its grid reads " + excerpt(reads));
         }
         crossword.clues.push_back({line.across, std::to_string(line.number), line.text, {}, {}});
     }
