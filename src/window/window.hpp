@@ -4,6 +4,7 @@
 // program's.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "play/issue.hpp"
 
@@ -22,10 +23,15 @@ struct WindowOptions {
     bool pixelPerfect = false;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file lives
     const Issue* issue = nullptr;           // the crossword to play; issue 6 when none
+    // Not empty: the crossword file given was refused for this reason (the
+    // words of the line on standard error); the window shows it in a message
+    // box instead of playing, and the run ends with status 2.
+    std::string refusal;
 };
 
 // Runs the game in a window and returns the exit status. Without a display
-// it says so in one line on standard error and returns 1.
+// it says so in one line on standard error and returns 1 (a refusal: says
+// nothing more and returns 2).
 int runWindow(const WindowOptions& options);
 
 }  // namespace kwirl
