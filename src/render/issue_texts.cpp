@@ -8,7 +8,7 @@ namespace {
 // longer than the width is cut in it), without spaces at its end.
 std::string_view cutAtWordEnd(std::string_view text, std::size_t width) {
     if (text.size() > width) {
-        // Mended (behaviour 92): a title or an author cut to fit is cut at a word's end.
+        // Mended (behaviour 93): a title or an author cut to fit is cut at a word's end.
         const std::size_t space = text.substr(0, width + 1).find_last_of(' ');
         text = text.substr(0, space == std::string_view::npos ? width : space);
     }
