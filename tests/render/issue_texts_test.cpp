@@ -13,13 +13,13 @@ TEST(IssueTexts, ATextTooLongIsCutAtAWordsEnd) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Sunday Crossword", 40, "Sunday Crossword"},                 // fits
-        {"  Sunday Crossword  ", 16, "Sunday Crossword"},             // its spaces taken off first
-        {"The New Sunday Crossword", 13, "The New"},                  // cut before "Sunday"
-        {"The New Sunday Crossword", 14, "The New Sunday"},           // the word ends at the width
-        {"The New Sunday Crossword", 15, "The New Sunday"},           // the space after it
-        {"Supercalifragilistic Puzzle", 10, "Supercalif"},            // one word longer than the width
-        {"A  B", 2, "A"},                                             // no spaces left at the end
+        {"Sunday Crossword", 40, "Sunday Crossword"},        // fits
+        {"  Sunday Crossword  ", 16, "Sunday Crossword"},    // its spaces taken off first
+        {"The New Sunday Crossword", 13, "The New"},         // cut before "Sunday"
+        {"The New Sunday Crossword", 14, "The New Sunday"},  // the word ends at the width
+        {"The New Sunday Crossword", 15, "The New Sunday"},  // the space after it
+        {"Supercalifragilistic Puzzle", 10, "Supercalif"},   // one word longer than the width
+        {"A  B", 2, "A"},                                    // no spaces left at the end
     };
     for (const Case& c : cases) EXPECT_EQ(fitted(c.text, c.width), c.shown) << c.text << " in " << c.width;
 }
