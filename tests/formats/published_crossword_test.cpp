@@ -360,3 +360,39 @@ TEST(PublishedCrossword, TakesOnlyAWrittenEnumeration) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// rebus5.puz's rebus table changed (its extra sections lie outside the
+// checksums of the header).
+TEST(PublishedCrossword, RefusesARebusTableOfAnotherForm) {
+    const std::string good = readFile(fixtures / "rebus5.puz");
+    const std::size_t table = good.find(" 0:LIME;");
+    ASSERT_NE(table, std::string::npos);
+    struct Case {
+        const char* table;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {" 0:LIME;", ""},
+        {"00:LIME;", ""},
+        {"x0:LIME;", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {"  :LIME;", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {" 0;LIME:", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {" 5:LIME;", "its rebus square at row 2, column 2 has no answer in its rebus table (the file is damaged)"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        bytes.replace(table, 8, c.table);
+        const FileReading read = readPuz(bytes);
+        EXPECT_EQ(read.refusal, c.refusal) << c.table;
+        if (std::string(c.refusal).empty()) {
+            ASSERT_TRUE(read.file) << c.table;
+            EXPECT_EQ(read.file->rebus[6], "LIME");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kwirl
