@@ -258,7 +258,6 @@ TEST(CrosswordReader, ReadsTheXdThatXdCrosswordToolsWrites) {
 // ... in a "rebus:" line and writes a digit or a sign as itself; kwirl
 // reads the same squares as from the .puz.
 TEST(CrosswordReader, ReadsTheRebusXdThatXdCrosswordToolsWrites) {
-
     nlohmann::json written;
     ASSERT_TRUE(xdWriter.passes(fixtures / "rebus15.puz", written));
     const std::string xd = written["xd"].get<std::string>();
