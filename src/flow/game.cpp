@@ -40,7 +40,7 @@ void Game::runPhases() {
     // 1. Title.
     s.setGraphicsMode();
     drawTitleScreen();
-    // Added (behaviour 93): a folder that cannot take the save is said at the start, before the title's key.
+    // Added (behaviour 96): a folder that cannot take the save is said at the start, before the title's key.
     if (platform_.tellPlayer) {
         if (const auto why = platform_.files.whyNoSave(progressFileNameOf(issue_)))
             platform_.tellPlayer("your letters cannot be saved here: " + *why +
@@ -105,6 +105,7 @@ void Game::runPhases() {
         setCursorPosition();
         drawCursor();
     }
+    if (aidsOn == 1) startAids();
     keepSession();
     events().shown(ShownScreen::play, {});
 

@@ -109,7 +109,7 @@ OpenedCrossword openCrosswordFile(const std::filesystem::path& file) {
     case WholeFile::Kind::tooLarge:
         out.refusal = quotedForMessage(name, 0) + ": it is larger than any crossword file kwirl reads (1 MiB)";
         break;
-    // Mended (behaviour 91): a missing or unreadable file says why, in the system's words.
+    // Mended (behaviour 94): a missing or unreadable file says why, in the system's words.
     case WholeFile::Kind::missing:
     case WholeFile::Kind::unreadable:
         out.refusal = quotedForMessage(name, 0) + ": " +

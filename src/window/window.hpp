@@ -3,6 +3,7 @@
 // allows with its shape kept, the host's keys and clicks turned into the
 // program's.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct WindowOptions {
     bool pixelPerfect = false;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file lives
     const Issue* issue = nullptr;           // the crossword to play; issue 6 when none
+    bool aids = false;                      // start with the solver's aids on
+    std::function<void(bool on)> keepAids;  // keeps the player's switch of the aids
     // Not empty: the crossword file given was refused for this reason (the
     // words of the line on standard error); the window shows it in a message
     // box instead of playing, and the run ends with status 2.
