@@ -122,7 +122,7 @@ void WebFrontend::takeEvents() {
     activeFrontend = this;
     pageTakeEvents();
     // Added (behaviour 61): a crossword opened or chosen plays at once.
-    // Added (behaviour 94): during a game too: the game in play stays as its unfinished session, offered again
+    // Added (behaviour 98): during a game too: the game in play stays as its unfinished session, offered again
     // when that crossword is chosen.
     if (puzzleWaiting) {
         puzzleWaiting = false;

@@ -112,7 +112,7 @@ std::vector<std::string> shelvedNames(const fs::path& folder) {
 
 }  // namespace
 
-// Added (behaviour 93): the shelf of crosswords kept, each with its title and fill, to choose and to remove.
+// Added (behaviour 97): the shelf of crosswords kept, each with its title and fill, to choose and to remove.
 std::vector<ShelfEntry> shelf(const fs::path& folder) {
     const std::string current = currentName(folder);
     const Issue& six = builtInIssue();
