@@ -185,7 +185,7 @@ TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
 
 TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     TempDir dir;
-    for (const char* file : {"big15.puz", "scrambled.puz", "random.bin"}) {
+    for (const char* file : {"big26.puz", "scrambled.puz", "random.bin"}) {
         const fs::path path = fixtures / "refused" / file;
         for (const std::string& mode :
              {std::string("--headless --keys ' '"), std::string("--export-puz -"), std::string("")}) {
