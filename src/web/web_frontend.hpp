@@ -77,6 +77,7 @@ private:
     std::vector<View> views_;
     bool placed_ = false;
     bool playLayout_ = false;
+    bool sideAsked_ = false;
     Narration narration_;
     std::optional<ShownScreen> named_;
     bool titleUntold_ = false;
