@@ -10,6 +10,7 @@
 
 #include "flow/one_based.hpp"
 #include "platform/platform.hpp"
+#include "play/board_layout.hpp"
 #include "play/issue.hpp"
 #include "play/puzzle.hpp"
 #include "render/draw_string.hpp"
@@ -33,6 +34,8 @@ public:
     Platform& platform() { return platform_; }
     const Issue& issue() const { return issue_; }
     const IssueTables& tables() const { return issue_.tables(); }
+    // Where the board's squares lie (board_layout.hpp).
+    const BoardLayout& layout() const { return layout_; }
     Screen& screen() { return platform_.screen; }
     const Screen& screen() const { return platform_.screen; }
     int lastError() const { return platform_.errors.lastError(); }
@@ -65,6 +68,16 @@ public:
     void moveToClickedCell();
     void clearCell();
     void drawLetter();
+    // The cursor cell's letter point (the pen for drawLetter) and the seed of its erase fill.
+    Coord letterPoint() const;
+    Coord fillPoint() const;
+    // A cell's background colour: the board's grey, or a shaded square's.
+    int paperOf(int cell) const;
+    // The cursor bar of the cursor cell in a colour, on a large board or a shaded square.
+    void drawCellBar(int colour);
+    // A cell's clue number, and its circle (with the number again over it).
+    void drawCellNumber(int cell);
+    void drawCellMarks(int cell);
 
     // --- Clue panel, side panel, solution view (play/) ---
     void updateAcrossNumber();
@@ -77,12 +90,16 @@ public:
     void drawSidePanel();
     void drawHelpAndClueBoxes();
     void showSolution();
+    // Every cell of the board drawn again: the solution in red, or the player's letters and the cursor.
+    void drawBoardEntries(bool solution);
 
     // --- Pictures (render/) ---
     void fillLetterGlyphs();
     void fillDigitGlyphs();
     void drawTitleScreen();
     void drawBoard();
+    void drawLargeGrid();
+    void drawSquareMarks();
     void drawBanner();
 
     // --- Saved progress (save/) ---
@@ -94,6 +111,11 @@ public:
 
     // Draws a drawing string from the pen.
     void draw(std::string_view commands);
+    // Draws it at a scale of its own (its "S" command), the scale in force kept.
+    void drawAtScale(int scale, std::string_view commands);
+    // The scale of the board's letters and digits: 0 on issue 6's board (the
+    // scale in force, the title's 6), else 4.
+    int glyphScale() const;
     // The reference to letterColour that a letter's "c=" takes.
     std::string letterColourReference() const;
 
@@ -140,6 +162,7 @@ private:
 
     Platform& platform_;
     Issue issue_;
+    BoardLayout layout_;
     bool panelShowsClue_ = false;
     VariableRegistry variables_;
     std::optional<std::string> saveFailure_;

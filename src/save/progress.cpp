@@ -85,7 +85,7 @@ void Game::restoreProgress() {
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
         cellLetters(i) = c;
-        screen().point(at(cursorX + 1, cursorY - 2), 7);
+        screen().point(letterPoint(), 7);
         letterColour = 1;
         letterToDraw = c;
         drawLetter();
@@ -125,8 +125,9 @@ void Game::askContinueOrRenew() {
         cellLetters(i) = "";
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
-        s.point(at(cursorX, cursorY - 2), 7);
-        s.floodFill(fromPen(0, 0), 7, 0);
+        s.point(tables().large() ? fillPoint() : at(cursorX, cursorY - 2), 7);
+        s.floodFill(fromPen(0, 0), paperOf(i), 0);
+        drawCellMarks(i);
     }
     currentCell = savedCell;
     setCursorPosition();
