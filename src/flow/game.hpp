@@ -51,6 +51,8 @@ public:
     void keyLoop();
     void spaceKey();
     void letterKey();
+    // Insert in a crossword with rebus squares: a whole answer typed into the cursor's square.
+    void rebusKey();
     void toggleClues();
     [[noreturn]] void quitSequence();
     void drawExitScreen();

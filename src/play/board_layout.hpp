@@ -12,13 +12,13 @@ namespace kwirl {
 
 struct BoardLayout {
     int columns = boardSize, rows = boardSize;
-    int pitch = 24;       // units from one grid line to the next, across and down
+    int pitch = 24;        // units from one grid line to the next, across and down
     int x0 = 11, y0 = 15;  // the outer frame's left and top line
 
     constexpr int lineLeftOf(int column) const { return x0 + pitch * (column - 1); }
     constexpr int lineAbove(int row) const { return y0 + pitch * (row - 1); }
     constexpr int right() const { return x0 + pitch * columns; }  // the inner frame's right line
-    constexpr int bottom() const { return y0 + pitch * rows; }     // and its bottom line
+    constexpr int bottom() const { return y0 + pitch * rows; }    // and its bottom line
 };
 
 // The square size of a grid of `squares` squares along its longer side.

@@ -120,7 +120,8 @@ TEST(BoardGlyphs, LettersAndDigitsAreDistinctAndInsideTheirSquaresAtEverySizeAnd
                 EXPECT_EQ(inside.size(), around.size()) << where << " " << name << " leaves its square" << [&] {
                     std::string out;
                     for (auto [x, y] : around)
-                        if (!inside.count({x - 3, y - 3})) out += " " + std::to_string(x - 3) + "," + std::to_string(y - 3);
+                        if (!inside.count({x - 3, y - 3}))
+                            out += " " + std::to_string(x - 3) + "," + std::to_string(y - 3);
                     return out + " in " + std::to_string(right - left) + "x" + std::to_string(bottom - top);
                 }();
                 const auto [other, added] = seen.emplace(inside, name);
@@ -156,7 +157,8 @@ std::string typeAll(const Issue& issue) {
     for (int cell = 1; cell <= t.cellCount; ++cell) {
         const std::string answer = issue.answer(cell);
         keys += answer.size() == 1 ? answer : "{ins}" + answer + "{enter}";
-        const bool rowEnd = cell == t.cellCount || t.row[static_cast<std::size_t>(cell) + 1] != t.row[static_cast<std::size_t>(cell)];
+        const bool rowEnd =
+            cell == t.cellCount || t.row[static_cast<std::size_t>(cell) + 1] != t.row[static_cast<std::size_t>(cell)];
         keys += rowEnd ? "{right}{down}" : "{right}";
     }
     return keys;
@@ -189,7 +191,8 @@ TEST(LargeGrid, PlaysWholeAtEverySize) {
                 for (int dy = 2; dy <= 6; ++dy)
                     for (int dx = 2; dx <= 4; ++dx)
                         number = number || run.pixel(b.lineLeftOf(c) + dx, playAreaPixelRow(b.lineAbove(r) + dy)) == 0;
-                EXPECT_EQ(number, t.number[static_cast<std::size_t>(cell)] != 0) << shape << " number of " << r << "," << c;
+                EXPECT_EQ(number, t.number[static_cast<std::size_t>(cell)] != 0)
+                    << shape << " number of " << r << "," << c;
                 int blue = 0;
                 for (int dy = 2; dy < b.pitch - 3; ++dy)
                     for (int dx = 1; dx < b.pitch; ++dx)
@@ -205,7 +208,8 @@ TEST(LargeGrid, PlaysWholeAtEverySize) {
             int red = 0;
             for (int dy = 2; dy < b.pitch - 3; ++dy)
                 for (int dx = 1; dx < b.pitch; ++dx)
-                    red += solved.pixel(b.lineLeftOf(t.column[i]) + dx, playAreaPixelRow(b.lineAbove(t.row[i]) + dy)) == 4;
+                    red +=
+                        solved.pixel(b.lineLeftOf(t.column[i]) + dx, playAreaPixelRow(b.lineAbove(t.row[i]) + dy)) == 4;
             EXPECT_GT(red, 4) << shape << " solution in cell " << cell;
         }
         // A click in the last square's middle takes the cursor there.
