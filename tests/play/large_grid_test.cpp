@@ -230,3 +230,106 @@ TEST(LargeGrid, PlaysWholeAtEverySize) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// The number of pixels of `colour` inside board square (row, column).
+int colourInSquare(const GameRun& run, const BoardLayout& b, int row, int column, int colour) {
+    int count = 0;
+    for (int y = playAreaPixelRow(b.lineAbove(row)) + 1; y < playAreaPixelRow(b.lineAbove(row) + b.pitch); ++y)
+        for (int x = b.lineLeftOf(column) + 1; x < b.lineLeftOf(column) + b.pitch; ++x)
+            count += run.pixel(x, y) == colour;
+    return count;
+}
+
+// Circles in dark grey and shaded squares in white, on issue 6's board and
+// on a large one; a letter typed and erased there leaves them as they were.
+TEST(SquareMarks, CirclesAndShadingStayThroughTypingAndErasing) {
+    for (int side : {7, 15, 25}) {
+        IssueContent c = test::patternIssue(side, side);
+        c.marks.assign(c.squares.size(), 0);
+        c.marks[0] = markCircle;  // cell 1
+        c.marks[1] = markShade;   // cell 2
+        const Issue issue(c);
+        const IssueTables& t = issue.tables();
+        TempDir dir;
+        GameRun plain(test::leaveTitle, dir.path(), issue);
+        const BoardLayout& b = plain.game().layout();
+        const int r = t.row[1], c1 = t.column[1], c2 = t.column[2];
+        const std::string where = "side " + std::to_string(side);
+        const int circle = colourInSquare(plain, b, r, c1, 8);
+        EXPECT_GT(circle, 2 * b.pitch - 8) << where;
+        EXPECT_EQ(colourInSquare(plain, b, r, c2, 7), 0) << where;  // the shaded square has no grey
+        EXPECT_GT(colourInSquare(plain, b, r, c2, shadeColour), b.pitch * b.pitch / 2) << where;
+        EXPECT_EQ(colourInSquare(plain, b, r + 1, c1, 8), 0) << where;
+        // "Q" typed and erased in both squares, the cursor moved away.
+        TempDir again;
+        GameRun typed(std::string(test::leaveTitle) + "Q {right}Q {right}", again.path(), issue);
+        EXPECT_EQ(colourInSquare(typed, b, r, c1, 8), circle) << where;
+        EXPECT_EQ(colourInSquare(typed, b, r, c2, 7), 0) << where;
+        EXPECT_EQ(colourInSquare(typed, b, r, c2, 1), 0) << where;
+        EXPECT_EQ(colourInSquare(typed, b, r, c1, 1), 0) << where;
+    }
+}
+
+// A bar is a grid line three pixels thick: right of the second square of a
+// 12 by 12 grid and under the third, on the board's lines.
+TEST(SquareMarks, BarsAreThickGridLines) {
+    for (int side : {12, 21}) {
+        IssueContent c = test::patternIssue(side, side);
+        c.marks.assign(c.squares.size(), 0);
+        c.marks[1] = barRight;
+        c.marks[2] = barBelow;
+        const IssueTables t0 = makeIssueTables(side, side, c.squares, c.marks);
+        c.acrossClues.assign(static_cast<std::size_t>(t0.acrossCount), "Across");
+        c.downClues.assign(static_cast<std::size_t>(t0.downCount), "Down");
+        const Issue issue(c);
+        const IssueTables& t = issue.tables();
+        TempDir dir;
+        GameRun run(test::leaveTitle, dir.path(), issue);
+        const BoardLayout& b = run.game().layout();
+        const std::string where = "side " + std::to_string(side);
+        const int row = t.row[2];
+        const int middle = playAreaPixelRow(b.lineAbove(row) + b.pitch / 2);
+        const int line = b.lineLeftOf(t.column[3]);  // between the second and the third square
+        for (int x = line - 1; x <= line + 1; ++x) EXPECT_EQ(run.pixel(x, middle), 0) << where << " x " << x;
+        EXPECT_EQ(run.pixel(line - 2, middle), 7) << where;
+        // The next line along has no bar.
+        const int next = b.lineLeftOf(t.column[4]);
+        EXPECT_EQ(run.pixel(next - 1, middle), 7) << where;
+        EXPECT_EQ(run.pixel(next + 1, middle), 7) << where;
+        // Under the third square.
+        const int x = b.lineLeftOf(t.column[3]) + b.pitch / 2;
+        const int below = b.lineAbove(row + 1);
+        for (int u = below - 1; u <= below + 1; ++u) EXPECT_EQ(run.pixel(x, playAreaPixelRow(u)), 0) << where;
+        // The numbering follows the bar: 1 Across ends after two squares.
+        EXPECT_EQ(t.acrossLength[1], 2) << where;
+    }
+}
+
+// A crossword without its solution plays, and its solution view says so.
+TEST(NoSolution, PlaysAndTheSolutionViewSaysItCameWithoutOne) {
+    for (int side : {5, 15}) {
+        IssueContent c = test::patternIssue(side, side);
+        for (char& square : c.squares)
+            if (square != '#') square = 'A';
+        c.hasSolution = false;
+        const Issue issue(c);
+        TempDir dir;
+        GameRun run(std::string(test::leaveTitle) + "QZ{right}\\", dir.path(), issue);
+        EXPECT_EQ(run.game().cellLetters(1), "Z") << side;
+        EXPECT_TRUE(test::textAt(run.screen(), 8, 52, "  This crossword came", 14)) << side;
+        EXPECT_TRUE(test::textAt(run.screen(), 9, 52, "  without its solution:", 14)) << side;
+        EXPECT_TRUE(test::textAt(run.screen(), 10, 52, "  there is none to show.", 14)) << side;
+        // No red anywhere on the board: nothing is shown as the solution.
+        const BoardLayout& b = run.game().layout();
+        int red = 0;
+        for (int r = 1; r <= b.rows; ++r)
+            for (int col = 1; col <= b.columns; ++col) red += colourInSquare(run, b, r, col, 4);
+        EXPECT_LT(red, 2 * b.pitch) << side;  // the cursor bar only
+    }
+}
+
+}  // namespace
+}  // namespace kwirl

@@ -75,14 +75,14 @@ TEST(Rebus, VersionTwoFileIsReadOnlyAsASaveWritesIt) {
     EXPECT_EQ(saved->cursorCell, 2);
     EXPECT_EQ(rebusProgressBytes(saved->entries, 2), good);
     const char* bad[] = {
-        "KWIRL PROGRESS 1\r\nCAT\r\n\r\n1\r\n 2 \r\n",        // another version
-        "KWIRL PROGRESS 2\r\nCAT\r\n\r\n 2 \r\n",              // a cell short
-        "KWIRL PROGRESS 2\r\nCaT\r\n\r\n1\r\n 2 \r\n",        // lower case
-        "KWIRL PROGRESS 2\r\nC T\r\n\r\n1\r\n 2 \r\n",        // a space
+        "KWIRL PROGRESS 1\r\nCAT\r\n\r\n1\r\n 2 \r\n",            // another version
+        "KWIRL PROGRESS 2\r\nCAT\r\n\r\n 2 \r\n",                 // a cell short
+        "KWIRL PROGRESS 2\r\nCaT\r\n\r\n1\r\n 2 \r\n",            // lower case
+        "KWIRL PROGRESS 2\r\nC T\r\n\r\n1\r\n 2 \r\n",            // a space
         "KWIRL PROGRESS 2\r\nCATCATCATCATC\r\n\r\n1\r\n 2 \r\n",  // 13 characters
-        "KWIRL PROGRESS 2\r\nCAT\r\n\r\n1\r\n 4 \r\n",        // no cell 4
-        "KWIRL PROGRESS 2\r\nCAT\n\r\n1\r\n 2 \r\n",          // a lone LF
-        "CAT\xFF\xFF\r\n 2 \r\n",                              // the first format
+        "KWIRL PROGRESS 2\r\nCAT\r\n\r\n1\r\n 4 \r\n",            // no cell 4
+        "KWIRL PROGRESS 2\r\nCAT\n\r\n1\r\n 2 \r\n",              // a lone LF
+        "CAT\xFF\xFF\r\n 2 \r\n",                                 // the first format
     };
     for (const char* bytes : bad) EXPECT_FALSE(readRebusProgressBytes(bytes, 3)) << bytes;
     EXPECT_EQ(longestRebusProgressFileOf(3), 16U + 2 + 3 * 14 + 7);
@@ -107,8 +107,7 @@ TEST(Rebus, LargeGridTypedWholeAndShownInTheSolution) {
             keys += "{down}";
     }
     GameRun run(keys + "{esc}Y", dir.path(), issue);
-    for (int cell = 1; cell <= t.cellCount; ++cell)
-        EXPECT_EQ(run.game().cellLetters(cell), issue.answer(cell)) << cell;
+    for (int cell = 1; cell <= t.cellCount; ++cell) EXPECT_EQ(run.game().cellLetters(cell), issue.answer(cell)) << cell;
     GameRun resumed(std::string(test::leaveTitle) + "C", dir.path(), issue);
     for (int cell = 1; cell <= t.cellCount; ++cell)
         EXPECT_EQ(resumed.game().cellLetters(cell), issue.answer(cell)) << cell;
