@@ -111,7 +111,9 @@ void Game::runPhases() {
         setCursorPosition();
         drawCursor();
     }
+    if (aidsOn == 1) startAids();
     keepSession();
+    events().shown(ShownScreen::play, {});
 
     // 8. Key loop, until Esc.
     keyLoop();

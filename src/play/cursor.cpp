@@ -49,24 +49,18 @@ void drawBar(Screen& s, int x, int y, int colour) {
 }  // namespace
 
 void Game::drawCursor() {
-    if (!tables().large() && paperOf(currentCell) == 7) return drawBar(screen(), cursorX, cursorY, 4);
+    if (!tables().large()) return drawBar(screen(), cursorX, cursorY, 4);
     drawCellBar(4);
 }
 
+// With the aids on the bar is erased to the cell's own background, the active word's colour in its word.
 void Game::eraseCursor() {
-    if (!tables().large() && paperOf(currentCell) == 7) return drawBar(screen(), cursorX, cursorY, 7);
-    drawCellBar(paperOf(currentCell));
+    if (!tables().large()) return drawBar(screen(), cursorX, cursorY, cellBackground(currentCell));
+    drawCellBar(cellBackground(currentCell));
 }
 
 void Game::drawCellBar(int colour) {
-    Screen& s = screen();
-    if (!tables().large()) {
-        // Issue 6's bar on a shaded square: its start points in the square's own colour.
-        s.line(at(cursorX, cursorY), at(cursorX + 12, cursorY), colour);
-        s.line(at(cursorX, cursorY + 1), at(cursorX + 12, cursorY + 1), colour);
-        return;
-    }
-    s.line(at(cursorX, cursorY), at(cursorX + layout_.pitch - 4, cursorY), colour);
+    screen().line(at(cursorX, cursorY), at(cursorX + layout_.pitch - 4, cursorY), colour);
 }
 
 }  // namespace kwirl

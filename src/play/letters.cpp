@@ -5,11 +5,11 @@ namespace kwirl {
 
 void Game::clearCell() {
     Screen& s = screen();
-    const int paper = paperOf(currentCell);
-    s.point(fillPoint(), 7);
+    const int background = cellBackground(currentCell);
+    s.point(fillPoint(), background);
     // Bounded by the black grid lines and digits: the clue number stays.
     // Kept (behaviour 7): a digit pixel the letter painted over is blue now and goes grey with the letter.
-    s.floodFill(fromPen(0, 0), paper, 0);
+    s.floodFill(fromPen(0, 0), background, 0);
     drawCellMarks(currentCell);
     drawCursor();
 }

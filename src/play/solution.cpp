@@ -101,23 +101,23 @@ void Game::showSolution() {
     if (onBoard) {
         // Added (behaviour 72): a grid too large for the panel's text grid shows its solution in its own squares, in
         // red; a crossword without a solution says so.
-        const bool solved = issue().content().hasSolution;
+        const bool known = issue().content().hasSolution;
         const std::array<std::string_view, 4> lines =
-            solved ? std::array<std::string_view, 4>{"  The solution stands in", "  red in the squares of",
-                                                     "  the board.", ""}
-                   : std::array<std::string_view, 4>{"  This crossword came",
-                                                     "  without its solution:", "  there is none to show.", ""};
+            known ? std::array<std::string_view, 4>{"  The solution stands in", "  red in the squares of",
+                                                    "  the board.", ""}
+                  : std::array<std::string_view, 4>{"  This crossword came",
+                                                    "  without its solution:", "  there is none to show.", ""};
         s.setColour(14);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             s.locate(static_cast<int>(i) + 8, 52);
             s.print(lines[i], false);
         }
-        if (solved) drawBoardEntries(true);
+        if (known) drawBoardEntries(true);
         s.setColour(4);
         s.locate(20, 56);
         s.print(" Press Any Key.... ", false);
         platform().keyboard.waitForKey();
-        if (solved) drawBoardEntries(false);
+        if (known) drawBoardEntries(false);
         for (int i = 15; i >= 1; --i) {
             s.locate(i + 5, 51);
             s.printSpaces(29);
@@ -157,6 +157,8 @@ void Game::showSolution() {
     s.setColour(4);
     s.locate(20, 56);
     s.print(" Press Any Key.... ", false);
+    const std::string_view prompt[] = {"Press Any Key...."};
+    events().shown(ShownScreen::solution, prompt);
     platform().keyboard.waitForKey();
 
     for (int i = 15; i >= 1; --i) {
@@ -166,6 +168,7 @@ void Game::showSolution() {
     s.floodFill(at(424, 180), 7, 7);
     drawSidePanel();
     s.setColour(14);
+    events().shown(ShownScreen::play, {});
 }
 
 }  // namespace kwirl

@@ -39,6 +39,22 @@ constexpr const char* helpFooter = R"(Keys in the game:
   Esc             quit; answer Y to save your letters and the cursor cell
   C / R           at the start, continue the saved game or renew the grid
   F11, Alt+Enter  full screen on and off (in the window)
+  F3              the solver's aids on and off (off: the 1995 rules)
+
+With the solver's aids on:
+  A-Z             type the letter; the cursor moves on to the next empty
+                  square of the word, from its last square to the next clue
+  Backspace       empty the square and move back
+  Tab, Shift+Tab  next / previous clue (Across, then Down); + and - step
+                  through the clues of the active direction, moving the cursor
+  click           on the cursor's own square: switch Across and Down
+  F6 F7 F8        check the square / the word / the grid: a wrong letter is
+                  struck through in red until it is changed
+  Shift+F6 F7 F8  reveal the square / the word / the grid (in magenta)
+  F4              pencil on and off: pencilled letters are dark grey
+  The clue panel follows the cursor, the active word is yellow, the clock in
+  the top right runs while the game has the focus, and the side panel says
+  what was checked or revealed, and when the crossword is solved.
 
 The progress file:
   kwirl6.sav in the game's folder: the current folder, the folder named by
@@ -181,6 +197,15 @@ std::string parseErrorLine(const CLI::App& app, const CLI::ParseError& error) {
     return "kwirl: " + line + seeHelp;
 }
 
+// The version, with the copyright and licence lines of the GNU convention:
+// the program built with the console font is under the GPL version 2.
+constexpr const char* versionFooter =
+    "Copyright (C) 2026 The kwirl developers\n"
+    "License GPLv2: GNU GPL version 2 "
+    "<https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
+
 CommandLine failed(std::string message, int status) {
     CommandLine result;
     result.action = Action::fail;
@@ -191,12 +216,83 @@ CommandLine failed(std::string message, int status) {
 
 }  // namespace
 
-CommandLine readCommandLine(int argc, const char* const* argv) {
+int helpColumnsFor(bool toTerminal, const char* columnsVariable, int terminalColumns) {
+    constexpr int standard = 80, narrowest = 40;
+    if (!toTerminal) return standard;
+    if (columnsVariable != nullptr) {
+        if (const auto columns = decimalNumber(columnsVariable, 1, 10000)) {
+            return std::max(narrowest, static_cast<int>(*columns));
+        }
+    }
+    if (terminalColumns > 0) return std::max(narrowest, terminalColumns);
+    return standard;
+}
+
+std::string wrapHelp(const std::string& text, int columns) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.size() <= width) {
+            out += line;
+        } else {
+            // The hanging indent: where the description starts when that leaves it
+            // room (20 columns), else a little in from the line's own indent.
+            const std::size_t own = std::min(line.find_first_not_of(' '), line.size());
+            std::size_t indent = own;
+            std::size_t textStart = own;  // the first line up to here is kept whole
+            const std::size_t gap = line.find("  ", own);
+            if (own > 0 && gap != std::string::npos) {
+                const std::size_t description = line.find_first_not_of(' ', gap);
+                if (description != std::string::npos) {
+                    textStart = description;
+                    indent = description + 20 <= width ? description : std::min(own + 4, width / 2);
+                }
+            }
+            std::string current = line.substr(0, textStart);
+            bool empty = true;  // nothing of the description on `current` yet
+            std::size_t at = textStart;
+            while (at < line.size()) {
+                const std::size_t space = line.find(' ', at);
+                const std::size_t wordEnd = space == std::string::npos ? line.size() : space;
+                const std::string word = line.substr(at, wordEnd - at);
+                at = wordEnd == line.size() ? wordEnd : wordEnd + 1;
+                if (word.empty()) {
+                    if (!empty) current += ' ';
+                    continue;
+                }
+                if (!empty && current.size() + 1 + word.size() > width) {
+                    while (!current.empty() && current.back() == ' ') current.pop_back();
+                    out += current + '\n';
+                    // A word too long for the indent goes as far left as it needs.
+                    current.assign(indent + word.size() > width ? width - std::min(word.size(), width) : indent, ' ');
+                    empty = true;
+                }
+                if (!empty) current += ' ';
+                current += word;
+                empty = false;
+            }
+            while (!current.empty() && current.back() == ' ') current.pop_back();
+            out += current;
+        }
+        if (lastLine) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) {
     CLI::App app{
         "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
         "Solve the weekly crossword from the keyboard. With no options the game opens in a window.",
         "kwirl"};
-    app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION);
+    // Added (behaviour 90): --version gives the copyright and the licence; --help fits the terminal.
+    app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION + "\n" + versionFooter);
     app.footer(helpFooter);
     app.get_formatter()->column_width(28);
 
@@ -260,17 +356,28 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
+    bool aidsFlag = false;
+    bool noAidsFlag = false;
+    // Added (behaviour 92): the solver's aids, off by default; the window keeps the player's choice.
+    auto* aidsOption = app.add_flag("--aids", aidsFlag,
+                                    "Play with the solver's aids (the cursor moves on, check, reveal, pencil, a "
+                                    "clock); the window keeps the choice in $XDG_CONFIG_HOME/kwirl/aids");
+    auto* noAidsOption =
+        app.add_flag("--no-aids", noAidsFlag, "Play by the 1995 rules, without the aids; the window keeps the choice");
+    auto* resetAidsOption = app.add_flag("--reset-aids", result.resetAids,
+                                         "Forget the kept choice of the aids: the 1995 rules, now and from then on");
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
-    app.add_option("FILE", result.puzzleFile,
-                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
-                   "with --export-ipuz or --export-puz, the crossword to write")
-        ->type_name("");
+    auto* fileOption =
+        app.add_option("FILE", result.puzzleFile,
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                       "with --export-ipuz or --export-puz, the crossword to write")
+            ->type_name("");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         result.action = Action::print;
-        result.output = app.help();
+        result.output = wrapHelp(app.help(), helpColumns);
         return result;
     } catch (const CLI::CallForVersion& version) {
         result.action = Action::print;
@@ -290,6 +397,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
+        // Mended (behaviour 73): an empty crossword file name is refused, not taken for no file (issue 6).
+        nonEmpty(fileOption, result.puzzleFile, "a crossword file's name");
         if (scaleOption->count() > 0) {
             const auto value = decimalNumber(scale, 1, 16);
             if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);
@@ -306,6 +415,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                 throw BadValue{first->get_name() + " and " + second->get_name() + " cannot go together"};
         };
         exclusive(keysOption, keysFileOption);
+        exclusive(aidsOption, noAidsOption);
+        exclusive(aidsOption, resetAidsOption);
+        exclusive(noAidsOption, resetAidsOption);
+        if (aidsFlag) result.aids = true;
+        if (noAidsFlag) result.aids = false;
         exclusive(gameDirOption, userGameDirOption);
         exclusive(exportOption, headlessOption);
         exclusive(exportPuzOption, headlessOption);
@@ -331,6 +445,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             if (shotOption->count() > 0) result.headless.shotPath = shot;
             if (reportOption->count() > 0) result.headless.reportPath = report;
             if (shotsDirOption->count() > 0) result.headless.shotsDirectory = fs::path(shotsDir);
+            result.headless.aids = aidsFlag;
         }
     } catch (const BadValue& bad) {
         return failed("kwirl: " + bad.message, 2);

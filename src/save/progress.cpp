@@ -53,6 +53,7 @@ void Game::saveProgress() {
     files.close(progressFile);
     // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
     saveFailure_ = files.takeWriteFailure();
+    if (!saveFailure_) saveAids(name);
     if (!saveFailure_ && unreadProgress_ && platform().tellPlayer)
         // Mended (behaviour 70): the message names the progress file of the crossword played, not issue 6's.
         platform().tellPlayer("your letters were saved in " + files.shownName(name) + ", since " +
@@ -134,16 +135,17 @@ void Game::keepSession() {
 void Game::askContinueOrRenew() {
     Screen& s = screen();
     // Kept (behaviour 5): only "C" or "R" answers; every other key, Esc included, is dropped.
-    const std::string answer = askInSidePanel(platform(),
-                                              {"           ", "  Want To  ", "  Continue ", "     OR    ",
-                                               "    Renew  ", "           ", "    C/R    ", "           "},
-                                              "CR");
+    static constexpr std::string_view question[] = {"           ", "  Want To  ", "  Continue ", "     OR    ",
+                                                    "    Renew  ", "           ", "    C/R    ", "           "};
+    events().shown(ShownScreen::resumeQuestion, question);
+    const std::string answer = askInSidePanel(platform(), question, "CR");
 
     if (answer == "C") {
         currentCell = savedCell;
         setCursorPosition();
         drawCursor();
         resumed = 1;
+        restoreAids();
         return;
     }
     // Kept (behaviour 5): renewing empties the grid on the screen only; the file keeps its letters until a save.

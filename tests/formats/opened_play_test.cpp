@@ -13,6 +13,7 @@
 #include "formats/crossword_reader.hpp"
 #include "frontend/run_game.hpp"
 #include "headless/key_script.hpp"
+#include "play/grid_entries.hpp"
 #include "play/puzzle.hpp"
 #include "save/progress_name.hpp"
 #include "support/test_support.hpp"
@@ -52,7 +53,12 @@ IssueContent opened(const std::string& file) {
 
 std::vector<std::string> rowsOf(const std::string& file) {
     const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
-    return crossword.crossword ? crossword.crossword->rows : std::vector<std::string>{};
+    std::vector<std::string> rows;
+    if (crossword.issue)
+        for (int r = 0; r < crossword.issue->height; ++r)
+            rows.push_back(crossword.issue->squares.substr(static_cast<std::size_t>(r * crossword.issue->width),
+                                                           static_cast<std::size_t>(crossword.issue->width)));
+    return rows;
 }
 
 const char* const files[] = {"quick13.puz", "quick13.ipuz", "mid11.puz", "mid11.ipuz", "mini5.puz", "mini5.ipuz"};
@@ -86,7 +92,11 @@ TEST(OpenedPlay, BoardShowsTheFilesBlackSquaresWhiteCellsAndNumbers) {
         const auto rows = rowsOf(file);
         ASSERT_FALSE(rows.empty());
         std::set<std::pair<int, int>> numbered;
-        for (const CrosswordEntry& entry : crosswordEntries(rows))
+        for (const GridEntry& entry : gridEntries(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), [&] {
+                 std::string all;
+                 for (const auto& row : rows) all += row;
+                 return all;
+             }()))
             numbered.insert({entry.row + 1 + (13 - static_cast<int>(rows.size())) / 2,
                              entry.column + 1 + (13 - static_cast<int>(rows[0].size())) / 2});
         TempDir dir;
@@ -103,11 +113,16 @@ TEST(OpenedPlay, BoardShowsTheFilesBlackSquaresWhiteCellsAndNumbers) {
                 EXPECT_EQ(counts.count(0) ? counts.at(0) : 0, total);
                 continue;
             }
-            // Light grey, the cursor's red on the first cell, and black digits on a numbered one.
+            // Light grey, the cursor's red on the first cell, black digits on a
+            // numbered one and a dark grey circle on a circled one.
             const int grey = counts.count(7) ? counts.at(7) : 0;
             const int digits = counts.count(0) ? counts.at(0) : 0;
             const int cursor = counts.count(4) ? counts.at(4) : 0;
-            EXPECT_EQ(grey + digits + cursor, total);
+            const int circle = counts.count(8) ? counts.at(8) : 0;
+            const IssueTables& t = run.issue.tables();
+            const int cell = t.cellOf(square.first, square.second);
+            EXPECT_EQ(circle > 0, (t.marks[static_cast<std::size_t>(cell)] & markCircle) != 0);
+            EXPECT_EQ(grey + digits + cursor + circle, total);
             EXPECT_GT(grey, total / 2);
             EXPECT_EQ(digits > 0, numbered.count(square) == 1);
         }
@@ -120,8 +135,14 @@ TEST(OpenedPlay, PuzAndIpuzOfAPuzzlePlayTheSameBoardAndCluesAfterMovesAndLetters
         SCOPED_TRACE(name);
         TempDir a;
         TempDir b;
-        const IssueRun puz(opened(std::string(name) + ".puz"), keys, a.path());
-        const IssueRun ipuz(opened(std::string(name) + ".ipuz"), keys, b.path());
+        // The two files of mid11 circle squares of their own (each drawn as
+        // its file says, above); the board and the clues are compared without them.
+        IssueContent puzContent = opened(std::string(name) + ".puz");
+        IssueContent ipuzContent = opened(std::string(name) + ".ipuz");
+        puzContent.marks.clear();
+        ipuzContent.marks.clear();
+        const IssueRun puz(puzContent, keys, a.path());
+        const IssueRun ipuz(ipuzContent, keys, b.path());
         // Below the header band, which shows the file's date: a .puz has
         // none, and shows its copyright there instead.
         for (int y = 59; y < 480; ++y)
