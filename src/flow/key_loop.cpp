@@ -72,7 +72,7 @@ void Game::keyLoop() {
             rebusKey();
             events().played(PlayEvent::letter);
         } else if (issue_.hasRebus() && pressedKey.size() == 1 && pressedKey[0] > ' ' && pressedKey[0] <= '~') {
-            // Added (behaviour 100): in a crossword with rebus squares a digit or a sign is typed as a letter is.
+            // Added (behaviour 101): in a crossword with rebus squares a digit or a sign is typed as a letter is.
             letterKey();
             events().played(PlayEvent::letter);
         } else if (pressedKey.empty()) {
@@ -99,7 +99,7 @@ void Game::keyLoop() {
 }
 
 void Game::rebusKey() {
-    // Added (behaviour 100): Insert starts a rebus: the keys typed show in the side panel, Enter puts them in the
+    // Added (behaviour 101): Insert starts a rebus: the keys typed show in the side panel, Enter puts them in the
     // square, Esc leaves the square as it was.
     Screen& s = screen();
     std::string typed;

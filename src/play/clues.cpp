@@ -21,7 +21,7 @@ constexpr std::size_t clueLineLength = 32;
 
 void printClue(Screen& s, int row, int number, const std::string& text) {
     s.locate(row, 4);
-    // Added (behaviour 99): a clue number of three digits takes the column after the two of 1995's.
+    // Added (behaviour 100): a clue number of three digits takes the column after the two of 1995's.
     if (number > 99)
         s.print(std::to_string(number), false);
     else

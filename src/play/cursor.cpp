@@ -31,7 +31,7 @@ Coord Game::fillPoint() const {
 }
 
 int Game::paperOf(int cell) const {
-    // Added (behaviour 101): a shaded square is drawn in white, every other in the board's grey.
+    // Added (behaviour 102): a shaded square is drawn in white, every other in the board's grey.
     if (cell < 1 || cell > tables().cellCount) return 7;
     return tables().marks[static_cast<std::size_t>(cell)] & markShade ? shadeColour : 7;
 }

@@ -119,7 +119,7 @@ std::optional<std::string> rebusProblem(const IssueContent& content) {
 std::optional<std::string> issueProblem(const IssueContent& content) {
     const int w = content.width;
     const int h = content.height;
-    // Added (behaviour 99): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
+    // Added (behaviour 100): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
     if (w < 1 || h < 1 || w > maxGridSize || h > maxGridSize) {
         return "kwirl plays crosswords of up to 25\u00d725 squares; this one is " + std::to_string(w) + "\u00d7" +
                std::to_string(h);

@@ -31,7 +31,7 @@ void Game::drawLetter() {
         draw("c=" + letterColourReference() + glyph);
     else
         drawAtScale(glyphScale(), "c=" + letterColourReference() + glyph);
-    // Added (behaviour 100): a rebus square's entry shows its first character and a tick in the top right corner.
+    // Added (behaviour 101): a rebus square's entry shows its first character and a tick in the top right corner.
     if (letterToDraw.size() > 1) {
         const int x = tables().large() ? cursorX + layout_.pitch - 4 : cursorX + 12;
         const int y = tables().large() ? cursorY - layout_.pitch + 4 : cursorY - 17;

@@ -99,7 +99,7 @@ void Game::showSolution() {
     s.floodFill(at(392, 40), 2, 4);
     const bool onBoard = tables().large() || !issue().content().hasSolution;
     if (onBoard) {
-        // Added (behaviour 103): a grid too large for the panel's text grid shows its solution in its own squares, in
+        // Added (behaviour 104): a grid too large for the panel's text grid shows its solution in its own squares, in
         // red; a crossword without a solution says so.
         const bool known = issue().content().hasSolution;
         const std::array<std::string_view, 4> lines =

@@ -51,7 +51,7 @@ constexpr int numberX(int column) { return 11 + 24 * (column - 1) + 3; }
 }  // namespace
 
 void Game::fillDigitGlyphs() {
-    // Added (behaviour 99): below 19 units a square takes digits three units wide and five high.
+    // Added (behaviour 100): below 19 units a square takes digits three units wide and five high.
     const bool small = layout_.pitch < largeGlyphPitch;
     auto glyph = [&](int d) {
         const auto i = static_cast<std::size_t>(d);
@@ -91,7 +91,7 @@ void Game::drawCellMarks(int cell) {
     const IssueTables& t = tables();
     if (cell < 1 || cell > t.cellCount) return;
     if (!(t.marks[static_cast<std::size_t>(cell)] & markCircle)) return;
-    // Added (behaviour 101): a circled square's circle, an octagon of strokes in dark grey, under the bar.
+    // Added (behaviour 102): a circled square's circle, an octagon of strokes in dark grey, under the bar.
     const int p = layout_.pitch;
     const int lx = layout_.lineLeftOf(t.column[static_cast<std::size_t>(cell)]);
     const int ly = layout_.lineAbove(t.row[static_cast<std::size_t>(cell)]);
@@ -122,7 +122,7 @@ void Game::drawSquareMarks() {
     Screen& s = screen();
     const IssueTables& t = tables();
     const BoardLayout& b = layout_;
-    // Added (behaviour 102): a bar is a grid line drawn three units thick.
+    // Added (behaviour 103): a bar is a grid line drawn three units thick.
     for (int cell = 1; cell <= t.cellCount; ++cell) {
         const auto i = static_cast<std::size_t>(cell);
         const int lx = b.lineLeftOf(t.column[i]);

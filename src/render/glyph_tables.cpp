@@ -7,7 +7,7 @@ namespace kwirl {
 
 void Game::fillLetterGlyphs() {
     if (layout().pitch < largeGlyphPitch) {
-        // Added (behaviour 99): below 19 units a square takes letters five units wide and seven high.
+        // Added (behaviour 100): below 19 units a square takes letters five units wide and seven high.
         for (int i = 1; i <= 26; ++i)
             letterGlyphs(i) = pictureGlyph(smallLetterPictures[static_cast<std::size_t>(i - 1)], false);
         return;

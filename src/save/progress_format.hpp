@@ -39,7 +39,7 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells
 // The bytes a save writes for the 125 cell bytes and the cursor cell.
 std::string progressFileBytes(std::string_view cells, int cursorCell);
 
-// Added (behaviour 100): a crossword with rebus squares keeps its progress in a format of its own, version 2: the
+// Added (behaviour 101): a crossword with rebus squares keeps its progress in a format of its own, version 2: the
 // line "KWIRL PROGRESS 2", one line per cell with what the player typed there
 // (empty for an empty cell; up to 12 capitals, digits and signs), and the
 // cursor cell as the first format writes it; each line ends in CR LF.
