@@ -134,7 +134,6 @@ void WindowKeySource::keyDown(const SDL_KeyboardEvent& key) {
 
 void WindowKeySource::noteWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        window_.targetsLost();
         repaint_ = true;
     }
     if (event.type != SDL_WINDOWEVENT) return;
@@ -145,15 +144,13 @@ void WindowKeySource::noteWindowEvent(const SDL_Event& event) {
 }
 
 void WindowKeySource::present() {
-    if (changes_.takeChange(screen_)) {
-        window_.show(currentFrame(screen_));
-        repaint_ = false;
-        traceFirstFrame();
-        traceKey();
-    } else if (repaint_) {
-        window_.repaint();
-        repaint_ = false;
-    }
+    const RowBand band = changes_.takeChange(screen_);
+    if (band.empty() && !repaint_) return;
+    window_.show(screen_, repaint_ ? RowBand{0, screenHeight} : band);
+    repaint_ = false;
+    if (band.empty()) return;
+    traceFirstFrame();
+    traceKey();
 }
 
 void WindowKeySource::traceFirstFrame() {

@@ -50,7 +50,7 @@ private:
     void keyDown(const SDL_KeyboardEvent& key);
 
     // Events after which the window must be drawn again: uncovered, resized
-    // (the picture is fitted anew), or the renderer's textures lost.
+    // (the picture is fitted anew), or SDL's drawing device lost.
     void noteWindowEvent(const SDL_Event& event);
 
     // Shows the screen when it changed since it was last shown, or shows it
