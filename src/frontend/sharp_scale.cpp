@@ -11,7 +11,8 @@ namespace {
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
     const std::uint32_t evenLanes = (((a & 0x00FF00FFU) * keep + (b & 0x00FF00FFU) * weight) >> 8) & 0x00FF00FFU;
-    const std::uint32_t oddLanes = ((((a >> 8) & 0x00FF00FFU) * keep + ((b >> 8) & 0x00FF00FFU) * weight)) & 0xFF00FF00U;
+    const std::uint32_t oddLanes =
+        ((((a >> 8) & 0x00FF00FFU) * keep + ((b >> 8) & 0x00FF00FFU) * weight)) & 0xFF00FF00U;
     return evenLanes | oddLanes;
 }
 
