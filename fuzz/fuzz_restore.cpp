@@ -123,7 +123,7 @@ std::string answerKeys(unsigned choice, bool renew) {
 }
 
 void checkByteCheck(std::string_view file, const std::optional<int>& cell) {
-    const std::optional<kwirl::SavedProgress> read = kwirl::readProgressBytes(file);
+    const std::optional<kwirl::SavedProgress> read = kwirl::readProgressBytes(file, kwirl::cellCount);
     if (read.has_value() != cell.has_value()) fail("the byte check differs on whether the file is a save");
     if (!read) return;
     if (read->cursorCell != *cell) fail("the byte check read another cell");

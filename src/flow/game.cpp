@@ -85,6 +85,7 @@ void Game::runPhases() {
 
     // 6. Restore.
     platform_.errors.install();
+    takeOverFormerProgress(platform_.files, platform_.session(), issue_);
     // Added (behaviour 45): a host that keeps the unfinished session restores it in place of the progress file.
     platform_.files.openForReading(platform_.session().restoreFrom(progressFileNameOf(issue_)), 1);
     const int openError = lastError();

@@ -18,6 +18,8 @@ FoundProgress findProgressFile(const std::filesystem::path& directory, const Iss
     trap.install();
     // Mended (behaviour 36): the exports open the progress file as the game does, never through a link.
     FileService files(trap, directory);
+    SessionKeeper noSession;
+    takeOverFormerProgress(files, noSession, issue);
     const std::string name = progressFileNameOf(issue);
     const int cells = issue.tables().cellCount;
     found.shownName = files.shownName(name);

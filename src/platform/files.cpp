@@ -18,6 +18,8 @@ struct FileService::OpenFile {
     bool writing = false;
     int fd = -1;         // reading: the file; writing: the temporary file
     bool atEnd = false;  // reading: the end was reached
+    long long size = 0;  // reading: the length the file had when it was opened
+    long long read = 0;  // reading: the bytes read so far
     std::string name;    // in the folder
     std::string temporary;
     std::string buffer;
@@ -159,6 +161,30 @@ std::string FileService::unusedName(std::string_view name) {
     return {};
 }
 
+bool FileService::takeOver(std::string_view from, std::string_view to) {
+    const std::string oldName(from);
+    const std::string newName(to);
+    const int dir = folder();
+    struct stat info {};
+    if (dir < 0 || oldName.empty() || newName.empty() ||
+        ::fstatat(dir, oldName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+#ifdef __GLIBC__
+    if (::renameat2(dir, oldName.c_str(), dir, newName.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+#endif
+    // A file system without the rename that never replaces: a second link, then the old one gone.
+    if (::linkat(dir, oldName.c_str(), dir, newName.c_str(), 0) == 0) {
+        ::unlinkat(dir, oldName.c_str(), 0);
+        return true;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Nor links (the page's memory folder): the game's own folder, which no other copy writes while it plays.
+    struct stat taken {};
+    if (::fstatat(dir, newName.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+    return ::renameat(dir, oldName.c_str(), dir, newName.c_str()) == 0;
+}
+
 void FileService::openForReading(std::string_view name, int number) {
     if (!checkNumber(number, false) || !checkName(name, false)) return;
     if (find(number) != nullptr) {
@@ -220,6 +246,7 @@ void FileService::openForReading(std::string_view name, int number) {
     auto file = std::make_unique<OpenFile>();
     file->fd = fd;
     file->name = fileName;
+    file->size = static_cast<long long>(opened.st_size);
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
@@ -338,6 +365,16 @@ void FileService::readBytes(int number, std::size_t count, std::string& target) 
         }
         if (n == 0) file->atEnd = true;
         got += static_cast<std::size_t>(n);
+        file->read += n;
+    }
+    if (file->atEnd && file->read < file->size) {
+        // Mended (behaviour 71): a file that ends before the length it had when opened was not read whole: a read
+        // fault, never a short (damaged) file.
+        if (!readFailure_)
+            readFailure_ = shownName(file->name) + ": only " + std::to_string(file->read) + " of its " +
+                           std::to_string(file->size) + " bytes could be read";
+        errors_.raise(errorCode::pathFileAccessError);
+        return;
     }
     if (got < count) {
         errors_.raise(errorCode::inputPastEndOfFile);

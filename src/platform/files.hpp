@@ -60,6 +60,12 @@ public:
     // once. A name that is no regular file, or is missing, is no failure.
     std::optional<std::string> takeReadFailure();
 
+    // Gives the regular file `from` the name `to` when nothing in the folder
+    // has that name, at once (no moment without either name holding it, and
+    // never over a file that came in the meantime); true when it did. A
+    // link, a missing `from` or a taken `to` is left as it is.
+    bool takeOver(std::string_view from, std::string_view to);
+
     // The first of name.1, name.2, ... name.999 that nothing in the folder
     // has; empty when there is none.
     std::string unusedName(std::string_view name);

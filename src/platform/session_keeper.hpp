@@ -18,6 +18,13 @@ public:
     virtual ~SessionKeeper() = default;
     // The name of the file in the game's folder that the start restores from.
     virtual std::string restoreFrom(std::string_view progressFile) { return std::string(progressFile); }
+    // The progress file `formerProgressFile` was taken over as
+    // `progressFile`: a session kept beside the former goes with it (unless
+    // one is kept beside the new name already).
+    virtual void takeOver(std::string_view formerProgressFile, std::string_view progressFile) {
+        (void)formerProgressFile;
+        (void)progressFile;
+    }
     // The letters and the cursor cell as they stand in play, as the bytes a
     // save would write; told after the restore and after each key of the key loop.
     virtual void keep(std::string_view progress) { (void)progress; }

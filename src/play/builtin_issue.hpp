@@ -23,12 +23,10 @@ inline constexpr std::array<char, gridSize* gridSize> builtInSquares = [] {
     return squares;
 }();
 
-inline constexpr IssueTables builtInTables =
-    makeIssueTables(gridSize, gridSize, std::string_view(builtInSquares.data(), builtInSquares.size()));
-
 // Whether an issue's board has issue 6's black squares: its clue numbers and
 // the solution view's covers are then drawn from issue 6's own data.
 constexpr bool hasBuiltInPattern(const IssueTables& t) {
+    if (t.boardColumns != gridSize || t.boardRows != gridSize) return false;
     for (int r = 1; r <= gridSize; ++r)
         for (int c = 1; c <= gridSize; ++c)
             if (t.isBlack(r, c) != isBlack(r, c)) return false;

@@ -6,7 +6,9 @@ namespace kwirl {
 
 std::vector<GridEntry> gridEntries(int width, int height, std::string_view squares,
                                    std::span<const std::uint8_t> marks) {
-    const auto at = [&](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c); };
+    const auto at = [&](int r, int c) {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c);
+    };
     const auto white = [&](int r, int c) {
         return r >= 0 && r < height && c >= 0 && c < width && at(r, c) < squares.size() && squares[at(r, c)] != '#';
     };

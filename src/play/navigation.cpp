@@ -6,7 +6,7 @@ namespace kwirl {
 namespace {
 
 // The move tables cover the issue's cells only; the cursor never holds another cell.
-int target(const IssueTables& t, const std::array<std::uint8_t, maxCellCount + 1>& table, int cell) {
+int target(const IssueTables& t, const CellTable& table, int cell) {
     if (cell < 1 || cell > t.cellCount) return 1;
     return table[static_cast<std::size_t>(cell)];
 }

@@ -48,8 +48,9 @@ void Game::saveProgress() {
     // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
     saveFailure_ = files.takeWriteFailure();
     if (!saveFailure_ && unreadProgress_ && platform().tellPlayer)
+        // Mended (behaviour 70): the message names the progress file of the crossword played, not issue 6's.
         platform().tellPlayer("your letters were saved in " + files.shownName(name) + ", since " +
-                              files.shownName(progressFileName) + " could not be read at the start");
+                              files.shownName(ownName) + " could not be read at the start");
 }
 
 void Game::restoreProgress() {

@@ -33,7 +33,7 @@ struct SavedProgress {
 // The content of a progress file of an issue with `cells` white cells, only
 // when its bytes are exactly what a save of that issue writes; anything
 // else (another issue's file among them) gives nothing.
-std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells = cellCount);
+std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells);
 
 // The bytes a save writes for the 125 cell bytes and the cursor cell.
 std::string progressFileBytes(std::string_view cells, int cursorCell);

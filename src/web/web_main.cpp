@@ -419,7 +419,8 @@ private:
 // quit removes it, stored with the save.
 class WebSessionKeeper : public SessionKeeper {
 public:
-    explicit WebSessionKeeper(const std::string& directory) : directory_(directory) {}
+    // cells: the white cells of the issue played, which its session holds.
+    WebSessionKeeper(const std::string& directory, int cells) : directory_(directory), cells_(cells) {}
 
     // Each issue's session beside its own progress file: kwirl6.session for kwirl6.sav.
     static std::string sessionFileOf(std::string_view progressFile) {
@@ -438,7 +439,8 @@ public:
             std::fclose(in);
             bytes.assign(buffer.data(), got);
             // A session that is not what the page wrote counts as none: the progress file is offered.
-            if (readProgressBytes(bytes)) {
+            // Mended (behaviour 68): an opened crossword's session is read with its own cell count, not issue 6's.
+            if (readProgressBytes(bytes, cells_)) {
                 kept_ = bytes;
                 return sessionFile;
             }
@@ -446,6 +448,15 @@ public:
             pageStorageDamaged();
         }
         return std::string(progressFile);
+    }
+
+    void takeOver(std::string_view formerProgressFile, std::string_view progressFile) override {
+        // Mended (behaviour 69): the session kept under the former key's name goes to the new name, once.
+        const std::string former = directory_ + "/" + sessionFileOf(formerProgressFile);
+        const std::string own = directory_ + "/" + sessionFileOf(progressFile);
+        struct stat info {};
+        if (::stat(own.c_str(), &info) == 0 || ::stat(former.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+        if (std::rename(former.c_str(), own.c_str()) == 0) pageStoreSoon();
     }
 
     void keep(std::string_view progress) override {
@@ -468,6 +479,7 @@ public:
 
 private:
     std::string directory_;
+    int cells_;
     std::string path_;
     std::optional<std::string> kept_;
 };
@@ -542,7 +554,7 @@ int main() {
         platform.keyboard.writeFlags(flags);
         const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
         Game game(platform, opened ? Issue(*opened) : builtInIssue());
-        WebSessionKeeper session(gameDirectory);
+        WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         WebFrontend frontend(platform.keyboard, platform.screen);
         frontend.watch(game);

@@ -161,7 +161,7 @@ class ProgressFileTest : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressFileTest, CountsOnlyWhenItReadsBackWhole) {
     const ProgressCase& c = GetParam();
-    const auto progress = readProgressBytes(c.bytes);
+    const auto progress = readProgressBytes(c.bytes, cellCount);
     ASSERT_EQ(progress.has_value(), c.whole);
 
     TempDir dir;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"long tail", progressBytes(someLetters, " 7 ") + std::string(5000, 'A'), false}));
 
 TEST(ProgressFileTest, ReadsLettersByCellAndTheCursorCell) {
-    const auto progress = readProgressBytes(progressBytes(someLetters, " 125 "));
+    const auto progress = readProgressBytes(progressBytes(someLetters, " 125 "), cellCount);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->letters[1], 'C');
     EXPECT_EQ(progress->letters[125], 'Z');

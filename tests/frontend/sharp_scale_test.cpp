@@ -47,9 +47,9 @@ TEST(SharpScaler, ABandDrawnIsWhatTheWholeDrawingGivesItsRowsAndNoMore) {
     // Window sizes of every kind: whole factors, fractions over 1, 2 and 4,
     // shrunk below the picture, cut off in whole mode, odd and tall.
     const std::vector<Target> targets = {
-        {640, 480, FitMode::sharp},   {1920, 1080, FitMode::sharp}, {1500, 1100, FitMode::sharp},
-        {1000, 700, FitMode::sharp},  {3840, 2160, FitMode::sharp}, {501, 377, FitMode::sharp},
-        {800, 1203, FitMode::sharp},  {1500, 1100, FitMode::wholeOnly}, {600, 400, FitMode::wholeOnly},
+        {640, 480, FitMode::sharp},  {1920, 1080, FitMode::sharp},     {1500, 1100, FitMode::sharp},
+        {1000, 700, FitMode::sharp}, {3840, 2160, FitMode::sharp},     {501, 377, FitMode::sharp},
+        {800, 1203, FitMode::sharp}, {1500, 1100, FitMode::wholeOnly}, {600, 400, FitMode::wholeOnly},
     };
     // Bands of a letter, a move, a clue, a single row, the edges.
     const std::vector<RowBand> bands = {{120, 133}, {200, 202}, {0, 1}, {479, 480}, {300, 327}, {0, 480}, {47, 48}};
@@ -100,13 +100,16 @@ TEST(SharpScaler, WholeFactorsArePixelForPixelAndFractionsMixTheTwoNeighbours) {
     const std::vector<Case> cases = {
         // Twice, pixel for pixel.
         {{2, 0, 0, 8, 4}, 8, 4, {0x00, 0x00, 0x10, 0x10, 0x20, 0x20, 0x30, 0x30,  //
-                                  0x00, 0x00, 0x10, 0x10, 0x20, 0x20, 0x30, 0x30,  //
-                                  0x40, 0x40, 0x50, 0x50, 0x60, 0x60, 0x70, 0x70,  //
-                                  0x40, 0x40, 0x50, 0x50, 0x60, 0x60, 0x70, 0x70}},
+                                 0x00, 0x00, 0x10, 0x10, 0x20, 0x20, 0x30, 0x30,  //
+                                 0x40, 0x40, 0x50, 0x50, 0x60, 0x60, 0x70, 0x70,  //
+                                 0x40, 0x40, 0x50, 0x50, 0x60, 0x60, 0x70, 0x70}},
         // 1.5 times in width, once in height, one column of black border on the left:
         // each window pixel mixes the two picture pixels round its centre.
-        {{1, 1, 0, 6, 2}, 7, 2, {0xEE, 0x00, 0x08, 0x12, 0x1D, 0x28, 0x30,  //
-                                  0xEE, 0x40, 0x48, 0x52, 0x5D, 0x68, 0x70}},
+        {{1, 1, 0, 6, 2},
+         7,
+         2,
+         {0xEE, 0x00, 0x08, 0x12, 0x1D, 0x28, 0x30,  //
+          0xEE, 0x40, 0x48, 0x52, 0x5D, 0x68, 0x70}},
     };
     for (const Case& c : cases) {
         SharpScaler scaler;

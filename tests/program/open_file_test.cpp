@@ -76,6 +76,86 @@ TEST(OpenFileTest, ProgressFollowsTheContentNotTheFileName) {
     EXPECT_EQ(nlohmann::json::parse(six.out)["hasSavedLetters"], 0);
 }
 
+TEST(OpenFileTest, ProgressFileNameIsWrittenOut) {
+    // 128 bits of SHA-256 of the 5x5 fixture's content: any change of what
+    // the key covers, or of the hash, fails here (and must come with a
+    // takeover of the names players' files already have).
+    TempDir dir;
+    fs::copy_file(fixtures / "mini5.xd", dir / "mini5.xd");
+    const Command saved = kwirl(dir, "mini5.xd --headless --keys ' Q{esc}Y'");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saves(dir.path()), std::vector<std::string>{"kwirl-1e04a728eebcf496cc62947de095437c.sav"});
+}
+
+// Pairs of crosswords whose earlier 64-bit key was the same
+// (fixtures/collision/make_collision.py made them).
+const std::pair<const char*, const char*> collidingPairs[] = {{"twin-a.xd", "twin-b.xd"}};
+
+TEST(OpenFileTest, CrosswordsWhoseFormerKeysCollideKeepSeparateGames) {
+    for (const auto& [first, second] : collidingPairs) {
+        TempDir dir;
+        const fs::path a = fixtures / "collision" / first;
+        const fs::path b = fixtures / "collision" / second;
+        ASSERT_EQ(kwirl(dir, shellQuoted(a) + " --headless --keys ' Q{esc}Y'").status, 0) << first;
+        const auto fresh = nlohmann::json::parse(kwirl(dir, shellQuoted(b) + " --headless --keys ' ' --report -").out);
+        EXPECT_EQ(fresh["hasSavedLetters"], 0) << second << " found " << first << "'s game";
+        ASSERT_EQ(kwirl(dir, shellQuoted(b) + " --headless --keys ' W{esc}Y'").status, 0) << second;
+        EXPECT_EQ(saves(dir.path()).size(), 2U) << first;
+        const auto again = nlohmann::json::parse(kwirl(dir, shellQuoted(a) + " --headless --keys ' C' --report -").out);
+        EXPECT_EQ(again["resumed"], 1) << first;
+        EXPECT_EQ(std::string(again["cellLetters"]).substr(0, 1), "Q") << first;
+    }
+}
+
+TEST(OpenFileTest, AGameSavedUnderTheFormerNameIsTakenOverOnce) {
+    // The name the earlier program gave the 5x5 fixture's progress file, and the name it has now.
+    const std::string former = "kwirl-2972b174c8284ad6.sav";
+    const std::string own = "kwirl-1e04a728eebcf496cc62947de095437c.sav";
+    const std::string game = "Q" + std::string(22, '\xFF') + "\r\n 2 \r\n";
+    const std::string other = "Z" + std::string(22, '\xFF') + "\r\n 3 \r\n";
+    {
+        TempDir dir;
+        test::writeFile(dir / former, game);
+        const Command run = kwirl(dir, shellQuoted(fixtures / "mini5.xd") + " --headless --keys ' C' --report -");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["resumed"], 1);
+        EXPECT_EQ(report["currentCell"], 2);
+        EXPECT_EQ(std::string(report["cellLetters"]).substr(0, 1), "Q");
+        EXPECT_EQ(saves(dir.path()), std::vector<std::string>{own});
+        EXPECT_EQ(test::readFile(dir / own), game);
+    }
+    {
+        // The exports find it too.
+        TempDir dir;
+        test::writeFile(dir / former, game);
+        const Command exported = kwirl(dir, shellQuoted(fixtures / "mini5.xd") + " --export-ipuz out.ipuz");
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(saves(dir.path()), std::vector<std::string>{own});
+        EXPECT_NE(test::readFile(dir / "out.ipuz").find("\"Q\""), std::string::npos);
+    }
+    {
+        // A file under the new name is never replaced: the old one stays as it is.
+        TempDir dir;
+        test::writeFile(dir / former, game);
+        test::writeFile(dir / own, other);
+        const Command run = kwirl(dir, shellQuoted(fixtures / "mini5.xd") + " --headless --keys ' C' --report -");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(std::string(nlohmann::json::parse(run.out)["cellLetters"]).substr(0, 1), "Z");
+        EXPECT_EQ(test::readFile(dir / former), game);
+        EXPECT_EQ(test::readFile(dir / own), other);
+    }
+    {
+        // A link under the old name is not taken over.
+        TempDir dir;
+        test::writeFile(dir / "elsewhere.sav", game);
+        fs::create_symlink("elsewhere.sav", dir / former);
+        ASSERT_EQ(kwirl(dir, shellQuoted(fixtures / "mini5.xd") + " --headless --keys ' '").status, 0);
+        EXPECT_TRUE(fs::is_symlink(dir / former));
+        EXPECT_FALSE(fs::exists(dir / own));
+    }
+}
+
 TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
     TempDir dir;
     const Command converted = kwirl(dir, shellQuoted(fixtures / "quick13.puz") + " --export-ipuz out.ipuz");

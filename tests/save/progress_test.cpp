@@ -475,9 +475,9 @@ test::Command underStrace(const fs::path& dir, const std::string& fault, const s
 
 struct ReadFault {
     const char* name;
-    const char* call;  // the system call on kwirl6.sav that fails
-    int when;          // its how-manieth call on that file
-    const char* error;
+    const char* call;    // the system call on kwirl6.sav that fails
+    int when;            // its how-manieth call on that file
+    const char* inject;  // what strace makes of it: an error ("error=EIO") or a return value ("retval=0")
     const char* reason;
 };
 
@@ -496,10 +496,10 @@ TEST_P(ReadFaultTest, KeepsTheFileTellsThePlayerAndSavesBesideIt) {
     }
     const std::string saved = readFile(dir / "kwirl6.sav");
     const std::string call = c.call;
-    const test::Command run = underStrace(dir.path(),
-                                          "-P kwirl6.sav -e trace=" + call + " -e inject=" + call +
-                                              ":error=" + c.error + ":when=" + std::to_string(c.when),
-                                          " d{Esc}y", scratch.path());
+    const test::Command run = underStrace(
+        dir.path(),
+        "-P kwirl6.sav -e trace=" + call + " -e inject=" + call + ":" + c.inject + ":when=" + std::to_string(c.when),
+        " d{Esc}y", scratch.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), saved);
     EXPECT_EQ(readFile(dir / "kwirl6.sav.1"), progressBytes("D" + std::string(124, empty), 1));
@@ -520,17 +520,46 @@ TEST_P(ReadFaultTest, KeepsTheFileTellsThePlayerAndSavesBesideIt) {
 // open file and its length, the two of its blocking mode, the read.
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadFaultTest,
-    ::testing::Values(ReadFault{"LookAtTheName", "newfstatat", 1, "EIO", "Input/output error"},
-                      ReadFault{"Open", "openat", 1, "EIO", "Input/output error"},
-                      ReadFault{"OpenRefused", "openat", 1, "EACCES", "Permission denied"},
-                      ReadFault{"OpenOutOfDescriptors", "openat", 1, "EMFILE", "Too many open files"},
-                      ReadFault{"StatusOfTheOpenFile", "newfstatat", 2, "EIO", "Input/output error"},
-                      ReadFault{"Length", "newfstatat", 3, "EIO", "Input/output error"},
-                      ReadFault{"GetMode", "fcntl", 1, "EIO", "Input/output error"},
-                      ReadFault{"SetMode", "fcntl", 2, "EIO", "Input/output error"},
-                      ReadFault{"Read", "read", 1, "EIO", "Input/output error"},
-                      ReadFault{"ReadOutOfMemory", "read", 1, "ENOMEM", "Cannot allocate memory"}),
+    ::testing::Values(ReadFault{"LookAtTheName", "newfstatat", 1, "error=EIO", "Input/output error"},
+                      ReadFault{"Open", "openat", 1, "error=EIO", "Input/output error"},
+                      ReadFault{"OpenRefused", "openat", 1, "error=EACCES", "Permission denied"},
+                      ReadFault{"OpenOutOfDescriptors", "openat", 1, "error=EMFILE", "Too many open files"},
+                      ReadFault{"StatusOfTheOpenFile", "newfstatat", 2, "error=EIO", "Input/output error"},
+                      ReadFault{"Length", "newfstatat", 3, "error=EIO", "Input/output error"},
+                      ReadFault{"GetMode", "fcntl", 1, "error=EIO", "Input/output error"},
+                      ReadFault{"SetMode", "fcntl", 2, "error=EIO", "Input/output error"},
+                      ReadFault{"Read", "read", 1, "error=EIO", "Input/output error"},
+                      ReadFault{"ReadOutOfMemory", "read", 1, "error=ENOMEM", "Cannot allocate memory"},
+                      // A read that gives less than the file's length: the disk's fault, not a short file.
+                      ReadFault{"ReadEndsEarly", "read", 1, "retval=0", "only 0 of its 132 bytes could be read"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ReadFaultTest, AnOpenedCrosswordsMessagesNameItsOwnFile) {
+    // The 5x5 fixture's own progress file, and the name the save beside it takes.
+    const std::string own = "kwirl-1e04a728eebcf496cc62947de095437c.sav";
+    TempDir dir;
+    TempDir scratch;
+    fs::copy_file(fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures" / "mini5.xd", dir / "mini5.xd");
+    const std::string saved = progressBytes("Q" + std::string(22, empty), 1);
+    writeFile(dir / own, saved);
+    writeFile(dir / "kwirl6.sav", progressBytes(noLetters, 1));
+    const test::Command run =
+        runCommand("cd " + shellQuoted(dir.path()) +
+                       " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null -P " +
+                       own + " -e trace=read -e inject=read:error=EIO:when=1 " + shellQuoted(KWIRL_BINARY) +
+                       " mini5.xd --headless --keys ' W{Esc}y'",
+                   scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir / own), saved);
+    EXPECT_EQ(readFile(dir / (own + ".1")), progressBytes("W" + std::string(22, empty), 1));
+    const std::vector<std::string> lines = programLines(run.err);
+    ASSERT_EQ(lines.size(), 2U) << run.err;
+    EXPECT_EQ(lines[0], "kwirl: the saved game could not be read: \"./" + own +
+                            "\": Input/output error; it is kept as it is, and a save at quit goes to a new file "
+                            "beside it");
+    EXPECT_EQ(lines[1], "kwirl: your letters were saved in \"./" + own + ".1\", since \"./" + own +
+                            "\" could not be read at the start");
+}
 
 TEST(ReadFaultTest, AnInterruptedReadIsReadAgain) {
     TempDir dir;

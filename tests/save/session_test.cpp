@@ -82,7 +82,7 @@ TEST(SessionKeeperTest, AClickThatMovesTheCursorIsKept) {
     // The fifth row's first white square (cell 43 in the tests of clicks).
     const Kept kept = runKept(" {click:40,170}", dir.path());
     ASSERT_EQ(kept.keeper.kept.size(), 2U);
-    const std::optional<SavedProgress> moved = readProgressBytes(kept.keeper.kept[1]);
+    const std::optional<SavedProgress> moved = readProgressBytes(kept.keeper.kept[1], cellCount);
     ASSERT_TRUE(moved);
     EXPECT_NE(moved->cursorCell, 1);
     EXPECT_EQ(kept.keeper.ends, 0);  // no quit: the session stays

@@ -253,10 +253,12 @@ export function scratchFolders() {
   };
 }
 
-// The headless runner's screen after a key script, run in folder.
-export function headlessColours(script, folder) {
+// The headless runner's screen after a key script, run in folder; files:
+// the crossword files it is given (none: issue 6).
+export function headlessColours(script, folder, files = []) {
   const shot = join(folder, `shot-${process.pid}-${Date.now()}.png`);
-  const run = spawnSync(kwirlBinary(), ['--headless', '--keys', script, '--shot', shot], { cwd: folder, encoding: 'utf8' });
+  const run = spawnSync(kwirlBinary(), ['--headless', '--keys', script, '--shot', shot, ...files],
+                        { cwd: folder, encoding: 'utf8' });
   if (run.error) throw run.error;
   if (run.status !== 0) throw new Error(`kwirl --headless --keys ${JSON.stringify(script)} ended with ${run.status}: ${run.stderr}`);
   const colours = pngColours(shot);

@@ -10,7 +10,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
-import { canvasColours, launchBrowser, noticeText, openGame, pagePath, settle, typeScript, waitForTitle } from './lib.mjs';
+import {
+  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
+  screenDifference, settle, typeScript, waitForTitle,
+} from './lib.mjs';
 
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', 'formats', 'fixtures');
 
@@ -111,6 +114,69 @@ async function chooseFile(page, file) {
                              { timeout: 10000, polling: 10 }, before, `(${notice})`);
   await settle(page);
 }
+
+const folder = scratchFolders();
+
+// The headless runner's screen of the continue-or-renew question of `file`
+// after a game saved with `saved` (keys from the title to the save question's "Y").
+function questionOf(file, saved) {
+  const where = folder();
+  headlessColours(saved, where, [file]);
+  return headlessColours(' ', where, [file]);
+}
+
+async function assertScreenIs(page, expected, label) {
+  const difference = screenDifference(await canvasColours(page), expected);
+  assert.equal(difference, null, `${label}: ${difference}`);
+}
+
+describe('an opened crossword loses nothing either', () => {
+  // Each size among the fixtures, in each format, with letters typed and not saved.
+  const cases = [
+    ['mini5.puz', ' ab{Right}c{Down}'],
+    ['grid7x5.ipuz', ' k{Down}{Right}m'],
+    ['mid11.xd', ' q{Down}{Down}r{Right}'],
+    ['grid12x12.puz', ' e{Right}{Down}f{Down}{Down}'],
+    ['grid13x7.xd', ' {Down}{Down}g{Right}{Right}h{Left}'],
+    ['quick13.ipuz', ' z{Right}{Right}y{Down}{Down}{Down}'],
+  ];
+  for (const [name, typed] of cases) {
+    test(`${name}: letters and cursor cell after a reload, a closed tab and a new tab, and after a save; no damage told`,
+         async () => {
+      const file = join(fixtures, name);
+      const expected = questionOf(file, `${typed}{Esc}y`);
+      const { context, page } = await freshPage();
+      try {
+        await openGame(page);
+        await chooseFile(page, file);
+        await typeScript(page, typed);
+        await page.reload({ waitUntil: 'load' });
+        await waitForTitle(page);
+        assert.equal(await noticeText(page), '', 'after a reload');
+        await typeScript(page, ' ');
+        await assertScreenIs(page, expected, 'the question after a reload');
+        // Closing the tab and opening the page in a new one.
+        await page.close();
+        const again = await context.newPage();
+        await again.setViewport({ width: 1400, height: 1000 });
+        await again.goto(pageUrl, { waitUntil: 'load' });
+        await waitForTitle(again);
+        assert.equal(await noticeText(again), '', 'in a new tab');
+        await typeScript(again, ' ');
+        await assertScreenIs(again, expected, 'the question in a new tab');
+        // Saved with Esc-Y, then played again and reloaded: still no damage.
+        await typeScript(again, 'c{Esc}yx');
+        await again.reload({ waitUntil: 'load' });
+        await waitForTitle(again);
+        assert.equal(await noticeText(again), '', 'after a save and a reload');
+        await typeScript(again, ' ');
+        await assertScreenIs(again, expected, 'the question after a save and a reload');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
 
 describe('opening a crossword file on the page', () => {
   test('a file from the button plays, survives a reload with its progress, and a second keeps its own', async () => {
