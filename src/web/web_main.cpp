@@ -91,9 +91,11 @@ EM_JS(void, pagePlaceView,
       (int view, int cropX, int cropY, int cropWidth, int cropHeight, int scale, int x, int y, int width, int height),
       { kwirlPage.placeView(view, cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height); });
 
-// Draws width x height RGBA pixels into the canvases, each its part.
-EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height),
-      { kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
+// Draws the rows [top, bottom) of width x height RGBA pixels into the
+// canvases, each its part.
+EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int top, int bottom), {
+    kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, top, bottom);
+});
 
 // Tells the player what changed (the page's live region) and names the
 // screen shown (the canvas's label), for a screen reader.
@@ -344,21 +346,24 @@ private:
             pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x,
                           v.fit.y, v.fit.width, v.fit.height);
         }
-        if (!rgba_.empty()) draw();
+        if (!rgba_.empty()) draw(RowBand{0, frameHeight_});
     }
 
     // Draws the screen when it changed since it was last drawn.
     void present() override {
-        if (!changes_.takeChange(screen_)) return;
-        const Frame frame = currentFrame(screen_);
-        rgba_.resize(frame.pixels.size());
-        for (std::size_t i = 0; i < frame.pixels.size(); ++i) rgba_[i] = colours_[frame.pixels[i] & 15];
-        if (frame.height != frameHeight_ || !placed_) {
-            frameHeight_ = frame.height;
+        // Only the rows a key drew are converted and put on the canvases.
+        const RowBand band = updateFrame(frame_, screen_, changes_.takeChange(screen_));
+        if (band.empty()) return;
+        rgba_.resize(frame_.pixels.size());
+        const auto first = static_cast<std::size_t>(band.top) * screenWidth;
+        const auto last = static_cast<std::size_t>(band.bottom) * screenWidth;
+        for (std::size_t i = first; i < last; ++i) rgba_[i] = colours_[frame_.pixels[i] & 15];
+        if (frame_.height != frameHeight_ || !placed_) {
+            frameHeight_ = frame_.height;
             placed_ = false;
             refit();  // draws too
         } else {
-            draw();
+            draw(band);
         }
         if (game_ == nullptr) return;
         // The layout follows the screen shown, and the page names it.
@@ -388,7 +393,10 @@ private:
         for (const std::string& text : narration_.update(*game_)) pageSay(text.c_str());
     }
 
-    void draw() { pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_); }
+    void draw(RowBand band) {
+        pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_, band.top,
+                      band.bottom);
+    }
 
     int keysTaken_ = 0;
     bool ended_ = false;
@@ -396,6 +404,7 @@ private:
     HostKeyboard hostKeys_;
     const Screen& screen_;
     FrameChanges changes_;
+    Frame frame_;  // the screen as last drawn
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> rgba_;
     int frameHeight_ = screenHeight;
