@@ -150,7 +150,7 @@ void WindowKeySource::present() {
     repaint_ = false;
     if (band.empty()) return;
     traceFirstFrame();
-    traceKey();
+    traceKey(band);
 }
 
 void WindowKeySource::traceFirstFrame() {
@@ -165,10 +165,10 @@ void WindowKeySource::traceFirstFrame() {
                  elapsed.count(), clock.count());
 }
 
-void WindowKeySource::traceKey() {
+void WindowKeySource::traceKey(RowBand band) {
     if (!keyTakenAt_) return;
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *keyTakenAt_;
     keyTakenAt_.reset();
-    std::fprintf(stderr, "kwirl: key to present %.3f ms\n", took.count());
+    std::fprintf(stderr, "kwirl: key to present %.3f ms, screen rows %d %d\n", took.count(), band.top, band.bottom);
 }
 }  // namespace kwirl

@@ -61,8 +61,9 @@ private:
 
     // KWIRL_TRACE_KEYS: from taking a key's event to the end of the present
     // of the frame it changed (the handler, the frame's conversion and the
-    // present). A key that changes nothing counts with the next one.
-    void traceKey();
+    // present), and the screen rows it drew. A key that changes nothing
+    // counts with the next one.
+    void traceKey(RowBand band);
 
     GameWindow& window_;
     HostKeyboard hostKeys_;
