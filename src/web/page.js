@@ -287,6 +287,7 @@ var kwirlPage = (function () {
                               v.cropWidth * v.scale, (to - from) * v.scale);
       });
       status.screen = { width, height, scale: views[0].scale };
+      status.band = { top, bottom };
       status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
                                             height: v.cropHeight, scale: v.scale }));
       const now = performance.now();

@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
                 if (shown == want) continue;
                 if (differ++ == 0) {
                     char text[160];
-                    std::snprintf(text, sizeof text, "the first at window pixel (%d, %d): %06X in the window, %06X drawn from the PNG", x, y, shown, want);
+                    std::snprintf(text, sizeof text,
+                                  "the first at window pixel (%d, %d): %06X in the window, %06X drawn from the PNG", x,
+                                  y, shown, want);
                     first = text;
                 }
             }
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
         const int wy = windowY + fit.y + middle(y, fit.height, height);
         for (int x = 0; x < width; ++x) {
             const int wx = windowX + fit.x + middle(x, fit.width, width);
-            const std::size_t at = pixelsAt + static_cast<std::size_t>(wy) * rowBytes + static_cast<std::size_t>(wx) * 4;
+            const std::size_t at =
+                pixelsAt + static_cast<std::size_t>(wy) * rowBytes + static_cast<std::size_t>(wx) * 4;
             if (at + 3 > xwd.size()) return 2;
             const unsigned char* expected = &png[(static_cast<std::size_t>(y) * width + x) * 3];
             // The display's pixels are blue, green, red, pad.
