@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # window and web), then the AddressSanitizer tree's. When started as root it
 # runs the tests as an unprivileged user, so that the tests of file
 # permissions run too, and the tests labelled root as root.
-.PHONY: deb deps deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
+.PHONY: deb deps deps-deb deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
 
 deps:
 	@./scripts/install-deps.sh test
@@ -78,16 +78,16 @@ fuzz: deps
 	cmake --build --preset fuzz -j$(JOBS)
 
 # The Debian package build/deb/kwirl_<version>_<arch>.deb: the games layout
-# under /usr, built with Debian's hardening flags (dpkg-buildflags) and made
-# by CPack, then checked as the package test checks one (lintian, modes, the
-# game run from the unpacked package).
-deb: deps
-	cmake --preset deb "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" "-DCMAKE_MODULE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build --preset deb -j$(JOBS)
-	rm -f build/deb/kwirl_*.deb
-	cd build/deb && cpack -G DEB
-	./tests/program/package_test.sh build/deb build/deb/kwirl_*.deb
+# under /usr, build type None with Debian's flags (dpkg-buildflags), made by
+# CPack (scripts/build-deb.sh), then checked as the package test checks one
+# (lintian, modes, Built-Using, the version, the game run from the unpacked
+# package). It installs only what that needs (install-deps.sh deb).
+deb: deps-deb
+	./scripts/build-deb.sh $(JOBS)
+	./tests/program/package_test.sh build/deb/kwirl_*.deb
+
+deps-deb:
+	@./scripts/install-deps.sh deb
 
 clean:
 	rm -rf build

@@ -11,10 +11,16 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/share/debian/changelog"
   COMMENT "Compressing the changelog")
 add_custom_target(kwirl_changelog ALL DEPENDS "${KWIRL_CHANGELOG}")
-install(FILES README.md LICENSE share/debian/copyright "${KWIRL_CHANGELOG}" DESTINATION "${KWIRL_DOC_DIR}"
+install(FILES README.md share/debian/copyright "${KWIRL_CHANGELOG}" DESTINATION "${KWIRL_DOC_DIR}"
         PERMISSIONS ${KWIRL_FILE_PERMISSIONS})
+# The licence's full text; a Debian package leaves it out, its copyright file
+# naming /usr/share/common-licenses/GPL-2 instead.
+option(KWIRL_INSTALL_LICENSE "Install the licence's full text (LICENSE) beside the README" ON)
+if(KWIRL_INSTALL_LICENSE)
+  install(FILES LICENSE DESTINATION "${KWIRL_DOC_DIR}" PERMISSIONS ${KWIRL_FILE_PERMISSIONS})
+endif()
 
-# The metainfo names the release of this version.
+# The metainfo names the release of this version, dated as its changelog entry.
 set(KWIRL_METAINFO "${CMAKE_CURRENT_BINARY_DIR}/io.github.kwirl.kwirl.metainfo.xml")
 configure_file(share/metainfo/io.github.kwirl.kwirl.metainfo.xml.in "${KWIRL_METAINFO}" @ONLY)
 install(FILES "${KWIRL_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
@@ -32,9 +38,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The weekly VELTROSIA Crossword of March 20, 1995, as it was played on a PC
 screen of 640x480 pixels in 16 colours: a 13x13 grid with 29 clues
 across and 29 down, solved from the keyboard. Letters and the cursor cell are
-saved when you quit and offered at the next start. The game opens in an SDL2
-window; it also runs headless from a key script, writing screenshots and
-reports, and writes the crossword as an .ipuz or Across Lite .puz file.")
+saved when you quit and offered at the next start. kwirl also opens crossword
+files (Across Lite .puz, .ipuz and .xd) and plays them the same way, from the
+command line or a file manager. The game opens in an SDL2 window; it also runs
+headless from a key script, writing screenshots and reports, and writes the
+crossword as an .ipuz or Across Lite .puz file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
@@ -50,5 +58,24 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "")
+# The program holds a table made from the console font at build time, so
+# the package names the source package and version of the font it was built
+# with (Built-Using), when the font file belongs to an installed package.
+find_program(KWIRL_DPKG_QUERY dpkg-query)
+set(KWIRL_BUILT_USING "")
+if(KWIRL_DPKG_QUERY)
+  execute_process(COMMAND "${KWIRL_DPKG_QUERY}" -S "${KWIRL_FONT_FILE}" OUTPUT_VARIABLE font_owner
+                  ERROR_QUIET RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(status EQUAL 0 AND font_owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
+    execute_process(COMMAND "${KWIRL_DPKG_QUERY}" -W "-f=\${source:Package} (= \${source:Version})"
+                            "${CMAKE_MATCH_1}"
+                    OUTPUT_VARIABLE KWIRL_BUILT_USING ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+# CPack has no variable of its own for Built-Using: the field follows the
+# Source field's line in the control file it writes.
+if(KWIRL_BUILT_USING)
+  set(CPACK_DEBIAN_PACKAGE_SOURCE "kwirl\nBuilt-Using: ${KWIRL_BUILT_USING}")
+endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)

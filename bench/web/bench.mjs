@@ -15,6 +15,10 @@
 //                        and moves taking turns with a floor page that puts
 //                        the same band of rows of a picture and copies it to
 //                        a canvas of the same scale (goal: at most 1.5x)
+//   keys with much kept  40 keys, each until the page has stored its folder,
+//                        with six crossword files of 1 MiB kept in the
+//                        page's storage, beside the same with none kept, in
+//                        turn in the same run (goal: at most 1.2x)
 // Run: make bench-web (or tests/web/run.sh PAGE KWIRL bench/web/bench.mjs [--quick]).
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -213,6 +217,57 @@ addEventListener('keydown', (event) => {
     `ratio ${fixed(median(gameDrawn) / median(floorDrawn), 2)} (${gameDrawn.length} keys)`);
   await floorContext.close();
   await context.close();
+
+  // Keys with much kept: the time of 40 keys that change a letter, each
+  // until its store is done, in a page that keeps six files of 1 MiB (as if
+  // opened earlier) and in one that keeps none, the two in turn.
+  const keysWithStores = async (kept) => {
+    const keeping = await browser.createBrowserContext();
+    try {
+      const tab = await keeping.newPage();
+      await tab.setViewport({ width: 1280, height: 960 });
+      await openGame(tab);
+      if (kept) {
+        await tab.evaluate(() => new Promise((resolve, reject) => {
+          const open = indexedDB.open('/kwirl');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+            const files = transaction.objectStore('FILE_DATA');
+            for (let n = 1; n <= 6; ++n) {
+              files.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(1 << 20).fill(32 + n) },
+                        `/kwirl/puzzle-big${n}.ipuz`);
+            }
+            transaction.oncomplete = () => { open.result.close(); resolve(); };
+          };
+        }));
+        await tab.reload({ waitUntil: 'load' });
+        await openGame(tab, { url: tab.url() });
+      }
+      await typeScript(tab, ' ');
+      await tab.waitForFunction(() => (window.kwirl.stores || 0) >= 1, { polling: 5 });
+      const keys = quick ? 10 : 40;
+      const started = performance.now();
+      for (let i = 0; i < keys; ++i) {
+        const stores = await tab.evaluate(() => window.kwirl.stores || 0);
+        await tab.keyboard.press(i % 2 === 0 ? 'KeyA' : 'KeyB');
+        await tab.waitForFunction((n) => window.kwirl.stores > n, { polling: 1 }, stores);
+      }
+      return performance.now() - started;
+    } finally {
+      await keeping.close();
+    }
+  };
+  const rounds = quick ? 2 : 6;
+  const none = [];
+  const six = [];
+  for (let round = 0; round < rounds; ++round) {
+    none.push(await keysWithStores(false));
+    six.push(await keysWithStores(true));
+  }
+  console.log(`${quick ? 10 : 40} keys, each until stored: six files of 1 MiB kept median ${fixed(median(six))} ms, ` +
+    `none kept median ${fixed(median(none))} ms, ratio ${fixed(median(six) / median(none), 2)} (${rounds} runs each, ` +
+    'goal at most 1.2)');
 } finally {
   await browser.close();
 }

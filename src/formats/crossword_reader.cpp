@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontend/messages.hpp"
+#include "platform/whole_file.hpp"
 
 namespace kwirl {
 
@@ -255,34 +256,26 @@ OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name
 
 OpenedCrossword openCrosswordFile(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        OpenedCrossword out;
-        out.refusal = quotedForMessage(name, 0) + ": it is a folder, not a crossword file";
-        return out;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        OpenedCrossword out;
-        out.refusal = quotedForMessage(name, 0) + ": cannot be read";
-        return out;
-    }
     // No crossword file of 13x13 squares comes near this; a larger file is refused unread.
-    constexpr std::streamsize largestFile = 1 << 20;
-    std::string bytes(static_cast<std::size_t>(largestFile) + 1, '\0');
-    in.read(bytes.data(), largestFile + 1);
-    if (in.bad()) {
-        OpenedCrossword out;
-        out.refusal = quotedForMessage(name, 0) + ": cannot be read";
-        return out;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > static_cast<std::size_t>(largestFile)) {
-        OpenedCrossword out;
+    constexpr std::size_t largestFile = 1 << 20;
+    WholeFile read = readWholeFile(file, largestFile);
+    OpenedCrossword out;
+    switch (read.kind) {
+    case WholeFile::Kind::read: return openCrosswordBytes(read.bytes, name);
+    case WholeFile::Kind::folder:
+        out.refusal = quotedForMessage(name, 0) + ": it is a folder, not a crossword file";
+        break;
+    // Mended (behaviour 73): a pipe or a device given as the file is refused at once, never waited on.
+    case WholeFile::Kind::notAFile:
+        out.refusal = quotedForMessage(name, 0) + ": it is a pipe, a device or a socket, not a crossword file";
+        break;
+    case WholeFile::Kind::tooLarge:
         out.refusal = quotedForMessage(name, 0) + ": it is larger than any crossword file kwirl reads (1 MiB)";
-        return out;
+        break;
+    case WholeFile::Kind::missing:
+    case WholeFile::Kind::unreadable: out.refusal = quotedForMessage(name, 0) + ": cannot be read"; break;
     }
-    return openCrosswordBytes(bytes, name);
+    return out;
 }
 
 }  // namespace kwirl

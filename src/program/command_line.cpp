@@ -261,10 +261,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
-    app.add_option("FILE", result.puzzleFile,
-                   "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
-                   "with --export-ipuz or --export-puz, the crossword to write")
-        ->type_name("");
+    auto* fileOption =
+        app.add_option("FILE", result.puzzleFile,
+                       "A crossword file (.puz, .ipuz or .xd, up to 13x13 squares) to play instead of issue 6; "
+                       "with --export-ipuz or --export-puz, the crossword to write")
+            ->type_name("");
 
     try {
         app.parse(argc, argv);
@@ -290,6 +291,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         nonEmpty(exportOption, ipuzFile, "a file name, or - for standard output");
         nonEmpty(exportPuzOption, puzFile, "a file name, or - for standard output");
         nonEmpty(gameDirOption, gameDir, "a folder");
+        // Mended (behaviour 73): an empty crossword file name is refused, not taken for no file (issue 6).
+        nonEmpty(fileOption, result.puzzleFile, "a crossword file's name");
         if (scaleOption->count() > 0) {
             const auto value = decimalNumber(scale, 1, 16);
             if (!value) throw badValue("--scale", "a whole number from 1 to 16", scale);

@@ -7,8 +7,10 @@
 // "/kwirl/NAME" with a plain name, a regular file readable and writable by
 // its owner, its contents bytes, its timestamp a date. Any other record is
 // skipped and never keeps the others from loading; the next store drops it.
-// store() writes the whole folder in one transaction (the store emptied and
-// filled again), so IndexedDB holds the folder as it stood at one moment.
+// store() writes, in one transaction, the files that changed since the last
+// store and removes those that are gone, so IndexedDB holds the folder as it
+// stood at one moment, and a store costs what changed, not what is kept.
+// What is pending is written at once when the page is hidden or unloaded.
 //
 // Whatever the browser does (no IndexedDB, Web Locks or IndexedDB refused
 // or throwing, a full quota, no answer), the game plays: the folder stays
@@ -36,6 +38,11 @@ var kwirlStorage = (function () {
   let chain = Promise.resolve();  // the stores, one after the other
   let queued = false;        // a store waits in the chain and has not begun
   let dirty = false;         // the folder changed since the last store began
+  // What IndexedDB holds of each file, by path, as the last store left it: the
+  // file's inode, size, mode and time of change, or null when unknown (a file
+  // changed in the millisecond of the store may change again with the same time).
+  let held = new Map();
+  let dropped = [];          // keys of records the load skipped, removed by the next store
 
   function tell() {
     kwirlPage.notice('storage', failure ? notices[failure] : damagedRecords > 0 ? notices.damaged : '');
@@ -143,40 +150,72 @@ var kwirlStorage = (function () {
     return name;
   }
 
-  // The folder's files as records.
-  function snapshot() {
-    const records = [];
+  const stampOf = (stat) => ({ ino: stat.ino, size: stat.size, mode: stat.mode, mtime: stat.mtime.getTime() });
+  const sameStamp = (a, b) => a !== null && a !== undefined && a.ino === b.ino && a.size === b.size &&
+    a.mode === b.mode && a.mtime === b.mtime;
+
+  // What changed in the folder since the last store: the files to put as
+  // records, the keys to remove. From here on IndexedDB is taken to hold them.
+  // Mended (behaviour 76): a store writes only the files that changed, whatever else the folder keeps.
+  function changes() {
+    const now = Date.now();
+    const puts = [];
+    const next = new Map();
     for (const name of FS.readdir(folder)) {
       if (name === '.' || name === '..') continue;
       const path = folder + '/' + name;
       const stat = FS.stat(path);
       if (!FS.isFile(stat.mode)) continue;
-      records.push({ key: path, value: { timestamp: new Date(stat.mtime), mode: stat.mode, contents: FS.readFile(path) } });
+      const stamp = stampOf(stat);
+      if (!sameStamp(held.get(path), stamp))
+        puts.push({ key: path, value: { timestamp: new Date(stat.mtime), mode: stat.mode, contents: FS.readFile(path) } });
+      next.set(path, stamp.mtime >= now ? null : stamp);
     }
-    return records;
+    const removes = dropped.filter((key) => !next.has(key));
+    held.forEach((stamp, path) => { if (!next.has(path)) removes.push(path); });
+    held = next;
+    dropped = [];
+    return { puts, removes };
   }
 
-  function write(records) {
+  // Writes the changes in one transaction, committed at once (so that a page
+  // unloaded right after still has it written).
+  function write(change) {
     return new Promise((resolve, reject) => {
+      if (change.puts.length === 0 && change.removes.length === 0) {
+        resolve();
+        return;
+      }
       const transaction = database.transaction([storeName], 'readwrite');
       const store = transaction.objectStore(storeName);
       transaction.oncomplete = () => resolve();
       transaction.onerror = (event) => { event.preventDefault(); };
       transaction.onabort = () => reject(transaction.error || new Error('the store was aborted'));
-      store.clear();
-      for (const record of records) store.put(record.value, record.key);
+      for (const key of change.removes) store.delete(key);
+      for (const record of change.puts) store.put(record.value, record.key);
+      if (typeof transaction.commit === 'function') transaction.commit();
     });
   }
 
+  // The flag is cleared before the folder is read, so that a change made
+  // while this store runs is stored by the next.
   async function storeOnce() {
     dirty = false;
     try {
-      await withTimeout(write(snapshot()));
+      await withTimeout(write(changes()));
       // The damaged records are gone; the notice stays for this visit.
       window.kwirl.stores = (window.kwirl.stores || 0) + 1;
     } catch (error) {
       giveUp(error);
     }
+  }
+
+  // Writes what changed at once, beside a store that may be under way (the
+  // browser keeps the order of the two transactions).
+  function storeNow() {
+    if (!usable || !dirty) return;
+    dirty = false;
+    withTimeout(write(changes())).catch(giveUp);
   }
 
   return {
@@ -208,19 +247,26 @@ var kwirlStorage = (function () {
         if (name === null) {
           // Mended (behaviour 46): a record the page did not write is skipped, and dropped at the next store.
           damagedRecords += 1;
+          dropped.push(record.key);
           continue;
         }
+        const path = folder + '/' + name;
         try {
-          const path = folder + '/' + name;
           FS.writeFile(path, value.contents);
           FS.chmod(path, 0o644);
           FS.utime(path, value.timestamp.getTime(), value.timestamp.getTime());
+          // The record holds the mode it had; the next store writes the file with the mode it has now.
+          held.set(path, value.mode === 0o100644 ? stampOf(FS.stat(path)) : null);
         } catch (error) {
           damagedRecords += 1;
+          dropped.push(record.key);
         }
       }
       usable = true;
       tell();
+      // Mended (behaviour 75): what is pending is written when the page is hidden or unloaded.
+      window.addEventListener('pagehide', storeNow);
+      document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') storeNow(); });
       return true;
     },
 

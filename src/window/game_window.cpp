@@ -47,6 +47,7 @@ GameWindow::GameWindow(const WindowOptions& options)
     chooseFramebuffer();
     // Added (behaviour 65): the window opens as the player left it, or as large as the desktop allows.
     stateFile_ = windowStateFile(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (stateFile_) clearWindowStateTemporaries(*stateFile_);
     const std::optional<RememberedWindow> remembered = stateFile_ ? readWindowState(*stateFile_) : std::nullopt;
     const PlacementRequest request{options.scale, options.fullscreen, options.resetWindow, options.pixelPerfect};
     const std::vector<DisplayArea> displays = desktopDisplays();

@@ -1,15 +1,19 @@
 #include "window/window_state.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+
+#include "platform/whole_file.hpp"
 
 namespace fs = std::filesystem;
 
@@ -157,16 +161,11 @@ std::optional<RememberedWindow> parseWindowState(std::string_view text) {
 }
 
 std::optional<RememberedWindow> readWindowState(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Mended (behaviour 73): a pipe or a device there is never waited on; the window opens as with no state.
     // The file is a few lines; more than this is not one of ours.
-    constexpr std::size_t largestFile = 4096;
-    std::string text(largestFile + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > largestFile) return std::nullopt;
-    return parseWindowState(text);
+    const WholeFile read = readWholeFile(file, 4096);
+    if (read.kind != WholeFile::Kind::read) return std::nullopt;
+    return parseWindowState(read.bytes);
 }
 
 bool writeWindowState(const fs::path& file, const RememberedWindow& window) {
@@ -175,6 +174,8 @@ bool writeWindowState(const fs::path& file, const RememberedWindow& window) {
     std::string temporary = (folder / (file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
+    // Locked while it is written, so that a start clearing the temporaries of killed writes leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // The whole file on the disk before its name takes it: the name holds the old text or the new.
     const bool written = writeAll(fd, formatWindowState(window)) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
@@ -188,6 +189,28 @@ bool writeWindowState(const fs::path& file, const RememberedWindow& window) {
         ::close(directory);
     }
     return true;
+}
+
+void clearWindowStateTemporaries(const fs::path& file) {
+    const std::string stem = file.filename().string() + ".";
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        // Mended (behaviour 74): the temporary file of a write that was killed is removed at the next start.
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::close(folder);
 }
 
 Area defaultWindow(const Area& usable, const WindowFrame& frame, bool wholeOnly) {

@@ -66,8 +66,14 @@ std::optional<RememberedWindow> readWindowState(const std::filesystem::path& fil
 // Writes the file atomically (a temporary file beside it, flushed to disk,
 // renamed over it), making its folder and any missing folder above it,
 // readable by the player only. Gives false when any of that failed; the
-// old file is then as it was.
+// old file is then as it was. The temporary file (the name and "." and six
+// letters or digits) is locked (flock) while it is written.
+//
+// clearWindowStateTemporaries removes the temporary files a write that was
+// killed left beside `file`: regular files of that pattern that no write
+// holds locked.
 bool writeWindowState(const std::filesystem::path& file, const RememberedWindow& window);
+void clearWindowStateTemporaries(const std::filesystem::path& file);
 
 // What the command line asks of the window's place.
 struct PlacementRequest {

@@ -1,6 +1,8 @@
 // `kwirl FILE`: a crossword file played headless, its progress kept under a
 // name that follows from its content, converted by the exports, and refused
 // in one line.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -194,9 +196,57 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
             EXPECT_EQ(run.out, "");
         }
     }
+    // A pipe (without a writer, so that a read would wait for ever), a device
+    // and an empty name: refused at once, in every mode (`timeout` ends a wait).
+    ASSERT_EQ(::mkfifo((dir / "pipe.xd").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> specials[] = {
+        {"pipe.xd", "kwirl: \"pipe.xd\": it is a pipe, a device or a socket, not a crossword file\n"},
+        {"/dev/zero", "kwirl: \"/dev/zero\": it is a pipe, a device or a socket, not a crossword file\n"},
+        {"''", "kwirl: FILE needs a crossword file's name, got \"\"\n"},
+    };
+    for (const auto& [file, line] : specials)
+        for (const std::string& mode :
+             {std::string("--headless --keys ' '"), std::string("--export-ipuz -"), std::string("")}) {
+            const Command run =
+                runCommand("cd " + shellQuoted(dir.path()) + " && DISPLAY= WAYLAND_DISPLAY= timeout 5 " +
+                               shellQuoted(KWIRL_BINARY) + " " + file + " " + mode,
+                           dir.path());
+            EXPECT_EQ(run.status, 2) << file << " " << mode;
+            EXPECT_EQ(run.err, line) << file << " " << mode;
+            EXPECT_EQ(run.out, "") << file << " " << mode;
+        }
     const Command missing = kwirl(dir, "nowhere.puz --headless --keys ' '");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kwirl: \"nowhere.puz\": cannot be read\n");
+    EXPECT_TRUE(saves(dir.path()).empty());
+}
+
+TEST(OpenFileTest, DeeplyNestedIpuzIsRefusedInOneLineEverywhere) {
+    TempDir dir;
+    // The deep value where a refusal would quote it (the kind), and where nothing looks at it.
+    const std::pair<const char*, const char*> places[] = {
+        {"kind", R"({"kind": )"}, {"extension", R"({"kind": ["http://ipuz.org/crossword#1"], "x": )"}};
+    for (const int depth : {50000, 100000})
+        for (const auto& [place, before] : places) {
+            const std::string name = "deep-" + std::to_string(depth) + "-in-the-" + place + ".ipuz";
+            // About 100 KB and 200 KB: within the size of any crossword file kwirl reads.
+            test::writeFile(dir / name, before + std::string(static_cast<std::size_t>(depth), '[') +
+                                            std::string(static_cast<std::size_t>(depth), ']') + "}");
+            for (const std::string& mode : {std::string("--headless --keys ' '"), std::string("--export-ipuz -"),
+                                            std::string("--export-puz -"), std::string("")}) {
+                const Command run =
+                    runCommand("cd " + shellQuoted(dir.path()) + " && DISPLAY= WAYLAND_DISPLAY= timeout 10 " +
+                                   shellQuoted(KWIRL_BINARY) + " " + name + " " + mode,
+                               dir.path());
+                EXPECT_EQ(run.status, 2) << name << " " << mode;
+                EXPECT_EQ(run.err,
+                          "kwirl: \"" + name +
+                              "\": it is not an .ipuz file kwirl reads (its JSON is nested more than 64 levels "
+                              "deep)\n")
+                    << name << " " << mode;
+                EXPECT_EQ(run.out, "") << name << " " << mode;
+            }
+        }
     EXPECT_TRUE(saves(dir.path()).empty());
 }
 

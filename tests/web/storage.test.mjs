@@ -271,6 +271,106 @@ describe('a reload, a closed tab or a lost browser loses nothing', () => {
   });
 });
 
+// Put in before the page's own script: every record put or removed in the
+// page's IndexedDB is noted in window.written, as [what, key, bytes].
+function noteWrites() {
+  window.written = [];
+  for (const what of ['put', 'add', 'delete', 'clear']) {
+    const original = IDBObjectStore.prototype[what];
+    IDBObjectStore.prototype[what] = function noted(...args) {
+      const putting = what === 'put' || what === 'add';
+      const contents = putting && args[0] && args[0].contents;
+      window.written.push([what, putting ? args[1] : args[0], contents ? contents.length : 0]);
+      return original.apply(this, args);
+    };
+  }
+}
+
+// Waits until the page's IndexedDB holds `bytes` as the record of `key`.
+async function recordHolds(page, key, bytes) {
+  await page.waitForFunction((name, want) => new Promise((resolve) => {
+    const open = indexedDB.open('/kwirl');
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(name);
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(Boolean(get.result) && JSON.stringify(Array.from(get.result.contents)) === JSON.stringify(want));
+      };
+    };
+  }), { timeout: 10000, polling: 20 }, key, bytes);
+}
+
+// Six crossword files of 1 MiB kept in the page's storage, as if opened
+// earlier; the page is reloaded with them and has stored once.
+const bigCrosswords = [1, 2, 3, 4, 5, 6].map((n) => `/kwirl/puzzle-big${n}.ipuz`);
+async function keepBigCrosswords(page) {
+  await storedRecords(page, () => [1, 2, 3, 4, 5, 6].map((n) => [`/kwirl/puzzle-big${n}.ipuz`,
+    { timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(1 << 20).fill(32 + n) }]));
+  await page.reload({ waitUntil: 'load' });
+  await waitForTitle(page);
+  await storesDone(page);
+}
+
+describe('what a store of the page writes', () => {
+  test('with six crosswords of 1 MiB kept, a key stores its session alone, and what is kept stays', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await page.evaluateOnNewDocument(noteWrites);
+      await openGame(page);
+      await keepBigCrosswords(page);
+      await typeScript(page, ' ');
+      await page.evaluate(() => { window.written = []; });
+      const typed = ' ab{Right}c{Down}';
+      await typeScript(page, typed.slice(1));
+      await recordHolds(page, '/kwirl/kwirl6.session', progressBytes(questionAfter(`${typed}{Esc}y`)));
+      const written = await page.evaluate(() => window.written);
+      assert.ok(written.length > 0);
+      for (const [what, key, bytes] of written) {
+        assert.equal(`${what} ${key}`, 'put /kwirl/kwirl6.session');
+        assert.ok(bytes < 200, `${bytes} bytes`);
+      }
+      // The crosswords are still kept, and the session is offered after a reload.
+      await page.reload({ waitUntil: 'load' });
+      await waitForTitle(page);
+      const keys = (await storedRecords(page)).keys;
+      for (const key of bigCrosswords) assert.ok(keys.includes(key), `${key} in ${keys.join(' ')}`);
+      await typeScript(page, ' ');
+      await assertScreenIs(page, ' ', questionAfter(`${typed}{Esc}y`), 'the question after a reload');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the last keys before a reload or a closed tab are kept, 5 ms after the key, with a store under way', async () => {
+    for (const ending of ['reload', 'close']) {
+      const { context, page } = await freshPage();
+      try {
+        await openGame(page);
+        // Large files kept make a store that writes them all take long.
+        await keepBigCrosswords(page);
+        await typeScript(page, ' ab');
+        // Three keys at once: the first key's store is under way when the others come.
+        for (const code of ['KeyC', 'ArrowRight', 'KeyD']) await page.keyboard.press(code);
+        await new Promise((resolve) => { setTimeout(resolve, 5); });
+        let again = page;
+        if (ending === 'reload') {
+          await page.reload({ waitUntil: 'load' });
+        } else {
+          await page.close();
+          again = await context.newPage();
+          await again.setViewport({ width: 1024, height: 800 });
+          await again.goto(pageUrl, { waitUntil: 'load' });
+        }
+        await waitForTitle(again);
+        await typeScript(again, ' ');
+        await assertScreenIs(again, ' ', questionAfter(' abc{Right}d{Esc}y'), `the question after the ${ending}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});
+
 describe('records in the page\'s storage that the page did not write', () => {
   // Each maker runs in the page and gives [key, value] records; a good save
   // (from `saved`) stands beside them.

@@ -1,5 +1,9 @@
 // Where the window opens, and the file that keeps how the player left it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -279,6 +283,60 @@ TEST(WindowStateFile, MissingDamagedOrTooLargeIsNothing) {
     EXPECT_EQ(readWindowState(dir / "damaged"), std::nullopt);
     writeFile(dir / "long", sampleText + std::string(5000, '\n'));
     EXPECT_EQ(readWindowState(dir / "long"), std::nullopt);
+}
+
+// Whether readWindowState(file) gives nothing within two seconds, asked in a
+// child process that is killed if it waits longer.
+bool givesNothingAtOnce(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) _exit(readWindowState(file) ? 1 : 0);
+    for (int tenth = 0; tenth < 20; ++tenth) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(100000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+TEST(WindowStateFile, APipeOrADeviceIsNothingAndNeverWaitedOn) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(givesNothingAtOnce(dir / "pipe")) << "a pipe without a writer";
+    EXPECT_TRUE(givesNothingAtOnce("/dev/zero")) << "a device";
+    // A pipe holding a whole state is not read either.
+    const int writer = ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, sampleText.data(), sampleText.size()), static_cast<ssize_t>(sampleText.size()));
+    EXPECT_TRUE(givesNothingAtOnce(dir / "pipe")) << "a pipe with a state in it";
+    ::close(writer);
+}
+
+TEST(WindowStateFile, TemporariesOfKilledWritesAreClearedAtTheStart) {
+    TempDir dir;
+    const fs::path file = dir / "window";
+    ASSERT_TRUE(writeWindowState(file, sample));
+    // Left by killed writes: gone.
+    for (const char* left : {"window.Ab12Cd", "window.zzzzzz", "window.000000"}) writeFile(dir / left, "kwirl wi");
+    // A write going on now (its temporary locked), and names that are no temporary of the file's: kept.
+    writeFile(dir / "window.InUse1", "kwirl");
+    const int inUse = ::open((dir / "window.InUse1").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(inUse, LOCK_EX | LOCK_NB), 0);
+    for (const char* other : {"window.txt", "window.abcdefg", "window.ab-cd1", "other.Ab12Cd", ".window.Ab12Cd"})
+        writeFile(dir / other, "x");
+    fs::create_directory(dir / "window.Folder");
+    fs::create_symlink("window", dir / "window.Linked");
+    clearWindowStateTemporaries(file);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".window.Ab12Cd", "other.Ab12Cd", "window", "window.Folder", "window.InUse1",
+                                        "window.Linked", "window.ab-cd1", "window.abcdefg", "window.txt"}));
+    EXPECT_EQ(readWindowState(file), sample);
+    ::close(inUse);
+    clearWindowStateTemporaries(file);
+    EXPECT_FALSE(fs::exists(dir / "window.InUse1"));
+    // A folder that is not there is nothing to clear.
+    clearWindowStateTemporaries(dir / "missing" / "window");
 }
 
 TEST(WindowStateFile, AFolderThatCannotBeWrittenGivesFalseAndLeavesTheOldFile) {
