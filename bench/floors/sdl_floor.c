@@ -31,7 +31,7 @@ static double now_ms(void) {
     return (double)now.tv_sec * 1e3 + (double)now.tv_nsec / 1e6;
 }
 
-static SDL_Window* open_window(int width, int height) {
+static SDL_Window* open_window(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -50,14 +50,14 @@ static SDL_Window* open_window(int width, int height) {
         width = 640 * scale;
         height = 480 * scale;
     }
-    SDL_Window* window = SDL_CreateWindow("sdl_floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE);
     if (window == NULL) fprintf(stderr, "sdl_floor: %s\n", SDL_GetError());
     return window;
 }
 
 static int frame(int width, int height) {
-    SDL_Window* window = open_window(width, height);
+    SDL_Window* window = open_window("sdl_floor one frame", width, height);
     if (window == NULL) return 1;
     SDL_PumpEvents();
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -154,7 +154,7 @@ static void show_band(int top, int bottom) {
 }
 
 static int band(int width, int height) {
-    shown.window = open_window(width, height);
+    shown.window = open_window("sdl_floor", width, height);
     if (shown.window == NULL) return 1;
     SDL_PumpEvents();
     shown.surface = SDL_GetWindowSurface(shown.window);
