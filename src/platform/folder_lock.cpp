@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "platform/files.hpp"
 #include "platform/quoted_text.hpp"
@@ -39,17 +40,21 @@ struct Descriptor {
 };
 
 // The progress file whose temporary file a name may be: kwirl6.sav, or an
-// opened crossword's "kwirl-" and 16 hexadecimal digits ".sav".
+// opened crossword's "kwirl-" and its key's 32 hexadecimal digits (16 in the
+// names of the earlier program) ".sav".
 std::string progressFileOfTemporary(std::string_view name) {
     const std::string builtIn(FolderLock::progressFile);
     if (name.substr(0, builtIn.size() + 2) == "." + builtIn + ".") return builtIn;
     constexpr std::string_view prefix = ".kwirl-";
-    constexpr std::size_t hexDigits = 16;
-    if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + hexDigits + 5) return {};
-    const std::string_view digits = name.substr(prefix.size(), hexDigits);
-    if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return {};
-    if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") return {};
-    return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+    if (name.substr(0, prefix.size()) != prefix) return {};
+    for (const std::size_t hexDigits : {std::size_t{32}, std::size_t{16}}) {
+        if (name.size() < prefix.size() + hexDigits + 5) continue;
+        const std::string_view digits = name.substr(prefix.size(), hexDigits);
+        if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
+        if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") continue;
+        return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+    }
+    return {};
 }
 
 // Whether a name is that of a save's temporary file: of a progress file,
@@ -106,6 +111,15 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
             // A lock file that may not be written still carries a lock.
             lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
             if (lock.fd < 0 && errno == ENOENT) return FolderLock(dir.release(), -1);  // nobody may write here
+            if (lock.fd < 0 && (errno == EACCES || errno == EPERM)) {
+                // Mended (behaviour 91): a lock file the player may not even read (another user's, left by a run
+                // that was killed) cannot carry a lock: the game plays without one, as where nobody may write, and
+                // says so.
+                FolderLock unlocked(dir.release(), -1);
+                unlocked.notice_ = lockPath + " cannot be opened (" + std::strerror(errno) +
+                                   "): the game plays without the folder's lock";
+                return unlocked;
+            }
         }
         if (lock.fd < 0) {
             whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
@@ -148,7 +162,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
     return std::nullopt;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : folder_(other.folder_), fd_(other.fd_) {
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : folder_(other.folder_), fd_(other.fd_), notice_(std::move(other.notice_)) {
     other.folder_ = -1;
     other.fd_ = -1;
 }
@@ -158,6 +173,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
         release();
         folder_ = other.folder_;
         fd_ = other.fd_;
+        notice_ = std::move(other.notice_);
         other.folder_ = -1;
         other.fd_ = -1;
     }
