@@ -65,8 +65,6 @@ private:
     void narrate();
     void draw(RowBand band);
 
-    int keysTaken_ = 0;
-    bool ended_ = false;
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;
