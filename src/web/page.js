@@ -206,6 +206,11 @@ var kwirlPage = (function () {
   window.addEventListener('load', () => { window.focus(); canvas.focus({ preventScroll: true }); });
   canvas.focus({ preventScroll: true });
 
+  // The aids' clock stands still while the page has no focus or is hidden.
+  window.addEventListener('blur', () => push({ type: 'focus', on: false }));
+  window.addEventListener('focus', () => push({ type: 'focus', on: true }));
+  document.addEventListener('visibilitychange', () => push({ type: 'focus', on: !document.hidden }));
+
   // --- Where the canvases stand: in device pixels, as the game placed them ---
   const views = [];
   function placeViews() {
@@ -241,6 +246,8 @@ var kwirlPage = (function () {
           status.stageTaken = { width: event.width, height: event.height };
           break;
         case 'open': kwirlOpen.deliver(event); break;
+        case 'aids': Module._kwirl_aids(); break;
+        case 'focus': Module._kwirl_focus(event.on ? 1 : 0); break;
         }
       }
     },
