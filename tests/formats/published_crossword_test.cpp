@@ -396,3 +396,52 @@ TEST(PublishedCrossword, RefusesARebusTableOfAnotherForm) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// The styles of a 2x2 .ipuz's squares, as read: marks, and what is said to be left out.
+TEST(PublishedCrossword, ReadsIpuzStylesOfEveryForm) {
+    const auto styled = [](const std::string& a, const std::string& b, const std::string& c) {
+        return R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "styles": {"ring": {"shapebg": "circle"}}, "puzzle": [[{"cell": 1, "style": )" +
+               a + R"(}, {"cell": 2, "style": )" + b + R"(}], [{"cell": 3, "style": )" + c +
+               R"(}, 0]], "solution": [["A", "B"], ["C", "D"]], "clues": {}})";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::uint8_t> marks;
+        std::vector<std::string> ignored;
+    };
+    const std::vector<Case> cases = {
+        {"circle, highlight, colour",
+         styled(R"({"shapebg": "circle"})", R"({"highlight": true})", R"({"color": "C0C0C0"})"),
+         {markCircle, markShade, markShade, 0},
+         {}},
+        {"white is no shading, a named style",
+         styled(R"({"color": "FFFFFF"})", R"("ring")", R"({})"),
+         {0, markCircle, 0, 0},
+         {}},
+        // Top and left bars are the bars below and right of the squares above and left.
+        {"bars on each side",
+         styled(R"({"barred": "R"})", R"({"barred": "BL"})", R"({"barred": "T"})"),
+         {barRight | barBelow, barBelow, 0, 0},
+         {}},
+        {"what else a style draws",
+         styled(R"({"shapebg": "circle", "colortext": "FF0000"})", R"({"divided": "/"})", R"({"shapebg": "square"})"),
+         {markCircle, 0, 0, 0},
+         {"its other marks of squares"}},
+    };
+    for (const Case& c : cases) {
+        const FileReading read = readIpuz(c.bytes);
+        ASSERT_TRUE(read.file) << c.what << ": " << read.refusal;
+        std::vector<std::uint8_t> marks = read.file->marks;
+        if (marks.empty()) marks.assign(4, 0);
+        EXPECT_EQ(marks, c.marks) << c.what;
+        EXPECT_EQ(read.ignored, c.ignored) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kwirl

@@ -3,6 +3,8 @@
 // in one line.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -185,8 +187,9 @@ TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
 
 TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     TempDir dir;
-    for (const char* file : {"big15.puz", "scrambled.puz", "random.bin"}) {
+    for (const char* file : {"big26.puz", "no-key.puz", "random.bin"}) {
         const fs::path path = fixtures / "refused" / file;
+        ASSERT_TRUE(fs::is_regular_file(path)) << path;
         for (const std::string& mode :
              {std::string("--headless --keys ' '"), std::string("--export-puz -"), std::string("")}) {
             const Command run = kwirl(dir, shellQuoted(path) + " " + mode);
@@ -215,9 +218,23 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
             EXPECT_EQ(run.err, line) << file << " " << mode;
             EXPECT_EQ(run.out, "") << file << " " << mode;
         }
-    const Command missing = kwirl(dir, "nowhere.puz --headless --keys ' '");
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "kwirl: \"nowhere.puz\": cannot be read\n");
+    // A file that is not there, or that the system will not give, says why.
+    test::writeFile(dir / "a-file", "x");
+    test::writeFile(dir / "locked.puz", "x");
+    fs::permissions(dir / "locked.puz", fs::perms::none);
+    std::vector<std::pair<std::string, std::string>> unread = {
+        {"nowhere.puz", "No such file or directory"},
+        {"no-folder/x.ipuz", "No such file or directory"},
+        {"a-file/x.puz", "Not a directory"},
+    };
+    // (The superuser reads any file.)
+    if (::geteuid() != 0) unread.emplace_back("locked.puz", "Permission denied");
+    for (const auto& [file, why] : unread)
+        for (const std::string& mode : {std::string("--headless --keys ' '"), std::string("--export-puz -")}) {
+            const Command missing = kwirl(dir, file + " " + mode);
+            EXPECT_EQ(missing.status, 2) << file;
+            EXPECT_EQ(missing.err, "kwirl: \"" + file + "\": " + why + "\n") << mode;
+        }
     EXPECT_TRUE(saves(dir.path()).empty());
 }
 
