@@ -248,6 +248,7 @@ var kwirlPage = (function () {
         case 'open': kwirlOpen.deliver(event); break;
         case 'aids': Module._kwirl_aids(); break;
         case 'focus': Module._kwirl_focus(event.on ? 1 : 0); break;
+        case 'shelf': case 'choose': case 'remove': kwirlShelf.deliver(event); break;
         }
       }
     },
