@@ -44,7 +44,8 @@ var kwirlPage = (function () {
   let wake = null;
 
   function push(event) {
-    if (event.type !== 'resize') {
+    // A resize, or the page's focus coming and going, is no input of the player's.
+    if (event.type !== 'resize' && event.type !== 'focus') {
       status.inputs += 1;
       dismissMessages();
     }

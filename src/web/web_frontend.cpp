@@ -110,7 +110,6 @@ void keepAidsChoice(bool on) {
 }
 
 void WebFrontend::switchAids() {
-    ++keysTaken_;
     if (game_.keyLoopRunning()) {
         keyboard_.pressNamed(NamedKey::f3);
         return;
