@@ -195,6 +195,12 @@ std::optional<json> playReplay(const std::string& name) {
         got["files"][file] = fs::is_regular_file(path) ? hexBytes(test::readFile(path)) : "not a regular file";
     }
     got["report"] = json::parse(reportText);
+    // A crossword file's path is kept from the replays' folder on, wherever the tree lies.
+    if (got["report"].contains("puzzleFile") && got["report"]["puzzleFile"].is_string()) {
+        std::string path = got["report"]["puzzleFile"];
+        const std::string prefix = source.string() + "/";
+        if (path.starts_with(prefix)) got["report"]["puzzleFile"] = path.substr(prefix.size());
+    }
 
     if (picturesDirectory) {
         const fs::path keep = *picturesDirectory / name;
