@@ -274,6 +274,10 @@ describe('opening a crossword file on the page', () => {
       await chooseFile(page, join(fixtures, 'refused', 'big26.puz'));
       assert.equal(await noticeText(page),
                    '"big26.puz": kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726');
+      // The page has no XML parser: a .jpz is refused in words.
+      await chooseFile(page, join(fixtures, 'marks15.jpz'));
+      assert.equal(await noticeText(page), '"marks15.jpz": it is a Crossword Compiler .jpz file, which the web page ' +
+                   'does not read; kwirl on a computer plays it');
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
     } finally {
