@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +95,36 @@ TEST(OpenFileTest, ProgressFileNameIsWrittenOut) {
 // Pairs of crosswords whose earlier 64-bit key was the same
 // (fixtures/collision/make_collision.py made them).
 const std::pair<const char*, const char*> collidingPairs[] = {{"twin-a.xd", "twin-b.xd"}};
+
+TEST(OpenFileTest, TheTakeoverNeverReplacesAFileOnEveryFileSystem) {
+    // A file system without the rename that never replaces (strace makes
+    // renameat2 fail with EINVAL), and one without hard links either (linkat:
+    // EMLINK, as in the web page's memory folder): the takeover still happens,
+    // and still never replaces a file under the new name.
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const std::string former = "kwirl-2972b174c8284ad6.sav";
+    const std::string own = "kwirl-1e04a728eebcf496cc62947de095437c.sav";
+    const std::string game = "Q" + std::string(22, '\xFF') + "\r\n 2 \r\n";
+    const std::string other = "Z" + std::string(22, '\xFF') + "\r\n 3 \r\n";
+    for (const std::string& faults : {std::string("-e inject=renameat2:error=EINVAL"),
+                                      std::string("-e inject=renameat2:error=EINVAL -e inject=linkat:error=EMLINK")})
+        for (const bool taken : {false, true}) {
+            TempDir dir;
+            test::writeFile(dir / former, game);
+            if (taken) test::writeFile(dir / own, other);
+            const Command run = runCommand(
+                "cd " + shellQuoted(dir.path()) +
+                    " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null " +
+                    faults + " " + shellQuoted(KWIRL_BINARY) + " " + shellQuoted(fixtures / "mini5.xd") +
+                    " --headless --keys ' C' --report -",
+                dir.path());
+            ASSERT_EQ(run.status, 0) << faults << ": " << run.err;
+            const auto report = nlohmann::json::parse(run.out);
+            EXPECT_EQ(std::string(report["cellLetters"]).substr(0, 1), taken ? "Z" : "Q") << faults;
+            EXPECT_EQ(test::readFile(dir / own), taken ? other : game) << faults;
+            EXPECT_EQ(fs::exists(dir / former), taken) << faults;
+        }
+}
 
 TEST(OpenFileTest, CrosswordsWhoseFormerKeysCollideKeepSeparateGames) {
     for (const auto& [first, second] : collidingPairs) {
