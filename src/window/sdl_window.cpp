@@ -35,7 +35,7 @@ constexpr const char* refusalTitle = "kwirl - cannot open the crossword";
 // The folder's lock while a game runs, for the ends that come from outside.
 FolderLock* heldLock = nullptr;
 
-// Added (behaviour 100): a terminal closed (SIGHUP), a shutdown or kill
+// Added (behaviour 105): a terminal closed (SIGHUP), a shutdown or kill
 // (SIGTERM) or Ctrl+C (SIGINT) ends the game at once, also while a message
 // box is up: the session file already holds the letters and the cursor cell
 // of the last key, so nothing is asked; the lock file goes, and the signal
@@ -114,7 +114,7 @@ int runWindow(const WindowOptions& options) {
     if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
-    // Added (behaviour 100): the game in play is kept after each key, as the page keeps it.
+    // Added (behaviour 105): the game in play is kept after each key, as the page keeps it.
     SessionFile session(directory.string(), game.tables().cellCount);
     platform.keepSessionWith(session);
     heldLock = &*lock;
