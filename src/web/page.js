@@ -173,7 +173,7 @@ var kwirlPage = (function () {
              repeat: false, locks: -1 });
     });
   }
-  // Added (behaviour 106): upright on a touch screen the page has letter keys
+  // Added (behaviour 108): upright on a touch screen the page has letter keys
   // of its own, in the rows of a phone's keyboard above the touch row, so
   // that the system's keyboard need not come up to play.
   const letterRows = document.getElementById('letters');

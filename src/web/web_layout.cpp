@@ -48,7 +48,7 @@ std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, i
             std::min(stageHeight * 3 / 4, (stageWidth * screenHeight + boardPartWidth / 2) / boardPartWidth);
         View top = fittedView(0, 0, boardPartWidth, screenHeight, 0, 0, stageWidth, topHeight);
         top.fit.y = 0;  // the halves meet
-        // Added (behaviour 105): upright on a phone, where the halves stacked
+        // Added (behaviour 107): upright on a phone, where the halves stacked
         // would leave a square under 26 CSS pixels, one part fills the stage:
         // the board and the clue panels, or the side panel while it asks or
         // shows what must be read (the two questions, the solution).
