@@ -55,7 +55,9 @@ Square logoSquare(const Screen& screen) {
 struct LetterSquare {
     int side = 0;
     std::vector<bool> red;  // side * side, row by row
+    // Outside the square (where an icon pixel's edge reaches past it) is black.
     bool at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= side || y >= side) return false;
         return red[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
     }
 };
