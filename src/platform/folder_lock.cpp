@@ -39,32 +39,40 @@ struct Descriptor {
     }
 };
 
-// The progress file whose temporary file a name may be: kwirl6.sav, or an
-// opened crossword's "kwirl-" and its key's 32 hexadecimal digits (16 in the
-// names of the earlier program) ".sav".
-std::string progressFileOfTemporary(std::string_view name) {
-    const std::string builtIn(FolderLock::progressFile);
-    if (name.substr(0, builtIn.size() + 2) == "." + builtIn + ".") return builtIn;
+// The progress file or session file whose temporary file a name may be:
+// kwirl6.sav or kwirl6.session, or an opened crossword's "kwirl-" and its
+// key's 32 hexadecimal digits (16 in the names of the earlier program) and
+// ".sav" or ".session".
+std::string keptFileOfTemporary(std::string_view name) {
+    const std::string_view progress = FolderLock::progressFile;
+    const std::string_view stem = progress.substr(0, progress.size() - 4);  // kwirl6, without ".sav"
+    for (const std::string_view ending : {std::string_view(".sav"), std::string_view(".session")}) {
+        const std::string builtIn = std::string(stem) + std::string(ending);
+        if (name.substr(0, builtIn.size() + 2) == "." + builtIn + ".") return builtIn;
+    }
     constexpr std::string_view prefix = ".kwirl-";
     if (name.substr(0, prefix.size()) != prefix) return {};
     for (const std::size_t hexDigits : {std::size_t{32}, std::size_t{16}}) {
         if (name.size() < prefix.size() + hexDigits + 5) continue;
         const std::string_view digits = name.substr(prefix.size(), hexDigits);
         if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
-        if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") continue;
-        return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+        for (const std::string_view ending : {std::string_view(".sav."), std::string_view(".session.")})
+            if (name.substr(prefix.size() + hexDigits, ending.size()) == ending)
+                return std::string(name.substr(1, prefix.size() - 1 + hexDigits + ending.size() - 1));
     }
     return {};
 }
 
 // Whether a name is that of a save's temporary file: of a progress file,
-// or of the numbered file beside it that a save takes when the progress file
-// could not be read (".kwirl6.sav.1.XXXXXX").
+// of the numbered file beside it that a save takes when the progress file
+// could not be read (".kwirl6.sav.1.XXXXXX"), or of a session file
+// (".kwirl6.session.XXXXXX").
 bool isSavesTemporary(std::string_view name) {
-    const std::string progress = progressFileOfTemporary(name);
-    if (progress.empty()) return false;
-    if (FileService::isTemporaryName(progress, name)) return true;
-    const std::string_view prefix = std::string_view(name).substr(0, progress.size() + 2);
+    const std::string kept = keptFileOfTemporary(name);
+    if (kept.empty()) return false;
+    if (FileService::isTemporaryName(kept, name)) return true;
+    if (kept.size() < 4 || kept.compare(kept.size() - 4, 4, ".sav") != 0) return false;
+    const std::string_view prefix = std::string_view(name).substr(0, kept.size() + 2);
     const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
     if (digits == prefix.size() || digits == std::string_view::npos || name[prefix.size()] == '0') return false;
     return FileService::isTemporaryName(std::string(name.substr(1, digits - 1)), name);

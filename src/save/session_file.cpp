@@ -1,12 +1,15 @@
 #include "save/session_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.hpp"
 #include "save/progress_format.hpp"
 
 namespace kwirl {
@@ -46,14 +49,42 @@ void SessionFile::takeOver(std::string_view formerProgressFile, std::string_view
     if (std::rename(former.c_str(), own.c_str()) == 0) changed();
 }
 
+namespace {
+
+// Writes all of `bytes` to `fd`, through interruptions and short writes.
+bool writeWhole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
 void SessionFile::keep(std::string_view progress) {
     if (kept_ == progress || path_.empty()) return;
-    std::FILE* out = std::fopen(path_.c_str(), "wb");
-    if (out == nullptr) return;
-    const bool whole = std::fwrite(progress.data(), 1, progress.size(), out) == progress.size();
-    if (std::fclose(out) != 0 || !whole) {
-        ::unlink(path_.c_str());
+    // Mended (behaviour 109): the session goes to a temporary file beside it, flushed and renamed over it once whole.
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = path_.substr(0, slash);
+    std::string temporary = folder + "/" + FileService::temporaryTemplate(std::string_view(path_).substr(slash + 1));
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool whole = ::fchmod(fd, 0666 & ~mask) == 0 && writeWhole(fd, progress) && ::fsync(fd) == 0;
+    whole = ::close(fd) == 0 && whole;
+    if (!whole || std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         return;
+    }
+    // The new name reaches the disk with the folder (a folder that cannot be flushed keeps the session all the same).
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
     kept_ = std::string(progress);
     changed();

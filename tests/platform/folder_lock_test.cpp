@@ -89,12 +89,19 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     writeFile(dir / "kwirl-0123456789abcdef0123456789abcdef.sav", "progress");
     writeFile(dir / ".kwirl-0123456789abcdef0123456789abcdef.sav.AbC123", "half");
     writeFile(dir / ".kwirl-0123456789abcdef0123456789abcdef.sav.12.AbC123", "half");
+    // Session files and the temporary files of their writes, of the issue and of opened crosswords.
+    writeFile(dir / "kwirl6.session", "session");
+    writeFile(dir / ".kwirl6.session.AbC123", "half");
+    writeFile(dir / ".kwirl-0123456789abcdef.session.AbC123", "half");
+    writeFile(dir / ".kwirl-0123456789abcdef0123456789abcdef.session.zz9ZZ0", "half");
     // Names of other patterns, a link, a folder, a temporary file one folder down.
     for (const char* name :
          {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123", ".kwirl6.sav.x.AbC123",
           ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12", ".kwirl-0123456789abcde.sav.AbC123",
           ".kwirl-0123456789ABCDEF.sav.AbC123", ".kwirl-0123456789abcdefg.sav.AbC123",
-          ".kwirl-0123456789abcdef0123456789abcde.sav.AbC123", ".kwirl-0123456789abcdef0123456789abcdeF.sav.AbC123"})
+          ".kwirl-0123456789abcdef0123456789abcde.sav.AbC123", ".kwirl-0123456789abcdef0123456789abcdeF.sav.AbC123",
+          ".kwirl6.session.AbC12", ".kwirl6.session.1.AbC123", ".kwirl6.sessions.AbC123",
+          ".kwirl-0123456789abcdeF.session.AbC123", ".kwirl-0123456789abcdef.session.1.AbC123"})
         writeFile(dir / name, "other");
     fs::create_symlink(elsewhere / "precious.txt", dir / ".kwirl6.sav.Link01");
     fs::create_directory(dir / ".kwirl6.sav.Dir001");
@@ -128,7 +135,13 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
                                         ".kwirl-0123456789abcdef0123456789abcdeF.sav.AbC123",
                                         ".kwirl-0123456789abcde.sav.AbC123",
                                         ".kwirl-0123456789ABCDEF.sav.AbC123",
-                                        ".kwirl-0123456789abcdefg.sav.AbC123"};
+                                        ".kwirl-0123456789abcdefg.sav.AbC123",
+                                        "kwirl6.session",
+                                        ".kwirl6.session.AbC12",
+                                        ".kwirl6.session.1.AbC123",
+                                        ".kwirl6.sessions.AbC123",
+                                        ".kwirl-0123456789abcdeF.session.AbC123",
+                                        ".kwirl-0123456789abcdef.session.1.AbC123"};
     EXPECT_EQ(fileNames(dir.path()), kept);
     EXPECT_EQ(readFile(dir / "kwirl6.sav"), "progress");
     EXPECT_EQ(readFile(elsewhere / "precious.txt"), "precious");

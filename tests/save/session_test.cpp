@@ -1,10 +1,18 @@
 // The unfinished session: what the game tells a host's session keeper (the
 // letters and the cursor cell after each key, the end at quit) and that the
 // start restores from the file the keeper names.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/folder_lock.hpp"
 #include "save/progress_format.hpp"
 #include "save/session_file.hpp"
 #include "support/test_support.hpp"
@@ -174,6 +182,80 @@ TEST(SessionFileTest, TheLargestCrosswordsSessionIsReadWhole) {
     EXPECT_EQ(keeper.restoreFrom("kwirl-big.sav"), "kwirl-big.session");
     EXPECT_EQ(keeper.damages, 0);
 }
+
+// A session write that the system stops half-way: the process killed after
+// part of the bytes (the file size limit's signal), or the write refused
+// (the limit's error). The session kept before is still whole under its
+// name; a killed write's temporary file goes at the next start.
+struct BrokenWrite {
+    const char* name;
+    bool killed;
+};
+void PrintTo(const BrokenWrite& broken, std::ostream* out) { *out << broken.name; }
+
+class SessionWriteTest : public ::testing::TestWithParam<BrokenWrite> {};
+
+TEST_P(SessionWriteTest, LeavesTheSessionKeptBeforeWhole) {
+    TempDir dir;
+    const std::string before = progressBytes("AB" + std::string(123, empty), 2);
+    const std::string after = progressBytes("ABC" + std::string(122, empty), 3);
+    CountingSessionFile keeper(dir.path().string(), 125);
+    ASSERT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
+    keeper.keep(before);
+    ASSERT_EQ(readFile(dir / "kwirl6.session"), before);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Ten bytes reach the disk; the next write kills (or is refused).
+        const rlimit noCore{0, 0}, tenBytes{10, 10};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, GetParam().killed ? SIG_DFL : SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &tenBytes) != 0) ::_exit(3);
+        keeper.keep(after);
+        ::_exit(keeper.changes == 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (GetParam().killed) {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;  // nothing counted as kept
+    }
+    EXPECT_EQ(readFile(dir / "kwirl6.session"), before);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    // The killed write's ten bytes: in ".kwirl6.session." and six letters or digits.
+    std::vector<std::string> left;
+    for (const std::string& name : names)
+        if (name != "kwirl6.session") left.push_back(name);
+    if (GetParam().killed) {
+        ASSERT_EQ(left.size(), 1U);
+        EXPECT_EQ(left[0].size(), std::string(".kwirl6.session.AbC123").size());
+        EXPECT_EQ(left[0].rfind(".kwirl6.session.", 0), 0U) << left[0];
+        EXPECT_EQ(readFile(dir / left[0]), after.substr(0, 10));
+    } else {
+        EXPECT_TRUE(left.empty());
+    }
+
+    // The next start holds the folder, clears the temporary file and offers the session kept before.
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    names.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"kwirl6.session", "kwirl6.sav.lock"}));
+    CountingSessionFile next(dir.path().string(), 125);
+    EXPECT_EQ(next.restoreFrom("kwirl6.sav"), "kwirl6.session");
+    EXPECT_EQ(next.damages, 0);
+    next.end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, SessionWriteTest,
+                         ::testing::Values(BrokenWrite{"Killed", true}, BrokenWrite{"Refused", false}),
+                         [](const ::testing::TestParamInfo<BrokenWrite>& broken) { return broken.param.name; });
 
 }  // namespace
 }  // namespace kwirl
