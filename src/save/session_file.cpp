@@ -74,7 +74,7 @@ void SessionFile::keep(std::string_view progress) {
     if (fd < 0) return;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool whole = ::fchmod(fd, 0666 & ~mask) == 0 && writeWhole(fd, progress) && ::fsync(fd) == 0;
+    bool whole = ::fchmod(fd, 0666 & ~mask) == 0 && writeWhole(fd, progress) && flush(fd);
     whole = ::close(fd) == 0 && whole;
     if (!whole || std::rename(temporary.c_str(), path_.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -83,12 +83,14 @@ void SessionFile::keep(std::string_view progress) {
     // The new name reaches the disk with the folder (a folder that cannot be flushed keeps the session all the same).
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
-        ::fsync(directory);
+        flush(directory);
         ::close(directory);
     }
     kept_ = std::string(progress);
     changed();
 }
+
+bool SessionFile::flush(int fd) { return ::fsync(fd) == 0; }
 
 void SessionFile::end() {
     if (!path_.empty()) ::unlink(path_.c_str());

@@ -33,6 +33,8 @@ protected:
     // and when a session file was not what a keeper writes (damaged).
     virtual void changed() {}
     virtual void damaged() {}
+    // Brings a written file, or the folder, to the disk; true when it did.
+    virtual bool flush(int fd);
 
 private:
     std::string directory_;

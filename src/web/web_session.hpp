@@ -18,6 +18,9 @@ public:
 protected:
     void changed() override;
     void damaged() override;
+    // The page's folder is in memory, stored in IndexedDB after each change
+    // (changed): a flush would store it once more, and wait for it there.
+    bool flush(int) override { return true; }
 };
 
 }  // namespace kwirl::web
