@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
+  canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
   screenDifference, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
@@ -95,24 +95,6 @@ async function letterPixels(page) {
           where.add(`${r},${c}`);
         }
   return { count, squares: [...where].sort() };
-}
-
-// Gives the page a file through its file input and waits for the game to
-// take it: a new title screen, or a line in the notice.
-async function chooseFile(page, file) {
-  // Taken when the game draws again (the crossword starts) or the notice line
-  // changes (refused, or waiting for the game's end); the line under the exit
-  // screen is up before the file comes.
-  const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
-  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, stores: window.kwirl.stores || 0,
-    notice: eval(read)() }), `(${notice})`);
-  const input = await page.$('#crossword-file');
-  await input.uploadFile(file);
-  // A crossword that plays is stored in the browser too before the test goes on (a reload may follow).
-  await page.waitForFunction((was, read) => (window.kwirl.frames > was.frames && (window.kwirl.stores || 0) > was.stores)
-                               || eval(read)() !== was.notice,
-                             { timeout: 10000, polling: 10 }, before, `(${notice})`);
-  await settle(page);
 }
 
 const folder = scratchFolders();
