@@ -3,12 +3,14 @@
 // then the page reloaded: the letters and the cursor cell come back, with no
 // notice of damage, each screen the headless runner's pixels.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  chooseFile, headlessColours, launchBrowser, noticeText, openGame, scratchFolders, settle, waitForTitle, withInput,
+  chooseFile, headlessColours, kwirlBinary, launchBrowser, noticeText, openGame, scratchFolders, settle, waitForTitle, withInput,
 } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
 
@@ -33,6 +35,26 @@ const pixelRow = (units) => 59 + Math.round((420 * units) / 479);
 function squareCentre({ pitch, x0, y0 }, row, column) {
   const half = Math.floor(pitch / 2);
   return { x: x0 + pitch * (column - 1) + half, y: pixelRow(y0 + pitch * (row - 1) + half) };
+}
+
+// The fixture's grid ('#' black); its cells are its white squares, numbered
+// from 1 row by row.
+const grid = [
+  'JRXLBUMHNC##OYLEVDDVP', 'XIXFYDXWZOJHTEQLDHVX#', 'QOWIZMS#KA##M#CAQBBLU', '#QLVV##SAY#E#PPNJJ#XL',
+  'FKHBJYWGLJJN#ASJUJRSL', 'G#M#ZH#EZKTQNYC#RYKHA', 'VXVF#FUZSKKQNIGY#LIGM', 'J##R#NURGAB#BX#N#R##Q',
+  'C##SKTRIH#KEB#JT#NLUR', 'WMAGBF##LANSG#FPUQ#UU', 'WUH#DMQZTHJFAYOWM#YEL', 'WL#HCIZ#OFRXM##XTZYLY',
+  'EUAY#FS#WAM#BBUIAL##N', 'D##I#R#IM#OXGSLL#O##T', 'TLOS#QYKPDTGFIYD#RBRB', 'HKLLC#AQBZOBZP#SC#K#A',
+  'ZUMQEQSW#VHRNWCVDKSER', 'ZW#XEVPO#N#EXT##UORE#', 'YVPDBTO#B##HO#JPWLIUW', '#LZBSIXITGOKJBWDYEKSB',
+  'KHIUBUOXZ##ICHTQFFHTE'];
+const cellOf = (row, column) =>
+  grid.slice(0, row - 1).join('').replaceAll('#', '').length + grid[row - 1].slice(0, column).replaceAll('#', '').length;
+
+// The cell the headless runner's cursor is on after a key script.
+function headlessCell(script, folder, file) {
+  const report = join(folder, 'report.json');
+  const run = spawnSync(kwirlBinary(), ['--headless', '--keys', script, '--report', report, file], { cwd: folder });
+  assert.equal(run.status, 0, `kwirl --headless --keys ${JSON.stringify(script)}`);
+  return JSON.parse(readFileSync(report, 'utf8')).currentCell;
 }
 
 async function tapButton(page, selector) {
@@ -69,6 +91,7 @@ describe('a 21x21 crossword on a phone', () => {
           const { x, y } = squareCentre(board, row, column);
           await tapScreen(x, y);
           script += `{click:${x},${y}}`;
+          assert.equal(headlessCell(script, folder(), file), cellOf(row, column), `the tap on square ${row}, ${column}`);
           if (letter) {
             await tapButton(page, `#letters button[aria-label="${letter}"]`);
             script += letter.toLowerCase();
