@@ -319,4 +319,59 @@ describe('opening a crossword file on the page', () => {
       server.close();
     }
   });
+
+  test('#puzzle=: a redirect and a name that does not decode are told in the notice line, and the game goes on',
+       async () => {
+    // Another site that would give the file to any page, and the page's own
+    // site, which sends one name on to it. (Chromium names the redirect's
+    // target among the page's requests even when it is not fetched: the
+    // other site counts what it is asked.)
+    let askedElsewhere = 0;
+    const other = createServer((request, response) => {
+      askedElsewhere += 1;
+      response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' })
+        .end(readFileSync(join(fixtures, 'mini5.ipuz')));
+    });
+    await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+    const otherOrigin = `http://127.0.0.1:${other.address().port}`;
+    const site = createServer((request, response) => {
+      if (request.url === '/kwirl.html') {
+        response.writeHead(200, { 'Content-Type': 'text/html' }).end(readFileSync(pagePath));
+      } else if (request.url === '/hop.ipuz') {
+        response.writeHead(302, { Location: `${otherOrigin}/mini5.ipuz` }).end();
+      } else {
+        response.writeHead(404).end();
+      }
+    });
+    await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${site.address().port}`;
+    const cases = [
+      ['hop.ipuz', '#puzzle=hop.ipuz: the site sends it on to another address, which the page does not follow ' +
+        '(it opens crosswords from its own site only).'],
+      ['%', '#puzzle=%: the name is not valid (a "%" must start the code of a character).'],
+      ['%E0%A4%A', '#puzzle=%E0%A4%A: the name is not valid (a "%" must start the code of a character).'],
+    ];
+    try {
+      for (const [name, says] of cases) {
+        const { context, page } = await freshPage();
+        try {
+          const errors = [];
+          page.on('pageerror', (error) => errors.push(error.message));
+          await openGame(page, { url: `${origin}/kwirl.html#puzzle=${name}` });
+          await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 10000, polling: 10 });
+          assert.equal(await noticeText(page), says, name);
+          assert.deepEqual(errors, [], name);
+          assert.equal(askedElsewhere, 0, name);
+          assert.equal(await page.evaluate(() => window.kwirlOpening.delivered), 0, name);
+          await typeScript(page, ' ');
+          assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6), name);
+        } finally {
+          await context.close();
+        }
+      }
+    } finally {
+      site.close();
+      other.close();
+    }
+  });
 });
