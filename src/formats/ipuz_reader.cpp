@@ -143,6 +143,33 @@ std::optional<int> wholeNumber(const json& value) {
 
 std::string shown(const json& value) { return quotedForMessage(value.dump()); }
 
+// A crossword's .ipuz nests a few levels (the puzzle's rows of cells, a cell
+// object, a clue's parts); this leaves room for every extension.
+constexpr int deepestNesting = 64;
+
+// Whether the JSON text opens more than `limit` arrays and objects inside
+// one another (brackets within strings are not counted); one pass, no recursion.
+bool nestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 CrosswordReading readIpuz(std::string_view bytes) {
@@ -153,6 +180,11 @@ CrosswordReading readIpuz(std::string_view bytes) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (text.substr(0, 5) == "ipuz(" && !text.empty() && text.back() == ')') text = text.substr(5, text.size() - 6);
 
+    // Mended (behaviour 77): JSON nested deeper than any crossword needs is refused before it is parsed, so that
+    // neither the parse nor a message about a value can run out of stack.
+    if (nestedDeeperThan(text, deepestNesting))
+        return refused("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
+                       std::to_string(deepestNesting) + " levels deep)");
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) return refused("it is not an .ipuz file (it is not well-formed JSON)");
     if (!document.is_object()) return refused("it is not an .ipuz file (it holds no JSON object)");

@@ -326,5 +326,47 @@ TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
     EXPECT_EQ(opened.crossword->down[1].text, "Right");
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST(CrosswordReader, RefusesIpuzNestedDeeperThanACrosswordNeeds) {
+    // A 2x2 crossword with an extension field nested `depth` deep (with the
+    // document's own object, `depth` + 1), and brackets inside its clue texts.
+    const auto withNesting = [](int depth, const std::string& clue) {
+        return R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]], "x-deep": )" +
+               std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') +
+               R"(, "clues": {"Across": [[1, ")" + clue + R"("], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]}})";
+    };
+    const std::string refusal =
+        "\"deep.ipuz\": it is not an .ipuz file kwirl reads (its JSON is nested more than 64 levels deep)";
+    struct Case {
+        std::string what;
+        std::string bytes;
+        bool plays;
+    };
+    const std::vector<Case> cases = {
+        {"64 levels in all", withNesting(63, "Top"), true},
+        {"65 levels in all", withNesting(64, "Top"), false},
+        {"brackets in a string", withNesting(1, std::string(100, '[') + std::string(100, '{')), true},
+        {"an escaped quote before brackets in a string", withNesting(1, R"(a\\\"[[[[)" + std::string(100, '[')), true},
+        {"50,000 deep arrays", "{\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}", false},
+        {"100,000 deep in the kind", R"({"kind": )" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
+        {"100,000 deep objects, never closed", repeated(R"({"a": )", 100000), false},
+    };
+    for (const Case& c : cases) {
+        const OpenedCrossword opened = openCrosswordBytes(c.bytes, "deep.ipuz");
+        if (c.plays) {
+            EXPECT_TRUE(opened.issue) << c.what << ": " << opened.refusal;
+        } else {
+            EXPECT_FALSE(opened.crossword) << c.what;
+            EXPECT_EQ(opened.refusal, refusal) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kwirl

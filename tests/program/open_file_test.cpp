@@ -221,5 +221,34 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     EXPECT_TRUE(saves(dir.path()).empty());
 }
 
+TEST(OpenFileTest, DeeplyNestedIpuzIsRefusedInOneLineEverywhere) {
+    TempDir dir;
+    // The deep value where a refusal would quote it (the kind), and where nothing looks at it.
+    const std::pair<const char*, const char*> places[] = {
+        {"kind", R"({"kind": )"}, {"extension", R"({"kind": ["http://ipuz.org/crossword#1"], "x": )"}};
+    for (const int depth : {50000, 100000})
+        for (const auto& [place, before] : places) {
+            const std::string name = "deep-" + std::to_string(depth) + "-in-the-" + place + ".ipuz";
+            // About 100 KB and 200 KB: within the size of any crossword file kwirl reads.
+            test::writeFile(dir / name, before + std::string(static_cast<std::size_t>(depth), '[') +
+                                            std::string(static_cast<std::size_t>(depth), ']') + "}");
+            for (const std::string& mode : {std::string("--headless --keys ' '"), std::string("--export-ipuz -"),
+                                            std::string("--export-puz -"), std::string("")}) {
+                const Command run =
+                    runCommand("cd " + shellQuoted(dir.path()) + " && DISPLAY= WAYLAND_DISPLAY= timeout 10 " +
+                                   shellQuoted(KWIRL_BINARY) + " " + name + " " + mode,
+                               dir.path());
+                EXPECT_EQ(run.status, 2) << name << " " << mode;
+                EXPECT_EQ(run.err,
+                          "kwirl: \"" + name +
+                              "\": it is not an .ipuz file kwirl reads (its JSON is nested more than 64 levels "
+                              "deep)\n")
+                    << name << " " << mode;
+                EXPECT_EQ(run.out, "") << name << " " << mode;
+            }
+        }
+    EXPECT_TRUE(saves(dir.path()).empty());
+}
+
 }  // namespace
 }  // namespace kwirl
