@@ -4,7 +4,7 @@
 // opens NAME from the page's own site and nowhere else; a file the game
 // cannot play is refused in the notice line. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -317,6 +317,61 @@ describe('opening a crossword file on the page', () => {
     } finally {
       await context.close();
       server.close();
+    }
+  });
+
+  describe('an .ipuz nested deeper than any crossword needs', () => {
+    for (const levels of [50000, 100000]) {
+      test(`an .ipuz nested ${levels} levels deep is refused in the notice line, chosen during a game or by #puzzle=, and the game goes on`,
+           async () => {
+        const deep = '{"version":"http://ipuz.org/v2","kind":["http://ipuz.org/crossword#1"],"puzzle":' +
+          '['.repeat(levels) + ']'.repeat(levels) + '}';
+        const file = join(folder(), 'deep.ipuz');
+        writeFileSync(file, deep);
+        const refusal = '"deep.ipuz": it is not an .ipuz file kwirl reads (its JSON is nested more than 64 levels deep)';
+        const { context, page } = await freshPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        try {
+          // Chosen during a game: refused, and the game plays on and saves.
+          await openGame(page);
+          await typeScript(page, ' ab');
+          await chooseFile(page, file);
+          assert.equal(await noticeText(page), refusal);
+          await typeScript(page, 'c{Right}d');
+          const where = folder();
+          await assertScreenIs(page, headlessColours(' abc{Right}d', where), 'played on');
+          await typeScript(page, '{Esc}y');
+          await page.reload({ waitUntil: 'load' });
+          await waitForTitle(page);
+          await typeScript(page, ' ');
+          headlessColours(' abc{Right}d{Esc}y', where);
+          await assertScreenIs(page, headlessColours(' ', where), 'the save after a reload');
+        } finally {
+          await context.close();
+        }
+        // Given by #puzzle=: refused once the page plays, and the game plays.
+        const site = createServer((request, response) => {
+          const body = { '/kwirl.html': readFileSync(pagePath), '/deep.ipuz': deep }[request.url];
+          if (body === undefined) response.writeHead(404).end();
+          else response.writeHead(200).end(body);
+        });
+        await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+        const served = await freshPage();
+        served.page.on('pageerror', (error) => errors.push(error.message));
+        try {
+          await openGame(served.page, { url: `http://127.0.0.1:${site.address().port}/kwirl.html#puzzle=deep.ipuz` });
+          await served.page.waitForFunction(() => window.kwirlOpening.delivered === 1, { timeout: 10000, polling: 10 });
+          await settle(served.page);
+          assert.equal(await noticeText(served.page), refusal);
+          await typeScript(served.page, ' ');
+          assert.deepEqual(await boardPattern(served.page), expectedPattern(grids.issue6));
+          assert.deepEqual(errors, []);
+        } finally {
+          await served.context.close();
+          site.close();
+        }
+      });
     }
   });
 
