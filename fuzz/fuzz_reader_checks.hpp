@@ -1,14 +1,17 @@
 #pragma once
 // What the crossword reader targets check of every reading, whatever the
-// bytes: a refusal is one line; a crossword that is read is one the game
-// can play (a grid of up to 13x13 squares, '#' or a letter A to Z in each,
-// one clue for each entry of its numbering, texts in well-formed UTF-8),
-// and the issue it makes passes the game's own checks and builds.
+// bytes: a refusal is one line of UTF-8; a crossword that is read makes an
+// issue of a size the readers read (up to 25x25), '#', a letter A to Z or
+// a rebus square's '*' in each square, one clue for each entry of the
+// grid's numbering, texts in well-formed UTF-8; and when the issue passes
+// the game's own check it builds.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "formats/crossword_reader.hpp"
+#include "formats/text_encoding.hpp"
+#include "play/grid_entries.hpp"
 #include "play/issue.hpp"
 
 namespace kwirl::fuzz {
@@ -18,40 +21,40 @@ namespace kwirl::fuzz {
     std::abort();
 }
 
-inline void checkReading(const char* target, const CrosswordReading& reading) {
-    if (!reading.crossword) {
+inline void checkReading(const char* target, FileReading file) {
+    const CrosswordReading reading = crosswordIssue(std::move(file), "fuzz");
+    if (!reading.issue) {
         if (reading.refusal.empty() || reading.refusal.find('\n') != std::string::npos)
             readerFailed(target, "a refusal that is not one line");
         if (!isUtf8(reading.refusal)) readerFailed(target, "a refusal that is not UTF-8");
         return;
     }
-    const CrosswordFile& c = *reading.crossword;
+    const IssueContent& c = *reading.issue;
     if (c.width < 1 || c.height < 1 || c.width > largestCrossword || c.height > largestCrossword)
-        readerFailed(target, "a grid of a size the game does not play");
-    if (static_cast<int>(c.rows.size()) != c.height) readerFailed(target, "rows other than its height");
-    for (const std::string& row : c.rows) {
-        if (static_cast<int>(row.size()) != c.width) readerFailed(target, "a row other than its width");
-        for (const char square : row)
-            if (square != '#' && (square < 'A' || square > 'Z')) readerFailed(target, "a square not '#' or A to Z");
+        readerFailed(target, "a grid of a size the readers do not read");
+    const auto squares = static_cast<std::size_t>(c.width * c.height);
+    if (c.squares.size() != squares) readerFailed(target, "squares other than its width by its height");
+    if (!c.rebus.empty() && c.rebus.size() != squares) readerFailed(target, "rebus answers not one a square");
+    if (!c.marks.empty() && c.marks.size() != squares) readerFailed(target, "marks not one a square");
+    for (std::size_t i = 0; i < squares; ++i) {
+        const char square = c.squares[i];
+        const bool rebus = !c.rebus.empty() && !c.rebus[i].empty();
+        if (square != '#' && (square < 'A' || square > 'Z') && !(square == '*' && rebus))
+            readerFailed(target, "a square not '#', A to Z or a rebus square");
     }
-    const auto entries = crosswordEntries(c.rows);
+    const auto entries = gridEntries(c.width, c.height, c.squares, c.marks);
     std::size_t across = 0;
     std::size_t down = 0;
-    for (const CrosswordEntry& entry : entries) {
-        const auto& list = entry.across ? c.across : c.down;
-        std::size_t& i = entry.across ? across : down;
-        if (i >= list.size() || list[i].number != entry.number) readerFailed(target, "clues not matched to the grid");
-        ++i;
-    }
-    if (across != c.across.size() || down != c.down.size()) readerFailed(target, "clues the grid does not number");
-    for (const auto* list : {&c.across, &c.down})
-        for (const CrosswordClue& clue : *list)
-            if (!isUtf8(clue.text)) readerFailed(target, "a clue that is not UTF-8");
-    for (const std::string* text : {&c.title, &c.author, &c.copyright, &c.date, &c.notes})
+    for (const GridEntry& entry : entries) ++(entry.across ? across : down);
+    if (across != c.acrossClues.size() || down != c.downClues.size())
+        readerFailed(target, "clues other than the grid's entries");
+    for (const auto* list : {&c.acrossClues, &c.downClues})
+        for (const std::string& clue : *list)
+            if (!isUtf8(clue)) readerFailed(target, "a clue that is not UTF-8");
+    for (const std::string* text : {&c.label, &c.date, &c.title, &c.notice})
         if (!isUtf8(*text)) readerFailed(target, "a text that is not UTF-8");
-    const IssueContent content = issueContent(c, "fuzz");
-    if (!issueProblem(content)) {
-        const Issue issue(content);
+    if (!issueProblem(c)) {
+        const Issue issue(c);
         if (issue.tables().cellCount < 1) readerFailed(target, "an issue without a white cell");
     }
 }

@@ -100,6 +100,7 @@ void Game::runPhases() {
         drawCursor();
     }
     keepSession();
+    events().shown(ShownScreen::play, {});
 
     // 8. Key loop, until Esc.
     keyLoop();

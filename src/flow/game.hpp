@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/game_events.hpp"
 #include "flow/one_based.hpp"
 #include "platform/platform.hpp"
 #include "play/issue.hpp"
@@ -43,6 +44,9 @@ public:
     const std::optional<std::string>& unreadProgress() const { return unreadProgress_; }
     // The message of an error that ended the program, when one did.
     const std::optional<std::string>& fatalError() const { return fatalError_; }
+    // Tells what happens to `events` from now on (nullptr: to nobody).
+    void reportTo(GameEvents* events) { events_ = events != nullptr ? events : &noListener_; }
+    GameEvents& events() { return *events_; }
 
     // --- Program flow (flow/) ---
     void keyLoop();
@@ -145,6 +149,8 @@ private:
     std::optional<std::string> saveFailure_;
     std::optional<std::string> unreadProgress_;
     std::optional<std::string> fatalError_;
+    GameEvents noListener_;
+    GameEvents* events_ = &noListener_;
 };
 
 }  // namespace kwirl

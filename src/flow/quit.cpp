@@ -1,5 +1,8 @@
 // The quit sequence and the exit screen.
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "play/publisher.hpp"
@@ -10,8 +13,10 @@ namespace kwirl {
 void Game::quitSequence() {
     Screen& s = screen();
     // Kept (behaviour 4): the question cannot be cancelled; only "Y" and "N", in either case, answer it.
-    const std::string answer = askInSidePanel(
-        platform(), {"         ", " Want To ", "  Save?  ", "         ", "   Y/N   ", "         "}, "YN");
+    static constexpr std::string_view question[] = {"         ", " Want To ", "  Save?  ",
+                                                    "         ", "   Y/N   ", "         "};
+    events().shown(ShownScreen::saveQuestion, question);
+    const std::string answer = askInSidePanel(platform(), question, "YN");
     if (answer == "Y") saveProgress();
     // Added (behaviour 45): the quit ends the unfinished session; "N" leaves the progress file as the last "Y" did.
     platform().session().end();
@@ -64,7 +69,11 @@ void Game::drawExitScreen() {
     }
     s.setColour(15, 9);
     s.locate(14, 17);
-    s.print("            Your Comments Are Welcome              ", true);
+    constexpr std::string_view welcome = "            Your Comments Are Welcome              ";
+    s.print(welcome, true);
+    std::vector<std::string_view> told(std::begin(lines), std::end(lines));
+    told.push_back(welcome);
+    events().shown(ShownScreen::exit, told);
 }
 
 }  // namespace kwirl

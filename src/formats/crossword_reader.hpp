@@ -1,118 +1,119 @@
 #pragma once
-// Reading crossword files that other programs write: Across Lite .puz, .ipuz
-// and the plain-text .xd. Each reader turns the file into one plain
-// CrosswordFile, or refuses it with one line that says what is wrong; the
-// checks they share (the size kwirl plays, letters A to Z only, one clue
-// for each entry of the grid's numbering) are made here for all of them.
+// Reading crossword files that other programs write: Across Lite .puz,
+// .ipuz, the plain-text .xd and Crossword Compiler's .jpz. Each reader only
+// reads: it turns the file into one plain CrosswordFile (the squares, their
+// marks, the clues as the file labels them), or refuses it with one line
+// that says what is wrong. The shared conversion (crossword_conversion.cpp)
+// places the clues on the grid's one numbering (gridEntries) and makes the
+// issue; the game's own check (issueProblem) is the one check of what it
+// plays.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "play/issue.hpp"
 
 namespace kwirl {
 
-// The largest grid kwirl plays, in squares each way.
-inline constexpr int largestCrossword = 13;
+// The largest grid the readers read, in squares each way; a larger one is
+// refused before anything else of the file is looked at.
+inline constexpr int largestCrossword = 25;
 
-struct CrosswordClue {
-    int number = 0;
-    std::string text;  // UTF-8
+// A clue as the file writes it.
+struct FileClue {
+    bool across = true;
+    // The clue's label as the file writes its number ("5", "2-3"); empty:
+    // the clue belongs to the entry at its place in its direction's list.
+    std::string label;
+    std::string text;         // UTF-8, without its label
+    std::string enumeration;  // the word lengths the file gives beside the text ("4,2,5"), or empty
+    // The squares the file says the clue's answer fills, (row, column) from
+    // 0, in order; empty when it does not say. A clue that gives them is
+    // placed by them.
+    std::vector<std::pair<int, int>> cells;
 };
 
-// A crossword as a file gives it. Texts are UTF-8, clue texts without their
-// numbers; the clues of each direction are in order of clue number, one for
-// each entry of the grid's standard numbering.
+// A crossword as a file gives it.
 struct CrosswordFile {
     int width = 0;
     int height = 0;
-    // `height` rows of `width` squares: '#' a black square, 'A' to 'Z' the
-    // solution letter of a white cell.
-    std::vector<std::string> rows;
-    std::vector<CrosswordClue> across;
-    std::vector<CrosswordClue> down;
-    std::string title;
+    // Row by row, width * height: '#' a block, else the solution's letter
+    // ('A' to 'Z'), or any other character where `rebus` holds the answer or
+    // the file has no solution.
+    std::string squares;
+    // Per square (or empty: none): the whole answer of a square whose answer
+    // is not one letter A to Z, upper-case ("HEART", "1", "&").
+    std::vector<std::string> rebus;
+    // Per square (or empty: none): SquareMark bits (circles, shading, bars).
+    std::vector<std::uint8_t> marks;
+    bool hasSolution = true;
+    std::vector<FileClue> clues;  // in the file's order
+    std::string title;            // texts in UTF-8
     std::string author;
     std::string copyright;
     std::string date;
     std::string notes;
 };
 
-// What reading a file gave: the crossword, or why not.
-struct CrosswordReading {
-    std::optional<CrosswordFile> crossword;
+// What a reader made of a file's bytes: the crossword, or why not.
+struct FileReading {
+    std::optional<CrosswordFile> file;
     // Why the file is refused, one line without the file's name; empty when read.
     std::string refusal;
-    // What the file holds that kwirl does not show (circled squares, a
-    // timer, ...), for one line of notice; empty when nothing is left out.
+    // What the file holds that kwirl does not show (a timer, ...), for one
+    // line of notice; empty when nothing is left out.
     std::vector<std::string> ignored;
 };
 
-// One entry of the standard numbering: a run of two or more white cells
-// along a row (Across) or down a column, numbered in reading order.
-struct CrosswordEntry {
-    int number = 0;
-    bool across = true;
-    int row = 0;  // 0-based, of the first cell
-    int column = 0;
-    int length = 0;
-};
-
-// The entries of a grid of '#' and other squares, by clue number, Across
-// before Down where a number begins both.
-std::vector<CrosswordEntry> crosswordEntries(const std::vector<std::string>& rows);
-
 // The readers, on a file's bytes.
-CrosswordReading readPuz(std::string_view bytes);
-CrosswordReading readIpuz(std::string_view bytes);
-CrosswordReading readXd(std::string_view bytes);
+FileReading readPuz(std::string_view bytes);
+FileReading readIpuz(std::string_view bytes);
+FileReading readXd(std::string_view bytes);
+// The XML of a .jpz, or the zip archive that holds it.
+FileReading readJpz(std::string_view bytes);
 
 // Reads bytes in the format their content shows (the .puz magic, a JSON
-// object, else .xd text when `name` ends in ".xd").
+// object, a zip archive or XML, else .xd text when `name` ends in ".xd").
+FileReading readCrosswordFile(std::string_view bytes, std::string_view name);
+
+// A crossword read and made into the issue it plays as, before the game's
+// check: the clues placed on the grid's numbering, one for each entry; the
+// title screen's label is the file's title (`fallbackLabel`, the file's
+// name, when it has none), its date the file's date (else its copyright),
+// the title box's second line and the banner the author (else the
+// copyright); the box's first line stays the publication's name.
+struct CrosswordReading {
+    std::optional<IssueContent> issue;
+    std::string refusal;
+    std::vector<std::string> ignored;
+};
+CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLabel);
+// readCrosswordFile, then crosswordIssue under the file's name without its folders and extension.
 CrosswordReading readCrossword(std::string_view bytes, std::string_view name);
 
-// A crossword file read from disk, with its messages as whole lines naming
-// the file (quoted): `refusal` when it cannot be played, `notice` for what
-// is left out of one that can. Lines end without a newline.
+// A crossword file opened to play: the issue that passed the game's check,
+// or the refusal, with its messages as whole lines naming the file
+// (quoted): `refusal` when it cannot be played, `notice` for what is left
+// out of one that can. Lines end without a newline.
 struct OpenedCrossword {
-    std::optional<CrosswordFile> crossword;
-    std::optional<IssueContent> issue;  // with the crossword, the issue it makes
+    std::optional<IssueContent> issue;
     std::string refusal;
     std::string notice;
 };
 OpenedCrossword openCrosswordFile(const std::filesystem::path& file);
-
-// The issue a crossword makes: its grid and clues; the title screen's
-// label is the file's title (`fallbackLabel`, the file's name, when it has
-// none), its date the file's date (else its copyright), the title box's
-// second line and the banner the author (else the copyright); the box's
-// first line stays the publication's name.
-IssueContent issueContent(const CrosswordFile& crossword, std::string_view fallbackLabel);
-
 // The same for bytes that came from elsewhere (a browser's file), under `name`.
 OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name);
 
 // Shared by the readers ------------------------------------------------------
 
-// The refusal of a grid larger than kwirl plays, or empty.
+// The refusal of a grid larger than the readers read, or empty.
 std::string sizeRefusal(int width, int height);
 
-// Checks what every reader must hold and fills the clue lists from
-// `numbered` (clue number and direction to text, in any order): every entry
-// of the numbering has exactly one clue, no clue lacks its entry. Returns
-// the refusal, or empty.
-struct NumberedClue {
-    int number = 0;
-    bool across = true;
-    std::string text;
-};
-std::string finishCrossword(CrosswordFile& crossword, const std::vector<NumberedClue>& numbered);
-
-// Windows-1252 text as UTF-8 (the bytes no character stands for become U+FFFD).
-std::string utf8FromWindows1252(std::string_view text);
-// Whether the bytes are well-formed UTF-8.
-bool isUtf8(std::string_view text);
+// "row 3, column 4" of a square counted from 0.
+std::string squareName(int row, int column);
 
 }  // namespace kwirl

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "formats/crossword_reader.hpp"
+#include "formats/text_encoding.hpp"
 #include "frontend/messages.hpp"
+#include "play/grid_entries.hpp"
 
 namespace kwirl {
 
@@ -16,17 +18,13 @@ namespace {
 
 using nlohmann::json;
 
-CrosswordReading refused(std::string why) {
-    CrosswordReading reading;
+FileReading refused(std::string why) {
+    FileReading reading;
     reading.refusal = std::move(why);
     return reading;
 }
 
-std::string squareName(std::size_t row, std::size_t column) {
-    return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
-}
-
-void ignore(CrosswordReading& reading, std::string what) {
+void ignore(FileReading& reading, std::string what) {
     if (std::find(reading.ignored.begin(), reading.ignored.end(), what) == reading.ignored.end())
         reading.ignored.push_back(std::move(what));
 }
@@ -80,22 +78,7 @@ std::string plainText(std::string_view html) {
                         code = code * (hex ? 16u : 10u) + static_cast<unsigned long>(value < 0 ? 0 : value);
                     }
                     if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                        const auto u = static_cast<unsigned>(code);
-                        if (u < 0x80) {
-                            character += static_cast<char>(u);
-                        } else if (u < 0x800) {
-                            character += static_cast<char>(0xC0 | (u >> 6));
-                            character += static_cast<char>(0x80 | (u & 0x3F));
-                        } else if (u < 0x10000) {
-                            character += static_cast<char>(0xE0 | (u >> 12));
-                            character += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                            character += static_cast<char>(0x80 | (u & 0x3F));
-                        } else {
-                            character += static_cast<char>(0xF0 | (u >> 18));
-                            character += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                            character += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                            character += static_cast<char>(0x80 | (u & 0x3F));
-                        }
+                        appendUtf8(character, static_cast<char32_t>(code));
                     }
                 }
                 if (!character.empty()) {
@@ -141,7 +124,39 @@ std::optional<int> wholeNumber(const json& value) {
     return std::nullopt;
 }
 
-std::string shown(const json& value) { return quotedForMessage(value.dump()); }
+// A JSON value in words, for a refusal: a text's first characters, a
+// number, or what kind of value it is.
+std::string described(const json& value) {
+    if (value.is_string()) return excerpt(value.get<std::string>());
+    if (value.is_number()) return value.dump();
+    if (value.is_array()) return "a list";
+    if (value.is_object()) return "an object";
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    return "nothing (null)";
+}
+
+// The puzzle's kind in words: "http://ipuz.org/sudoku#1" is a sudoku.
+std::string kindName(const json& kind) {
+    const json& first = kind.is_array() && !kind.empty() ? kind[0] : kind;
+    if (!first.is_string()) return described(first);
+    std::string name = first.get<std::string>();
+    name = name.substr(0, name.find('#'));
+    if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    return excerpt(name);
+}
+
+// A square's style: an object, or the name of one of the document's "styles".
+json styleOf(const json& document, const json& style) {
+    if (style.is_object()) return style;
+    if (style.is_string()) {
+        const auto styles = document.find("styles");
+        if (styles != document.end() && styles->is_object()) {
+            const auto named = styles->find(style.get<std::string>());
+            if (named != styles->end() && named->is_object()) return *named;
+        }
+    }
+    return json::object();
+}
 
 // A crossword's .ipuz nests a few levels (the puzzle's rows of cells, a cell
 // object, a clue's parts); this leaves room for every extension.
@@ -172,7 +187,7 @@ bool nestedDeeperThan(std::string_view text, int limit) {
 
 }  // namespace
 
-CrosswordReading readIpuz(std::string_view bytes) {
+FileReading readIpuz(std::string_view bytes) {
     std::string_view text = bytes;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     // Early files wrap the object as "ipuz({...})".
@@ -201,7 +216,8 @@ CrosswordReading readIpuz(std::string_view bytes) {
             }
     if (!crosswordKind) {
         if (kind == document.end()) return refused("it names no kind of puzzle; kwirl plays crosswords");
-        return refused("it is a puzzle of kind " + shown(*kind) + "; kwirl plays crosswords");
+        // Mended (behaviour 85): a refusal says what is wrong in words, quoting at most a short excerpt.
+        return refused("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
     }
 
     const auto dimensions = document.find("dimensions");
@@ -217,14 +233,14 @@ CrosswordReading readIpuz(std::string_view bytes) {
     if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
-    const std::string size = std::to_string(width) + "\xC3\x97" + std::to_string(height);
+    const std::string size = std::to_string(width) + "\u00d7" + std::to_string(height);
 
     const json block = document.contains("block") ? document["block"] : json("#");
     const json empty = document.contains("empty") ? document["empty"] : json(0);
     // Whether a value is the block value, the empty value, or a number or
     // label of a white cell; cells in the puzzle grid may be objects
-    // holding that value as "cell", with a style (circles and the like).
-    CrosswordReading reading;
+    // holding that value as "cell", with a style (circles, shading, bars).
+    FileReading reading;
     const auto sameValue = [](const json& a, const json& b) {
         if (a == b) return true;
         // "0" and 0 name the same empty value.
@@ -233,10 +249,14 @@ CrosswordReading readIpuz(std::string_view bytes) {
         return na && nb && *na == *nb;
     };
 
+    CrosswordFile crossword;
+    crossword.width = width;
+    crossword.height = height;
+    crossword.squares.assign(w * h, 'A');
+    std::vector<std::uint8_t> marks(w * h, 0);
     const auto puzzle = document.find("puzzle");
     if (puzzle == document.end() || !puzzle->is_array() || puzzle->size() != h)
         return refused("its puzzle grid is not " + size + " as its dimensions say");
-    std::vector<std::string> rows(h, std::string(w, '.'));
     for (std::size_t r = 0; r < h; ++r) {
         const json& row = (*puzzle)[r];
         if (!row.is_array() || row.size() != w)
@@ -244,46 +264,76 @@ CrosswordReading readIpuz(std::string_view bytes) {
         for (std::size_t c = 0; c < w; ++c) {
             json cell = row[c];
             if (cell.is_object()) {
-                if (cell.contains("style")) ignore(reading, "its circled and marked squares");
+                if (cell.contains("style")) {
+                    // Added (behaviour 79): an .ipuz's circles, shading and bars are kept and drawn.
+                    const json style = styleOf(document, cell["style"]);
+                    std::uint8_t& mark = marks[r * w + c];
+                    if (style.value("shapebg", json()) == "circle") mark |= markCircle;
+                    const json colour = style.value("color", json());
+                    if (style.value("highlight", json()) == true ||
+                        (colour.is_string() && colour != "FFFFFF" && colour != "#FFFFFF" && colour != "ffffff"))
+                        mark |= markShade;
+                    const json bars = style.value("barred", json());
+                    if (bars.is_string())
+                        for (const char side : bars.get<std::string>()) {
+                            if (side == 'R' || side == 'r') mark |= barRight;
+                            if (side == 'B' || side == 'b') mark |= barBelow;
+                            if ((side == 'T' || side == 't') && r > 0) marks[(r - 1) * w + c] |= barBelow;
+                            if ((side == 'L' || side == 'l') && c > 0) marks[r * w + c - 1] |= barRight;
+                        }
+                    for (const char* other : {"shapebg", "color", "highlight", "barred", "colortext", "colorborder",
+                                              "divided", "mark", "imagebg", "label"})
+                        if (style.contains(other) && std::string_view(other) != "shapebg" &&
+                            std::string_view(other) != "color" && std::string_view(other) != "highlight" &&
+                            std::string_view(other) != "barred")
+                            ignore(reading, "its other marks of squares");
+                    if (style.contains("shapebg") && style["shapebg"] != "circle")
+                        ignore(reading, "its other marks of squares");
+                }
                 cell = cell.contains("cell") ? json(cell["cell"]) : json(empty);
             }
             if (cell.is_null() || (!sameValue(cell, empty) && sameValue(cell, block))) {
                 // A square left out of the puzzle (null) is shown as a black square.
-                rows[r][c] = '#';
+                crossword.squares[r * w + c] = '#';
             } else if (!cell.is_number() && !cell.is_string()) {
-                return refused("its puzzle grid has " + shown(cell) + " at " + squareName(r, c));
+                return refused("its puzzle grid has " + described(cell) + " at " +
+                               squareName(static_cast<int>(r), static_cast<int>(c)));
             }
         }
     }
+    for (std::size_t at = 0; at < w * h; ++at)
+        if (crossword.squares[at] == '#') marks[at] = 0;
+    if (std::any_of(marks.begin(), marks.end(), [](std::uint8_t m) { return m != 0; })) crossword.marks = marks;
 
     const auto solution = document.find("solution");
-    if (solution == document.end() || !solution->is_array())
-        return refused("it has no solution, which kwirl needs for its solution view");
-    for (std::size_t r = 0; r < h; ++r)
+    // Added (behaviour 80): an .ipuz without a solution plays without one.
+    crossword.hasSolution = solution != document.end() && !solution->is_null();
+    if (crossword.hasSolution && !solution->is_array()) return refused("its solution is not a grid of letters");
+    for (std::size_t r = 0; r < h && crossword.hasSolution; ++r)
         for (std::size_t c = 0; c < w; ++c) {
-            if (rows[r][c] == '#') continue;
+            if (crossword.squares[r * w + c] == '#') continue;
             const json* cell = nullptr;
             if (r < solution->size() && (*solution)[r].is_array() && c < (*solution)[r].size())
                 cell = &(*solution)[r][c];
             if (cell && cell->is_object()) cell = cell->contains("value") ? &(*cell)["value"] : nullptr;
-            std::string letter;
-            if (cell && cell->is_string()) letter = cell->get<std::string>();
-            if (letter.empty() || (cell && sameValue(*cell, block)))
-                return refused("its solution is not whole (" + squareName(r, c) +
-                               " has no letter), and kwirl needs it for its solution view");
-            if (letter.size() > 1 && std::all_of(letter.begin(), letter.end(),
-                                                 [](char l) { return std::isalpha(static_cast<unsigned char>(l)); }))
-                return refused("it has rebus squares (more than one letter in a square), which kwirl does not play");
-            if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z')
-                return refused("its solution has " + quotedForMessage(letter) + " at " + squareName(r, c) +
-                               "; kwirl plays letters A to Z only");
-            rows[r][c] = letter[0];
+            std::string letters;
+            if (cell && cell->is_string()) letters = cell->get<std::string>();
+            if (letters.empty() || (cell && sameValue(*cell, block)))
+                return refused("its solution is not whole (" + squareName(static_cast<int>(r), static_cast<int>(c)) +
+                               " has no letter)");
+            if (letters.size() == 1 && letters[0] >= 'A' && letters[0] <= 'Z') {
+                crossword.squares[r * w + c] = letters[0];
+                continue;
+            }
+            // Added (behaviour 78): a square of several letters, or of one digit or sign, is a rebus square.
+            if (letters.size() > 1)
+                for (char& l : letters)
+                    if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 'a' + 'A');
+            if (crossword.rebus.empty()) crossword.rebus.assign(w * h, std::string());
+            crossword.rebus[r * w + c] = letters;
+            crossword.squares[r * w + c] = '*';
         }
 
-    CrosswordFile crossword;
-    crossword.width = width;
-    crossword.height = height;
-    crossword.rows = rows;
     crossword.title = stringField(document, "title");
     crossword.author = stringField(document, "author");
     crossword.copyright = stringField(document, "copyright");
@@ -292,61 +342,73 @@ CrosswordReading readIpuz(std::string_view bytes) {
 
     // The clue lists: "Across" and "Down", maybe with a label after a colon
     // ("Across:Across"). A clue is [number, text], {"number": ..., "clue":
-    // ...}, or a string: "number text", or just the text, which then goes to
-    // the entry at its place in the list.
-    const auto entries = crosswordEntries(rows);
-    std::vector<NumberedClue> numbered;
+    // ..., "enumeration": ..., "cells": [[x, y], ...]}, or a string: "number
+    // text", or just the text, which then goes to the entry at its place in
+    // the list.
     const auto clues = document.find("clues");
     if (clues != document.end() && clues->is_object()) {
         for (const auto& [key, list] : clues->items()) {
             const std::string direction = key.substr(0, key.find(':'));
             const bool across = direction == "Across" || direction == "across";
             if (!across && direction != "Down" && direction != "down")
-                return refused("it has clues " + quotedForMessage(key) + "; kwirl plays Across and Down clues");
+                return refused("it has clues " + excerpt(key) + "; kwirl plays Across and Down clues");
             if (!list.is_array()) return refused("its " + direction + " clues are not a list");
-            std::vector<int> places;
-            for (const CrosswordEntry& entry : entries)
-                if (entry.across == across) places.push_back(entry.number);
-            std::size_t place = 0;
             for (const json& clue : list) {
-                std::optional<int> number;
-                std::string words;
-                bool read = false;
-                if (clue.is_array() && clue.size() == 2 && clue[1].is_string()) {
-                    number = wholeNumber(clue[0]);
-                    words = clue[1].get<std::string>();
-                    read = number.has_value();
-                } else if (clue.is_object() && clue.contains("number") && clue.contains("clue") &&
-                           clue["clue"].is_string()) {
-                    number = wholeNumber(clue["number"]);
-                    words = clue["clue"].get<std::string>();
-                    read = number.has_value();
+                FileClue read;
+                read.across = across;
+                bool whole = false;
+                const auto label = [](const json& number) {
+                    if (number.is_number_integer()) return std::to_string(number.get<long long>());
+                    return number.is_string() ? plainText(number.get<std::string>()) : std::string("?");
+                };
+                if (clue.is_array() && clue.size() == 2 && clue[1].is_string() &&
+                    (clue[0].is_number_integer() || clue[0].is_string())) {
+                    read.label = label(clue[0]);
+                    read.text = clue[1].get<std::string>();
+                    whole = true;
+                } else if (clue.is_object() && clue.contains("clue") && clue["clue"].is_string()) {
+                    if (clue.contains("number") && (clue["number"].is_number_integer() || clue["number"].is_string()))
+                        read.label = label(clue["number"]);
+                    else if (clue.contains("label") && clue["label"].is_string())
+                        read.label = label(clue["label"]);
+                    read.text = clue["clue"].get<std::string>();
+                    if (clue.contains("enumeration") && clue["enumeration"].is_string())
+                        read.enumeration = plainText(clue["enumeration"].get<std::string>());
+                    if (clue.contains("cells") && clue["cells"].is_array()) {
+                        // ipuz writes a square as [column, row], counted from 1.
+                        for (const json& square : clue["cells"]) {
+                            const bool pair = square.is_array() && square.size() == 2;
+                            const int x = pair ? wholeNumber(square[0]).value_or(0) : 0;
+                            const int y = pair ? wholeNumber(square[1]).value_or(0) : 0;
+                            if (x < 1 || y < 1 || x > width || y > height)
+                                return refused("its " + direction + " clue " + excerpt(read.label) +
+                                               " gives a square outside its grid");
+                            read.cells.emplace_back(y - 1, x - 1);
+                        }
+                    }
+                    whole = true;
                 } else if (clue.is_string()) {
                     const std::string line = clue.get<std::string>();
                     std::size_t digits = 0;
                     while (digits < line.size() && digits < 6 && std::isdigit(static_cast<unsigned char>(line[digits])))
                         ++digits;
                     if (digits > 0 && digits < line.size() && (line[digits] == ' ' || line[digits] == '.')) {
-                        number = std::stoi(line.substr(0, digits));
-                        words = line.substr(digits + 1);
-                    } else if (place < places.size()) {
-                        number = places[place];
-                        words = line;
+                        read.label = line.substr(0, digits);
+                        read.text = line.substr(digits + 1);
                     } else {
-                        return refused("it has more " + direction + " clues than its grid has entries");
+                        read.text = line;
                     }
-                    read = true;
+                    whole = true;
                 }
-                if (!read)
-                    return refused("its " + direction + " clue " + shown(clue) +
+                if (!whole || read.label == "?")
+                    return refused("its " + direction + " clue " + described(clue) +
                                    " is not a number and a text kwirl can match to its grid");
-                numbered.push_back({*number, across, plainText(words)});
-                ++place;
+                read.text = plainText(read.text);
+                crossword.clues.push_back(std::move(read));
             }
         }
     }
-    if (std::string refusal = finishCrossword(crossword, numbered); !refusal.empty()) return refused(refusal);
-    reading.crossword = std::move(crossword);
+    reading.file = std::move(crossword);
     return reading;
 }
 

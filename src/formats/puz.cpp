@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "formats/text_encoding.hpp"
 #include "play/puzzle.hpp"
 #include "render/notice.hpp"
 
@@ -12,54 +13,6 @@ namespace {
 
 // Issue 6's title line, as its title screen shows it.
 constexpr std::string_view titleText = "VELTROSIA Crossword";
-
-// The characters of Windows-1252's bytes 128 to 159 (0 where none is).
-constexpr std::array<char16_t, 32> windows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// UTF-8 text as the Windows-1252 bytes the format keeps its strings in;
-// a character the code page lacks (or a byte that is not UTF-8) becomes "?".
-std::string windows1252(std::string_view utf8) {
-    std::string out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[at]);
-        int more = first < 0x80                     ? 0
-                   : first >= 0xC2 && first <= 0xDF ? 1
-                   : first >= 0xE0 && first <= 0xEF ? 2
-                   : first >= 0xF0 && first <= 0xF4 ? 3
-                                                    : -1;
-        ++at;
-        if (more < 0) {
-            out += '?';
-            continue;
-        }
-        char32_t c = more == 0 ? first : first & (0x3F >> more);
-        bool whole = true;
-        for (int i = 0; i < more; ++i, ++at) {
-            if (at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            c = (c << 6) | (static_cast<unsigned char>(utf8[at]) & 0x3F);
-        }
-        if (!whole) {
-            out += '?';
-            continue;
-        }
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char byte = '?';
-        for (std::size_t i = 0; i < windows1252High.size(); ++i)
-            if (windows1252High[i] != 0 && windows1252High[i] == c) byte = static_cast<char>(0x80 + i);
-        out += byte;
-    }
-    return out;
-}
 
 constexpr std::size_t headerSize = 0x34;
 // Width, height, clue count, puzzle type and scrambled tag: the bytes the
@@ -84,9 +37,9 @@ std::vector<std::string> cluesInFileOrder(const Issue& issue) {
         const auto a = static_cast<std::size_t>(across);
         const auto d = static_cast<std::size_t>(down);
         if (down > t.downCount || (across <= t.acrossCount && t.acrossNumbers[a] <= t.downNumbers[d]))
-            clues.push_back(windows1252(content.acrossClues[static_cast<std::size_t>(across++ - 1)]));
+            clues.push_back(windows1252FromUtf8(content.acrossClues[static_cast<std::size_t>(across++ - 1)]));
         else
-            clues.push_back(windows1252(content.downClues[static_cast<std::size_t>(down++ - 1)]));
+            clues.push_back(windows1252FromUtf8(content.downClues[static_cast<std::size_t>(down++ - 1)]));
     }
     return clues;
 }
@@ -96,7 +49,7 @@ std::vector<std::string> cluesInFileOrder(const Issue& issue) {
 std::array<std::string, 3> headerStrings(const Issue& issue) {
     if (issue.builtIn()) return {std::string(titleText), std::string(authorName), std::string(noticeLine)};
     const IssueContent& content = issue.content();
-    return {windows1252(content.label), windows1252(content.notice), windows1252(content.date)};
+    return {windows1252FromUtf8(content.label), windows1252FromUtf8(content.notice), windows1252FromUtf8(content.date)};
 }
 
 // The checksum of the strings: title, author and copyright with their NUL
@@ -110,14 +63,6 @@ std::uint16_t textChecksum(const std::array<std::string, 3>& header, const std::
 }
 
 }  // namespace
-
-std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum) {
-    for (const char c : bytes) {
-        sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
-        sum = static_cast<std::uint16_t>(sum + static_cast<unsigned char>(c));
-    }
-    return sum;
-}
 
 std::string issueAsPuz(const std::optional<SavedProgress>& saved, const Issue& issue) {
     const IssueContent& content = issue.content();

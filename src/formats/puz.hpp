@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "formats/export.hpp"
+#include "formats/puz_checksum.hpp"
 
 namespace kwirl {
-
-// The format's 16-bit checksum of `bytes`, going on from `sum`: for each
-// byte, rotate the sum right by one bit, then add the byte.
-std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum = 0);
 
 // The issue as the bytes of a .puz file, version 1.3: the header with all
 // its checksums, the solution, the fill (with saved progress, its letters;

@@ -4,10 +4,14 @@
 // clues in the order of the grid's numbering, the notes) and, after them,
 // optional extra sections (rebus tables, circles, a timer).
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "formats/crossword_reader.hpp"
-#include "frontend/messages.hpp"
+#include "formats/puz_checksum.hpp"
+#include "formats/text_encoding.hpp"
+#include "play/grid_entries.hpp"
 
 namespace kwirl {
 
@@ -15,41 +19,53 @@ namespace {
 
 constexpr std::string_view magic{"ACROSS&DOWN\0", 12};
 constexpr std::size_t headerSize = 0x34;
-
-// The format's checksum: for each byte, the 16-bit sum turned right by one
-// bit, then the byte added.
-std::uint16_t puzChecksum(std::string_view bytes, std::uint16_t sum = 0) {
-    for (const char c : bytes) {
-        sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
-        sum = static_cast<std::uint16_t>(sum + static_cast<unsigned char>(c));
-    }
-    return sum;
-}
+// The header's solution state: locked with a four-digit key, or left out.
+constexpr std::uint16_t solutionLocked = 0x0004;
+constexpr std::uint16_t solutionMissing = 0x0002;
 
 std::uint16_t shortAt(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-CrosswordReading refused(std::string why) {
-    CrosswordReading reading;
+FileReading refused(std::string why) {
+    FileReading reading;
     reading.refusal = std::move(why);
     return reading;
 }
 
-std::string squareName(int width, std::size_t square) {
-    return "row " + std::to_string(static_cast<int>(square) / width + 1) + ", column " +
-           std::to_string(static_cast<int>(square) % width + 1);
-}
-
-void ignore(CrosswordReading& reading, std::string what) {
+void ignore(FileReading& reading, std::string what) {
     if (std::find(reading.ignored.begin(), reading.ignored.end(), what) == reading.ignored.end())
         reading.ignored.push_back(std::move(what));
 }
 
+// Across Lite's unlocking of a locked solution's letters (taken column by
+// column, black squares left out) with a four-digit key: for each digit of
+// the key from the last, the letters' two halves interleaved back, the
+// letters turned by the digit, and each letter shifted back by the key's
+// digits in turn.
+std::string unlocked(std::string letters, int key) {
+    const std::array<int, 4> digits = {key / 1000, key / 100 % 10, key / 10 % 10, key % 10};
+    const std::size_t n = letters.size();
+    std::string work(n, ' ');
+    for (std::size_t round = 4; round-- > 0;) {
+        // Undo the interleaving: the odd places held the first half.
+        const std::size_t half = n / 2;
+        for (std::size_t i = 0; i < half; ++i) work[i] = letters[2 * i + 1];
+        for (std::size_t i = 0; i < n - half; ++i) work[half + i] = letters[2 * i];
+        // Undo the turn by the round's digit (none when the digit is not less than the count).
+        const auto digit = static_cast<std::size_t>(digits[round]);
+        const std::size_t k = digit < n ? digit : 0;
+        std::rotate(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(n - k), work.end());
+        for (std::size_t i = 0; i < n; ++i)
+            letters[i] = static_cast<char>('A' + (work[i] - 'A' + 26 - digits[i % 4]) % 26);
+    }
+    return letters;
+}
+
 }  // namespace
 
-CrosswordReading readPuz(std::string_view file) {
+FileReading readPuz(std::string_view file) {
     // Some files carry bytes before the header; the header starts two bytes
     // before the magic (its first field is the file's checksum).
     const std::size_t found = file.find(magic);
@@ -61,22 +77,26 @@ CrosswordReading readPuz(std::string_view file) {
     const std::string_view version = bytes.substr(0x18, 4);
     const bool versionForm =
         version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
-    const int major = versionForm ? version[0] - '0' : 0;
-    const int minor = versionForm ? version[2] - '0' : 0;
-    if (!versionForm || major * 10 + minor < 12 || major * 10 + minor > 20) {
-        const std::string shown = versionForm ? std::string(version.substr(0, 3)) : quotedForMessage(version);
-        return refused("it is a .puz file of version " + shown + "; kwirl reads versions 1.2 to 2.0");
-    }
+    // Mended (behaviour 85): an empty version field (two writers leave it so) is read when the checksums hold.
+    const bool noVersion = version.find_first_not_of('\0') == std::string_view::npos;
+    if (!versionForm && !noVersion) return refused("its version field holds no version number (the file is damaged)");
+    const int major = versionForm ? version[0] - '0' : 1;
+    const int minor = versionForm ? version[2] - '0' : 3;
+    if (major * 10 + minor < 12 || major * 10 + minor > 20)
+        return refused("it is a .puz file of version " + std::string(version.substr(0, 3)) +
+                       "; kwirl reads versions 1.2 to 2.0");
 
     const int width = static_cast<unsigned char>(bytes[0x2C]);
     const int height = static_cast<unsigned char>(bytes[0x2D]);
     if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
-    if (shortAt(bytes, 0x32) != 0)
-        return refused("its solution is scrambled (locked with a key); kwirl needs the solution itself");
+    const std::uint16_t state = shortAt(bytes, 0x32);
+    const bool locked = (state & solutionLocked) != 0;
+    // Mended (behaviour 80): the "no solution" state is not taken for a locked solution.
+    const bool missing = !locked && (state & solutionMissing) != 0;
 
     const auto squares = static_cast<std::size_t>(width * height);
     if (bytes.size() < headerSize + 2 * squares) return refused("it is cut short: its grid is not whole");
-    const std::string_view solution = bytes.substr(headerSize, squares);
+    std::string solution(bytes.substr(headerSize, squares));
     const std::string_view fill = bytes.substr(headerSize + squares, squares);
 
     std::size_t at = headerSize + 2 * squares;
@@ -106,46 +126,76 @@ CrosswordReading readPuz(std::string_view file) {
     }
 
     // The checksums: the header's own, the four parts masked with
-    // "ICHEATED", and the whole file's.
+    // "ICHEATED", and the whole file's. Versions before 1.3 leave the notes
+    // out; a file without a version may be of either kind.
     const std::uint16_t cib = puzChecksum(bytes.substr(0x2C, 8));
-    const auto stringsSum = [&](std::uint16_t sum) {
+    const auto stringsSum = [&](std::uint16_t sum, bool withNotes) {
         for (const std::string_view field : {title, author, copyright})
             if (!field.empty()) sum = puzChecksum(std::string(field) + '\0', sum);
         for (const std::string_view clue : clues) sum = puzChecksum(clue, sum);
-        // Versions before 1.3 leave the notes out of the checksums.
-        if (major * 10 + minor >= 13 && !notes.empty()) sum = puzChecksum(std::string(notes) + '\0', sum);
+        if (withNotes && !notes.empty()) sum = puzChecksum(std::string(notes) + '\0', sum);
         return sum;
     };
-    const std::uint16_t solutionSum = puzChecksum(solution);
-    const std::uint16_t fillSum = puzChecksum(fill);
-    const std::uint16_t textSum = stringsSum(0);
-    const std::uint16_t whole = stringsSum(puzChecksum(fill, puzChecksum(solution, cib)));
-    bool checksumsMatch = shortAt(bytes, 0x0E) == cib && shortAt(bytes, 0x00) == whole;
-    constexpr std::string_view mask = "ICHEATED";
-    const std::uint16_t parts[4] = {cib, solutionSum, fillSum, textSum};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto low = static_cast<unsigned char>(mask[i] ^ (parts[i] & 0xFF));
-        const auto high = static_cast<unsigned char>(mask[4 + i] ^ (parts[i] >> 8));
-        if (static_cast<unsigned char>(bytes[0x10 + i]) != low || static_cast<unsigned char>(bytes[0x14 + i]) != high)
-            checksumsMatch = false;
-    }
-    if (!checksumsMatch) return refused("its checksums do not match its content (the file is damaged)");
+    const auto checksumsHold = [&](bool withNotes) {
+        const std::uint16_t whole = stringsSum(puzChecksum(fill, puzChecksum(solution, cib)), withNotes);
+        if (shortAt(bytes, 0x0E) != cib || shortAt(bytes, 0x00) != whole) return false;
+        constexpr std::string_view mask = "ICHEATED";
+        const std::array<std::uint16_t, 4> parts = {cib, puzChecksum(solution), puzChecksum(fill),
+                                                    stringsSum(0, withNotes)};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto low = static_cast<unsigned char>(mask[i] ^ (parts[i] & 0xFF));
+            const auto high = static_cast<unsigned char>(mask[4 + i] ^ (parts[i] >> 8));
+            if (static_cast<unsigned char>(bytes[0x10 + i]) != low ||
+                static_cast<unsigned char>(bytes[0x14 + i]) != high)
+                return false;
+        }
+        return true;
+    };
+    const bool withNotes = major * 10 + minor >= 13;
+    if (!checksumsHold(withNotes) && !(noVersion && checksumsHold(false)))
+        return refused("its checksums do not match its content (the file is damaged)");
 
     CrosswordFile crossword;
     crossword.width = width;
     crossword.height = height;
+    crossword.hasSolution = !missing;
+    crossword.squares.assign(squares, '#');
     for (std::size_t square = 0; square < squares; ++square) {
-        const char letter = solution[square];
-        if (letter != '.' && (letter < 'A' || letter > 'Z'))
-            return refused("its solution has " + quotedForMessage(std::string_view(&solution[square], 1)) + " at " +
-                           squareName(width, square) + "; kwirl plays letters A to Z only");
-        if ((letter == '.') != (fill[square] == '.'))
+        const bool black = missing ? fill[square] == '.' : solution[square] == '.';
+        if (!missing && black != (fill[square] == '.'))
             return refused("its fill and its solution differ in their black squares (the file is damaged)");
+        if (!black) crossword.squares[square] = missing ? 'A' : solution[square];
     }
-    for (int r = 0; r < height; ++r) {
-        std::string row(solution.substr(static_cast<std::size_t>(r * width), static_cast<std::size_t>(width)));
-        std::replace(row.begin(), row.end(), '.', '#');
-        crossword.rows.push_back(std::move(row));
+
+    if (locked) {
+        // Added (behaviour 80): a locked solution is unlocked as solvers do, by the key its checksum accepts.
+        std::string letters;
+        for (int c = 0; c < width; ++c)
+            for (int r = 0; r < height; ++r) {
+                const char square = crossword.squares[static_cast<std::size_t>(r * width + c)];
+                if (square == '#') continue;
+                if (square < 'A' || square > 'Z')
+                    return refused(
+                        "its solution is locked with a key and holds other than letters A to Z "
+                        "(the file is damaged)");
+                letters += square;
+            }
+        const std::uint16_t wanted = shortAt(bytes, 0x1E);
+        std::optional<std::string> key;
+        for (int tried = 0; tried <= 9999 && !key; ++tried) {
+            std::string open = unlocked(letters, tried);
+            if (puzChecksum(open) == wanted) key = std::move(open);
+        }
+        if (!key)
+            return refused(
+                "its solution is locked with a key, and no key of four digits unlocks it "
+                "(the file is damaged)");
+        std::size_t next = 0;
+        for (int c = 0; c < width; ++c)
+            for (int r = 0; r < height; ++r) {
+                char& square = crossword.squares[static_cast<std::size_t>(r * width + c)];
+                if (square != '#') square = (*key)[next++];
+            }
     }
 
     // Strings are Windows-1252; version 2.0 files may hold UTF-8, taken as
@@ -159,17 +209,22 @@ CrosswordReading readPuz(std::string_view file) {
     crossword.copyright = text(copyright);
     crossword.notes = text(notes);
 
-    const auto entries = crosswordEntries(crossword.rows);
-    if (entries.size() != fileClues)
-        return refused("it has " + std::to_string(fileClues) + " clues where its grid numbers " +
-                       std::to_string(entries.size()) + " entries");
-    std::vector<NumberedClue> numbered;
-    for (std::size_t i = 0; i < fileClues; ++i)
-        numbered.push_back({entries[i].number, entries[i].across, text(clues[i])});
+    // A square whose solution is one digit or sign holds it as its answer.
+    const auto rebusAt = [&](std::size_t square) -> std::string& {
+        if (crossword.rebus.empty()) crossword.rebus.assign(squares, std::string());
+        return crossword.rebus[square];
+    };
+    if (!missing)
+        for (std::size_t square = 0; square < squares; ++square) {
+            const char c = crossword.squares[square];
+            if (c != '#' && (c < 'A' || c > 'Z')) rebusAt(square) = utf8FromWindows1252(std::string_view(&c, 1));
+        }
 
     // The extra sections: a four-letter name, the length and checksum of
     // the data, the data and a NUL.
-    CrosswordReading reading;
+    FileReading reading;
+    std::string_view grbs;
+    std::string_view rtbl;
     while (at < bytes.size()) {
         if (bytes.size() - at < 8) {
             ignore(reading, "bytes after its clues");
@@ -177,20 +232,72 @@ CrosswordReading readPuz(std::string_view file) {
         }
         const std::string_view name = bytes.substr(at, 4);
         const std::size_t length = shortAt(bytes, at + 4);
-        if (name == "GRBS" || name == "RTBL")
-            return refused("it has rebus squares (more than one letter in a square), which kwirl does not play");
-        if (name == "GEXT")
-            ignore(reading, "its circled and marked squares");
-        else if (name == "LTIM")
-            ignore(reading, "its timer");
-        else
+        if (bytes.size() - at - 8 < length + 1) {
             ignore(reading, "its other extra sections");
-        if (bytes.size() - at - 8 < length + 1) break;
+            break;
+        }
+        const std::string_view data = bytes.substr(at + 8, length);
+        if (name == "GRBS" && length == squares) {
+            grbs = data;
+        } else if (name == "RTBL") {
+            rtbl = data;
+        } else if (name == "GEXT" && length == squares) {
+            // Added (behaviour 79): circled squares (GEXT 0x80) are kept and drawn.
+            for (std::size_t square = 0; square < squares; ++square)
+                if ((static_cast<unsigned char>(data[square]) & 0x80) != 0) {
+                    if (crossword.marks.empty()) crossword.marks.assign(squares, 0);
+                    crossword.marks[square] |= markCircle;
+                }
+        } else if (name == "LTIM") {
+            ignore(reading, "its timer");
+        } else if (name != "RUSR") {
+            ignore(reading, "its other extra sections");
+        }
         at += 8 + length + 1;
     }
+    // Added (behaviour 78): rebus squares (GRBS and RTBL) are kept and played whole.
+    // Rebus squares: GRBS holds, per square, 1 + a key of the table RTBL
+    // (" 1:HEART;12:STAR;"), 0 for none.
+    if (!grbs.empty() && !missing) {
+        std::vector<std::pair<int, std::string>> table;
+        std::size_t from = 0;
+        while (from < rtbl.size()) {
+            const std::size_t colon = rtbl.find(':', from);
+            const std::size_t end = rtbl.find(';', from);
+            if (colon == std::string_view::npos || end == std::string_view::npos || colon > end)
+                return refused("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
+            const std::string keyText(rtbl.substr(from, colon - from));
+            const std::size_t digits = keyText.find_first_not_of(' ');
+            if (digits == std::string::npos || keyText.find_first_not_of("0123456789", digits) != std::string::npos ||
+                keyText.size() - digits > 3)
+                return refused("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
+            std::string answer = utf8FromWindows1252(rtbl.substr(colon + 1, end - colon - 1));
+            for (char& c : answer)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            table.emplace_back(std::stoi(keyText.substr(digits)), std::move(answer));
+            from = end + 1;
+        }
+        for (std::size_t square = 0; square < squares; ++square) {
+            const int mark = static_cast<unsigned char>(grbs[square]);
+            if (mark == 0 || crossword.squares[square] == '#') continue;
+            const auto entry =
+                std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == mark - 1; });
+            if (entry == table.end())
+                return refused("its rebus square at " +
+                               squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
+                               " has no answer in its rebus table (the file is damaged)");
+            rebusAt(square) = entry->second;
+        }
+    }
 
-    if (std::string refusal = finishCrossword(crossword, numbered); !refusal.empty()) return refused(refusal);
-    reading.crossword = std::move(crossword);
+    // The clues follow the grid's numbering: by clue number, Across first.
+    const auto entries = gridEntries(width, height, crossword.squares);
+    if (entries.size() != fileClues)
+        return refused("it has " + std::to_string(fileClues) + " clues where its grid numbers " +
+                       std::to_string(entries.size()) + " entries");
+    for (std::size_t i = 0; i < fileClues; ++i)
+        crossword.clues.push_back({entries[i].across, std::to_string(entries[i].number), text(clues[i]), {}, {}});
+    reading.file = std::move(crossword);
     return reading;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a frontend of the game is. The window (window/sdl_window.cpp), the
 // headless runner (headless/key_script.hpp) and the web page
-// (web/web_main.cpp) each implement Frontend, and nothing else of the game
+// (web/web_frontend.hpp) each implement Frontend, and nothing else of the game
 // knows which one it runs in.
 //
 // The game runs straight through, from the title screen to the exit screen,
@@ -21,6 +21,7 @@
 #include <string>
 
 #include "flow/game.hpp"
+#include "flow/game_events.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/screen.hpp"
 
@@ -37,6 +38,10 @@ public:
     // could not be read, a save that took another name). By default on
     // standard error, after "kwirl: ".
     virtual void tell(const std::string& line);
+    // Who hears what happens in the game (flow/game_events.hpp) while the
+    // frontend runs it: a frontend that speaks for the player gives its
+    // Narration (frontend/narration.hpp); by default nobody.
+    virtual GameEvents* gameEvents() { return nullptr; }
 };
 
 // How long a poll that finds no key hands control to the host when no event

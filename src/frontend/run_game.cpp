@@ -6,29 +6,33 @@ namespace kwirl {
 
 namespace {
 
-// Makes the frontend the keyboard's source and the teller of the player's
-// lines; unsets both when the run leaves, however it leaves.
+// Makes the frontend the keyboard's source, the teller of the player's
+// lines and the hearer of the game's events; unsets all three when the run
+// leaves, however it leaves.
 class SourceInUse {
 public:
-    SourceInUse(Platform& platform, Frontend& source) : platform_(platform) {
+    SourceInUse(Game& game, Frontend& source) : game_(game), platform_(game.platform()) {
         platform_.keyboard.setSource(&source);
         platform_.tellPlayer = [&source](const std::string& line) { source.tell(line); };
+        game_.reportTo(source.gameEvents());
     }
     ~SourceInUse() {
         platform_.keyboard.setSource(nullptr);
         platform_.tellPlayer = nullptr;
+        game_.reportTo(nullptr);
     }
     SourceInUse(const SourceInUse&) = delete;
     SourceInUse& operator=(const SourceInUse&) = delete;
 
 private:
+    Game& game_;
     Platform& platform_;
 };
 
 }  // namespace
 
 int runGame(Game& game, Frontend& frontend) {
-    const SourceInUse inUse(game.platform(), frontend);
+    const SourceInUse inUse(game, frontend);
     const int status = game.run();
     frontend.endRun(game, status);
     return status;

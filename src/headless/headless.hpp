@@ -42,6 +42,8 @@ public:
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
     RunResult run();
+    // Who hears the game's events during the run (a Narration in the tests).
+    void reportTo(GameEvents& events) { source_.reportTo(&events); }
 
     Game& game() { return game_; }
     Platform& platform() { return platform_; }

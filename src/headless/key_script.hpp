@@ -73,9 +73,13 @@ public:
         exitStatus_ = status;
     }
     const std::optional<int>& exitStatus() const { return exitStatus_; }
+    // Who hears the game's events during the run (nobody unless given).
+    void reportTo(GameEvents* events) { events_ = events; }
+    GameEvents* gameEvents() override { return events_; }
 
 private:
     std::optional<int> exitStatus_;
+    GameEvents* events_ = nullptr;
     std::string script_;
     std::size_t next_ = 0;
     ShotWriter writeShot_;

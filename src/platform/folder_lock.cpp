@@ -39,17 +39,21 @@ struct Descriptor {
 };
 
 // The progress file whose temporary file a name may be: kwirl6.sav, or an
-// opened crossword's "kwirl-" and 16 hexadecimal digits ".sav".
+// opened crossword's "kwirl-" and its key's 32 hexadecimal digits (16 in the
+// names of the earlier program) ".sav".
 std::string progressFileOfTemporary(std::string_view name) {
     const std::string builtIn(FolderLock::progressFile);
     if (name.substr(0, builtIn.size() + 2) == "." + builtIn + ".") return builtIn;
     constexpr std::string_view prefix = ".kwirl-";
-    constexpr std::size_t hexDigits = 16;
-    if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + hexDigits + 5) return {};
-    const std::string_view digits = name.substr(prefix.size(), hexDigits);
-    if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return {};
-    if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") return {};
-    return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+    if (name.substr(0, prefix.size()) != prefix) return {};
+    for (const std::size_t hexDigits : {std::size_t{32}, std::size_t{16}}) {
+        if (name.size() < prefix.size() + hexDigits + 5) continue;
+        const std::string_view digits = name.substr(prefix.size(), hexDigits);
+        if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
+        if (name.substr(prefix.size() + hexDigits, 5) != ".sav.") continue;
+        return std::string(name.substr(1, prefix.size() - 1 + hexDigits + 4));
+    }
+    return {};
 }
 
 // Whether a name is that of a save's temporary file: of a progress file,

@@ -172,8 +172,7 @@ std::vector<std::string> panelClueLines(std::string_view heading, std::string_vi
     return rows;
 }
 
-std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines,
-                           std::string_view answers) {
+std::string askInSidePanel(Platform& platform, std::span<const std::string_view> lines, std::string_view answers) {
     Screen& s = platform.screen;
     s.floodFill(at(392, 40), 2, 4);
     int row = 11;

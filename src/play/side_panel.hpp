@@ -1,6 +1,6 @@
 #pragma once
 // Questions asked in the side panel.
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +28,6 @@ std::vector<std::string> panelClueLines(std::string_view heading, std::string_vi
 // row 11 at column 54 (the first in the colour in force, the others in
 // yellow), then reads keys until one, upper-cased, is among `answers`; every
 // other key is dropped. Returns that answer.
-std::string askInSidePanel(Platform& platform, std::initializer_list<std::string_view> lines, std::string_view answers);
+std::string askInSidePanel(Platform& platform, std::span<const std::string_view> lines, std::string_view answers);
 
 }  // namespace kwirl

@@ -108,6 +108,8 @@ void Game::showSolution() {
     s.setColour(4);
     s.locate(20, 56);
     s.print(" Press Any Key.... ", false);
+    const std::string_view prompt[] = {"Press Any Key...."};
+    events().shown(ShownScreen::solution, prompt);
     platform().keyboard.waitForKey();
 
     for (int i = 15; i >= 1; --i) {
@@ -117,6 +119,7 @@ void Game::showSolution() {
     s.floodFill(at(424, 180), 7, 7);
     drawSidePanel();
     s.setColour(14);
+    events().shown(ShownScreen::play, {});
 }
 
 }  // namespace kwirl

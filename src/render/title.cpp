@@ -1,5 +1,7 @@
 // The title screen.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "play/builtin_issue.hpp"
@@ -58,6 +60,11 @@ void Game::drawTitleScreen() {
     }
     s.locate(27, 50);
     s.print("Press Any Key...", true);
+    const std::string_view titleText = content.title.empty() ? publicationTitle : std::string_view(content.title);
+    std::vector<std::string_view> lines{content.label, content.date, titleText, content.notice};
+    if (issue().isIssueSix()) lines.insert(lines.end(), {termsFirstLine, termsSecondLine, reproductionNotice});
+    lines.push_back("Press Any Key...");
+    events().shown(ShownScreen::title, lines);
 }
 
 }  // namespace kwirl

@@ -108,10 +108,10 @@ void Game::keepSession() { platform().session().keep(progressFileBytes(progressC
 void Game::askContinueOrRenew() {
     Screen& s = screen();
     // Kept (behaviour 5): only "C" or "R" answers; every other key, Esc included, is dropped.
-    const std::string answer = askInSidePanel(platform(),
-                                              {"           ", "  Want To  ", "  Continue ", "     OR    ",
-                                               "    Renew  ", "           ", "    C/R    ", "           "},
-                                              "CR");
+    static constexpr std::string_view question[] = {"           ", "  Want To  ", "  Continue ", "     OR    ",
+                                                    "    Renew  ", "           ", "    C/R    ", "           "};
+    events().shown(ShownScreen::resumeQuestion, question);
+    const std::string answer = askInSidePanel(platform(), question, "CR");
 
     if (answer == "C") {
         currentCell = savedCell;

@@ -10,14 +10,20 @@ Object.assign(kwirlPage, (function () {
   const touchRow = document.getElementById('touch');
   const gameName = 'kwirl - The VELTROSIA Crossword';
 
-  // Added (behaviour 50): a screen reader hears what changes on the screen,
-  // in plain words; the last few sentences stay in the region.
-  const keptSentences = 8;
-  function say(text) {
-    const line = document.createElement('p');
-    line.textContent = text;
-    spoken.append(line);
-    while (spoken.childElementCount > keptSentences) spoken.firstElementChild.remove();
+  // Added (behaviour 50): a screen reader hears what the game tells, in
+  // plain words: the texts of the last key, one a line, in place of the
+  // ones before, so that the region holds only what is current.
+  function say(texts) {
+    // What was said lately, for whoever watches the page (the tests): the
+    // count of every text, the last hundred texts.
+    const said = texts.split('\n');
+    window.kwirl.saidCount = (window.kwirl.saidCount || 0) + said.length;
+    window.kwirl.said = (window.kwirl.said || []).concat(said).slice(-100);
+    spoken.replaceChildren(...said.map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text;
+      return line;
+    }));
   }
 
   // Added (behaviour 52): the buttons of a question's answers show while it is asked (asking: 1

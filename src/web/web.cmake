@@ -3,7 +3,8 @@
 # Needs Node.js (which Emscripten needs too) to make the page.
 #
 # Nothing but the game, the frontend and the crossword readers goes in: no
-# zlib, libpng or command line, and no Emscripten ports. The .ipuz reader
+# zlib, libpng, Expat or command line, and no Emscripten ports (so the page
+# refuses .jpz files, which need an XML parser and zlib). The .ipuz reader
 # takes Debian's header-only JSON library (nlohmann-json3-dev), linked in
 # as a folder of its own so that no other host header is seen. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
@@ -54,7 +55,8 @@ set_source_files_properties(${KWIRL_DRAWING_SOURCES} src/platform/screen.cpp src
                             PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 target_include_directories(kwirl_core PUBLIC src)
 
-add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp)
+add_library(kwirl_frontend STATIC src/frontend/host_keys.cpp src/frontend/picture_fit.cpp src/frontend/run_game.cpp
+  src/frontend/narration.cpp)
 target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 # The crossword readers, for the files the player opens on the page.
@@ -65,14 +67,19 @@ endif()
 file(MAKE_DIRECTORY "${KWIRL_JSON_INCLUDE}")
 file(CREATE_LINK "/usr/include/nlohmann" "${KWIRL_JSON_INCLUDE}/nlohmann" SYMBOLIC)
 add_library(kwirl_readers STATIC
-  src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/puz_reader.cpp
-  src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp)
+  src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/crossword_conversion.cpp
+  src/formats/text_encoding.cpp src/formats/puz_reader.cpp src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp
+  # Emscripten has no port of Expat (nor of any XML parser Debian packages),
+  # and the page takes no ports: a .jpz is refused in words.
+  src/formats/jpz_unread.cpp)
 target_include_directories(kwirl_readers SYSTEM PRIVATE "${KWIRL_JSON_INCLUDE}")
 target_link_libraries(kwirl_readers PUBLIC kwirl_core)
 
 set(KWIRL_WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/web")
 # The module: its script and its WebAssembly, made into the page below.
-add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/web_open.cpp" "${KWIRL_WEB_DIR}/narration.cpp")
+add_executable(kwirl_web "${KWIRL_WEB_DIR}/web_main.cpp" "${KWIRL_WEB_DIR}/page_calls.cpp"
+  "${KWIRL_WEB_DIR}/web_frontend.cpp" "${KWIRL_WEB_DIR}/web_layout.cpp" "${KWIRL_WEB_DIR}/web_session.cpp"
+  "${KWIRL_WEB_DIR}/web_open.cpp")
 target_compile_options(kwirl_web PRIVATE -Wpedantic -Wshadow -Wconversion)
 target_link_libraries(kwirl_web PRIVATE kwirl_frontend kwirl_readers)
 set_target_properties(kwirl_web PROPERTIES

@@ -11,6 +11,7 @@
 #include "formats/ipuz.hpp"
 #include "formats/puz.hpp"
 #include "frontend/messages.hpp"
+#include "play/grid_entries.hpp"
 #include "play/issue.hpp"
 #include "support/test_support.hpp"
 
@@ -60,55 +61,62 @@ const std::string longClue =
     "A clue that goes on well past the thirty-two characters of the clue line, so that the game has to show it "
     "whole somewhere else: four words!!";
 
-const CrosswordClue* clue(const std::vector<CrosswordClue>& clues, int number) {
-    for (const auto& c : clues)
-        if (c.number == number) return &c;
-    return nullptr;
+std::string joined(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const std::string& row : rows) out += row;
+    return out;
 }
+
+// The clue of an entry of an issue, found by its number on the grid's numbering.
+std::string clue(const IssueContent& issue, int number, bool across = true) {
+    std::size_t index = 0;
+    for (const GridEntry& entry : gridEntries(issue.width, issue.height, issue.squares, issue.marks)) {
+        if (entry.across != across) continue;
+        const auto& list = across ? issue.acrossClues : issue.downClues;
+        if (entry.number == number) return index < list.size() ? list[index] : "(no clue)";
+        ++index;
+    }
+    return "(no entry)";
+}
+
+// A fixture read and made into its issue, before the game's check.
+CrosswordReading readFixture(const std::string& name) { return readCrossword(readFile(fixtures / name), name); }
 
 // --- The test puzzles, in each format ---------------------------------------
 
 TEST(CrosswordReader, ReadsEachTestPuzzleTheSameFromPuzIpuzAndXd) {
     for (const Puzzle& puzzle : puzzles) {
-        std::vector<CrosswordFile> read;
+        std::vector<IssueContent> read;
         for (const char* extension : {".puz", ".ipuz", ".xd"}) {
             SCOPED_TRACE(puzzle.name + extension);
             const OpenedCrossword opened = openCrosswordFile(fixtures / (puzzle.name + extension));
-            ASSERT_TRUE(opened.crossword) << opened.refusal;
+            ASSERT_TRUE(opened.issue) << opened.refusal;
             EXPECT_EQ(opened.refusal, "");
-            const CrosswordFile& c = *opened.crossword;
+            const IssueContent& c = *opened.issue;
             EXPECT_EQ(c.width, static_cast<int>(puzzle.rows[0].size()));
             EXPECT_EQ(c.height, static_cast<int>(puzzle.rows.size()));
-            EXPECT_EQ(c.rows, puzzle.rows);
-            EXPECT_EQ(c.title, puzzle.title);
-            EXPECT_EQ(c.author, puzzle.author);
-            EXPECT_EQ(c.copyright, puzzle.copyright);
-            EXPECT_EQ(static_cast<int>(c.across.size()), puzzle.acrossCount);
-            EXPECT_EQ(static_cast<int>(c.down.size()), puzzle.downCount);
-            // The clues in order of clue number, as the grid numbers them.
-            const auto entries = crosswordEntries(c.rows);
-            std::size_t a = 0;
-            std::size_t d = 0;
-            for (const auto& entry : entries) {
-                const auto& list = entry.across ? c.across : c.down;
-                const std::size_t i = entry.across ? a++ : d++;
-                ASSERT_LT(i, list.size());
-                EXPECT_EQ(list[i].number, entry.number);
-            }
-            // The issue it makes plays: the game's own checks pass.
-            ASSERT_TRUE(opened.issue);
-            EXPECT_EQ(issueProblem(*opened.issue), std::nullopt);
-            EXPECT_EQ(opened.issue->label, puzzle.title);
+            EXPECT_EQ(c.squares, joined(puzzle.rows));
+            EXPECT_EQ(c.label, puzzle.title);
+            EXPECT_EQ(c.notice, puzzle.author);
+            // A .puz has no date: its copyright stands there.
+            EXPECT_EQ(c.date, std::string(extension) == ".puz" ? puzzle.copyright : puzzle.date);
+            EXPECT_TRUE(c.hasSolution);
+            EXPECT_TRUE(c.rebus.empty());
+            EXPECT_EQ(static_cast<int>(c.acrossClues.size()), puzzle.acrossCount);
+            EXPECT_EQ(static_cast<int>(c.downClues.size()), puzzle.downCount);
+            // The issue it makes plays: the game's own check passes.
+            EXPECT_EQ(issueProblem(c), std::nullopt);
+            const auto file =
+                readCrosswordFile(readFile(fixtures / (puzzle.name + extension)), puzzle.name + extension);
+            ASSERT_TRUE(file.file);
+            EXPECT_EQ(file.file->copyright, puzzle.copyright);
             read.push_back(c);
         }
         // The .puz (Windows-1252), the .ipuz and the .xd (UTF-8) hold the same texts.
         for (std::size_t i = 1; i < read.size(); ++i) {
             SCOPED_TRACE(puzzle.name + " format " + std::to_string(i));
-            ASSERT_EQ(read[i].across.size(), read[0].across.size());
-            for (std::size_t k = 0; k < read[0].across.size(); ++k)
-                EXPECT_EQ(read[i].across[k].text, read[0].across[k].text);
-            ASSERT_EQ(read[i].down.size(), read[0].down.size());
-            for (std::size_t k = 0; k < read[0].down.size(); ++k) EXPECT_EQ(read[i].down[k].text, read[0].down[k].text);
+            EXPECT_EQ(read[i].acrossClues, read[0].acrossClues);
+            EXPECT_EQ(read[i].downClues, read[0].downClues);
         }
     }
 }
@@ -117,37 +125,37 @@ TEST(CrosswordReader, KeepsLongAccentedAndTypographicTextsWhole) {
     for (const char* extension : {".puz", ".ipuz", ".xd"}) {
         SCOPED_TRACE(extension);
         const OpenedCrossword mid = openCrosswordFile(fixtures / (std::string("mid11") + extension));
-        ASSERT_TRUE(mid.crossword) << mid.refusal;
-        EXPECT_EQ(clue(mid.crossword->across, 1)->text, "Scar");  // 4 characters
-        EXPECT_EQ(clue(mid.crossword->across, 5)->text, longClue);
+        ASSERT_TRUE(mid.issue) << mid.refusal;
+        EXPECT_EQ(clue(*mid.issue, 1), "Scar");  // 4 characters
+        EXPECT_EQ(clue(*mid.issue, 5), longClue);
         EXPECT_EQ(longClue.size(), 140U);
-        EXPECT_EQ(clue(mid.crossword->across, 13)->text, "Written over \u2026 again");
-        EXPECT_EQ(clue(mid.crossword->down, 1)->text, "Caf\u00e9 owners\u2019 herd?");
-        EXPECT_EQ(clue(mid.crossword->down, 2)->text, "Gr\u00fc\u00dfe from a ni\u00f1o\u2019s \u201ccove\u201d");
-        EXPECT_EQ(clue(mid.crossword->down, 3)->text, "L\u2019\u00e2me d\u2019un \u00e9t\u00e9 \u2014 \u20ac5");
+        EXPECT_EQ(clue(*mid.issue, 13), "Written over \u2026 again");
+        EXPECT_EQ(clue(*mid.issue, 1, false), "Caf\u00e9 owners\u2019 herd?");
+        EXPECT_EQ(clue(*mid.issue, 2, false), "Gr\u00fc\u00dfe from a ni\u00f1o\u2019s \u201ccove\u201d");
+        EXPECT_EQ(clue(*mid.issue, 3, false), "L\u2019\u00e2me d\u2019un \u00e9t\u00e9 \u2014 \u20ac5");
         const OpenedCrossword quick = openCrosswordFile(fixtures / (std::string("quick13") + extension));
-        ASSERT_TRUE(quick.crossword) << quick.refusal;
-        EXPECT_EQ(clue(quick.crossword->down, 2)->text, "\u201cRecalculates\u201d \u2014 gets it wrong (13)");
+        ASSERT_TRUE(quick.issue) << quick.refusal;
+        EXPECT_EQ(clue(*quick.issue, 2, false), "\u201cRecalculates\u201d \u2014 gets it wrong (13)");
     }
 }
 
 TEST(CrosswordReader, QuickCrosswordHasItsUncheckedSquaresInOneEntryOnly) {
     const OpenedCrossword quick = openCrosswordFile(fixtures / "quick13.ipuz");
-    ASSERT_TRUE(quick.crossword) << quick.refusal;
-    const auto entries = crosswordEntries(quick.crossword->rows);
+    ASSERT_TRUE(quick.issue) << quick.refusal;
+    const IssueContent& c = *quick.issue;
     // Count the entries each white cell is in: row 1's even columns and
     // column 1's even rows are in one.
     std::vector<std::vector<int>> in(13, std::vector<int>(13, 0));
-    for (const auto& e : entries)
+    for (const auto& e : gridEntries(c.width, c.height, c.squares))
         for (int k = 0; k < e.length; ++k)
             ++in[static_cast<std::size_t>(e.row + (e.across ? 0 : k))]
                 [static_cast<std::size_t>(e.column + (e.across ? k : 0))];
     int unchecked = 0;
     for (int r = 0; r < 13; ++r)
-        for (int c = 0; c < 13; ++c)
-            if (quick.crossword->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != '#') {
-                EXPECT_GE(in[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], 1) << r << "," << c;
-                unchecked += in[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == 1;
+        for (int c2 = 0; c2 < 13; ++c2)
+            if (c.squares[static_cast<std::size_t>(r * 13 + c2)] != '#') {
+                EXPECT_GE(in[static_cast<std::size_t>(r)][static_cast<std::size_t>(c2)], 1) << r << "," << c2;
+                unchecked += in[static_cast<std::size_t>(r)][static_cast<std::size_t>(c2)] == 1;
             }
     EXPECT_GT(unchecked, 50);
     EXPECT_EQ(in[0][1], 1);
@@ -156,21 +164,19 @@ TEST(CrosswordReader, QuickCrosswordHasItsUncheckedSquaresInOneEntryOnly) {
 
 TEST(CrosswordReader, SaysOnceWhatItLeavesOut) {
     const OpenedCrossword puz = openCrosswordFile(fixtures / "mid11.puz");
-    ASSERT_TRUE(puz.crossword) << puz.refusal;
-    EXPECT_EQ(puz.notice,
-              quoted(fixtures / "mid11.puz") + ": kwirl leaves out its circled and marked squares and its timer");
-    const OpenedCrossword ipuz = openCrosswordFile(fixtures / "mid11.ipuz");
-    ASSERT_TRUE(ipuz.crossword) << ipuz.refusal;
-    EXPECT_EQ(ipuz.notice, quoted(fixtures / "mid11.ipuz") + ": kwirl leaves out its circled and marked squares");
-    for (const char* plain : {"mini5.puz", "mini5.ipuz", "quick13.puz", "quick13.xd"})
+    ASSERT_TRUE(puz.issue) << puz.refusal;
+    EXPECT_EQ(puz.notice, quoted(fixtures / "mid11.puz") + ": kwirl leaves out its timer");
+    for (const char* plain : {"mid11.ipuz", "mini5.puz", "mini5.ipuz", "quick13.puz", "quick13.xd"})
         EXPECT_EQ(openCrosswordFile(fixtures / plain).notice, "") << plain;
+    const OpenedCrossword documented = openCrosswordFile(fixtures / "documented15.xd");
+    EXPECT_EQ(readFixture("documented15.xd").ignored, std::vector<std::string>{"its hints"});
 }
 
 TEST(CrosswordReader, ReadsVersion12WhoseChecksumsLeaveOutTheNotes) {
-    const OpenedCrossword old = openCrosswordFile(fixtures / "mini5-v12.puz");
-    ASSERT_TRUE(old.crossword) << old.refusal;
-    EXPECT_EQ(old.crossword->notes, "Five by five.");
-    EXPECT_EQ(old.crossword->rows, puzzles[2].rows);
+    const FileReading old = readCrosswordFile(readFile(fixtures / "mini5-v12.puz"), "mini5-v12.puz");
+    ASSERT_TRUE(old.file) << old.refusal;
+    EXPECT_EQ(old.file->notes, "Five by five.");
+    EXPECT_EQ(old.file->squares, joined(puzzles[2].rows));
 }
 
 // --- The built-in issue, written by the program's own exports ---------------
@@ -224,27 +230,27 @@ TEST(CrosswordReader, ReadsTheXdThatXdCrosswordToolsWrites) {
         ASSERT_NE(xd.find("## Grid"), std::string::npos) << xd;
         writeFile(dir / (puzzle.name + ".xd"), xd);
         const OpenedCrossword theirs = openCrosswordFile(dir / (puzzle.name + ".xd"));
-        ASSERT_TRUE(theirs.crossword) << theirs.refusal << "\n" << xd;
+        ASSERT_TRUE(theirs.issue) << theirs.refusal << "\n" << xd;
         const OpenedCrossword ours = openCrosswordFile(fixtures / (puzzle.name + ".ipuz"));
-        ASSERT_TRUE(ours.crossword) << ours.refusal;
-        EXPECT_EQ(theirs.crossword->rows, puzzle.rows);
-        EXPECT_EQ(theirs.crossword->title, puzzle.title);
-        EXPECT_EQ(theirs.crossword->author, puzzle.author);
+        ASSERT_TRUE(ours.issue) << ours.refusal;
+        EXPECT_EQ(theirs.issue->squares, joined(puzzle.rows));
+        const FileReading file = readCrosswordFile(xd, "theirs.xd");
+        ASSERT_TRUE(file.file);
+        EXPECT_EQ(file.file->title, puzzle.title);
+        EXPECT_EQ(file.file->author, puzzle.author);
         // It writes "N/A" for a copyright the file leaves empty.
-        EXPECT_EQ(theirs.crossword->copyright, puzzle.copyright.empty() ? "N/A" : puzzle.copyright);
-        ASSERT_EQ(theirs.crossword->across.size(), ours.crossword->across.size());
-        ASSERT_EQ(theirs.crossword->down.size(), ours.crossword->down.size());
+        EXPECT_EQ(file.file->copyright, puzzle.copyright.empty() ? "N/A" : puzzle.copyright);
+        ASSERT_EQ(theirs.issue->acrossClues.size(), ours.issue->acrossClues.size());
+        ASSERT_EQ(theirs.issue->downClues.size(), ours.issue->downClues.size());
         int compared = 0;
-        for (const auto& [mine, other] : {std::pair(&ours.crossword->across, &theirs.crossword->across),
-                                          std::pair(&ours.crossword->down, &theirs.crossword->down)})
+        for (const auto& [mine, other] : {std::pair(&ours.issue->acrossClues, &theirs.issue->acrossClues),
+                                          std::pair(&ours.issue->downClues, &theirs.issue->downClues)})
             for (std::size_t i = 0; i < mine->size(); ++i) {
-                EXPECT_EQ((*other)[i].number, (*mine)[i].number);
-                if (!latin1Only((*mine)[i].text)) continue;
-                EXPECT_EQ((*other)[i].text, (*mine)[i].text);
+                if (!latin1Only((*mine)[i])) continue;
+                EXPECT_EQ((*other)[i], (*mine)[i]);
                 ++compared;
             }
         EXPECT_GE(compared, puzzle.acrossCount + puzzle.downCount - 4);
-        EXPECT_TRUE(theirs.issue);
     }
 }
 
@@ -255,35 +261,41 @@ TEST(CrosswordReader, RefusesWithOneLineNamingTheFile) {
         const char* file;
         const char* why;
     };
+    // Each says what is wrong in words, quoting at most a short excerpt:
+    // no JSON, no escaped bytes.
     const Case cases[] = {
-        {"big15.puz", "kwirl plays crosswords of up to 13\u00d713 squares; this one is 15\u00d715"},
-        {"big15.ipuz", "kwirl plays crosswords of up to 13\u00d713 squares; this one is 15\u00d715"},
-        {"scrambled.puz", "its solution is scrambled (locked with a key); kwirl needs the solution itself"},
-        {"rebus.puz", "it has rebus squares (more than one letter in a square), which kwirl does not play"},
-        {"rebus.ipuz", "it has rebus squares (more than one letter in a square), which kwirl does not play"},
+        {"big26.puz", "kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726"},
+        {"big26.ipuz", "kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726"},
+        // Its hint line is of a form the reader knows, but the size comes first.
+        {"big30.xd", "kwirl plays crosswords of up to 25\u00d725 squares; this one is 30\u00d730"},
+        {"scrambled.puz",
+         "its solution is locked with a key, and no key of four digits unlocks it (the file is damaged)"},
+        {"no-key.puz", "its solution is locked with a key, and no key of four digits unlocks it (the file is damaged)"},
         {"checksum.puz", "its checksums do not match its content (the file is damaged)"},
         {"truncated.puz", "it is cut short: it ends in clue 9 of 10"},
         {"header-only.puz", "it is cut short: its header is not whole"},
         {"fewer-clues.puz", "it has 9 clues where its grid numbers 10 entries"},
         {"extra-clue.ipuz", "it has a clue for 9 Down, which its grid does not number"},
+        {"barred-extra.ipuz", "its clue for 40 Down is not an entry of its grid as its bars divide it"},
         {"missing-clue.ipuz", "it has no clue for 6 Across"},
-        {"no-solution.ipuz", "it has no solution, which kwirl needs for its solution view"},
-        {"part-solution.ipuz",
-         "its solution is not whole (row 3, column 4 has no letter), and kwirl needs it for its solution view"},
-        {"umlaut.ipuz", "its solution has \"\\xc3\\x84\" at row 5, column 1; kwirl plays letters A to Z only"},
-        {"lower.puz", "its solution has \"o\" at row 1, column 4; kwirl plays letters A to Z only"},
-        {"sudoku.ipuz", "it is a puzzle of kind \"[\\\"http://ipuz.org/sudoku#1\\\"]\"; kwirl plays crosswords"},
+        {"part-solution.ipuz", "its solution is not whole (row 3, column 4 has no letter)"},
+        {"umlaut.ipuz", "its solution has \"\u00c4\" at row 5, column 1; kwirl plays letters A to Z, digits and signs"},
+        {"lower.puz", "its solution has \"o\" at row 1, column 4; kwirl plays letters A to Z, digits and signs"},
+        {"sudoku.ipuz", "it is a puzzle of kind \"sudoku\"; kwirl plays crosswords"},
         {"version.puz", "it is a .puz file of version 1.1; kwirl reads versions 1.2 to 2.0"},
+        {"bad-version.puz", "its version field holds no version number (the file is damaged)"},
         {"random.puz", "it is not an Across Lite .puz file (it has no ACROSS&DOWN header)"},
-        {"random.bin", "it is not a crossword file that kwirl reads (.puz, .ipuz or .xd)"},
-        {"wrong-answer.xd", "its clue for 5 Across gives the answer \"SLIMY\" where its grid reads SLIME"},
+        {"random.bin", "it is not a crossword file that kwirl reads (.puz, .ipuz, .xd or .jpz)"},
+        {"wrong-answer.xd", "its clue for 5 Across gives the answer \"SLIMY\" where its grid reads \"SLIME\""},
+        {"sudoku.jpz", "it is a Crossword Compiler puzzle of kind \"sudoku\"; kwirl plays crosswords"},
+        {"cut-zip.jpz", "it is a zip archive that is not whole"},
+        {"cut-xml.jpz", "it is not a .jpz file (its XML is not well-formed, line 202)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path file = fixtures / "refused" / c.file;
         ASSERT_TRUE(fs::exists(file));
         const OpenedCrossword opened = openCrosswordFile(file);
-        EXPECT_FALSE(opened.crossword);
         EXPECT_FALSE(opened.issue);
         EXPECT_EQ(opened.refusal, quoted(file) + ": " + c.why);
         EXPECT_EQ(opened.refusal.find('\n'), std::string::npos);
@@ -292,15 +304,15 @@ TEST(CrosswordReader, RefusesWithOneLineNamingTheFile) {
 
 TEST(CrosswordReader, RefusesEveryCutOfAPuzFile) {
     const std::string whole = readFile(fixtures / "mini5.puz");
-    ASSERT_TRUE(openCrosswordBytes(whole, "mini5.puz").crossword);
+    ASSERT_TRUE(openCrosswordBytes(whole, "mini5.puz").issue);
     for (std::size_t size = 0; size < whole.size(); ++size) {
         const OpenedCrossword cut = openCrosswordBytes(whole.substr(0, size), "cut.puz");
         // The notes' last NUL may go: the notes end at the end of the file.
         if (size == whole.size() - 1) {
-            EXPECT_TRUE(cut.crossword) << cut.refusal;
+            EXPECT_TRUE(cut.issue) << cut.refusal;
             continue;
         }
-        EXPECT_FALSE(cut.crossword) << size;
+        EXPECT_FALSE(cut.issue) << size;
         EXPECT_EQ(cut.refusal.rfind("\"cut.puz\": it", 0), 0U) << cut.refusal;
     }
 }
@@ -309,7 +321,7 @@ TEST(CrosswordReader, RefusesAGridWithoutAnEntryInOneDirection) {
     // One row of letters: Across entries and no Down one.
     const std::string ipuz = R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 3, "height": 1},
         "puzzle": [[1, 0, 0]], "solution": [["C", "A", "T"]], "clues": {"Across": [[1, "Pet"]]}})";
-    EXPECT_EQ(openCrosswordBytes(ipuz, "row.ipuz").refusal, "\"row.ipuz\": its grid has no Down entry");
+    EXPECT_EQ(openCrosswordBytes(ipuz, "row.ipuz").refusal, "\"row.ipuz\": the grid has no Across or no Down entry");
 }
 
 TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
@@ -317,13 +329,9 @@ TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
         "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]],
         "clues": {"Across": ["First <i>row</i>", "Second &amp; last"], "Down": [[1, "Left"], {"number": "2", "clue": "Right"}]}})";
     const OpenedCrossword opened = openCrosswordBytes(ipuz, "bare.ipuz");
-    ASSERT_TRUE(opened.crossword) << opened.refusal;
-    ASSERT_EQ(opened.crossword->across.size(), 2U);
-    EXPECT_EQ(opened.crossword->across[0].number, 1);
-    EXPECT_EQ(opened.crossword->across[0].text, "First row");
-    EXPECT_EQ(opened.crossword->across[1].number, 3);
-    EXPECT_EQ(opened.crossword->across[1].text, "Second & last");
-    EXPECT_EQ(opened.crossword->down[1].text, "Right");
+    ASSERT_TRUE(opened.issue) << opened.refusal;
+    EXPECT_EQ(opened.issue->acrossClues, (std::vector<std::string>{"First row", "Second & last"}));
+    EXPECT_EQ(opened.issue->downClues, (std::vector<std::string>{"Left", "Right"}));
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -362,7 +370,7 @@ TEST(CrosswordReader, RefusesIpuzNestedDeeperThanACrosswordNeeds) {
         if (c.plays) {
             EXPECT_TRUE(opened.issue) << c.what << ": " << opened.refusal;
         } else {
-            EXPECT_FALSE(opened.crossword) << c.what;
+            EXPECT_FALSE(opened.issue) << c.what;
             EXPECT_EQ(opened.refusal, refusal) << c.what;
         }
     }

@@ -13,6 +13,7 @@
 #include "formats/crossword_reader.hpp"
 #include "frontend/run_game.hpp"
 #include "headless/key_script.hpp"
+#include "play/grid_entries.hpp"
 #include "play/puzzle.hpp"
 #include "save/progress_name.hpp"
 #include "support/test_support.hpp"
@@ -52,7 +53,12 @@ IssueContent opened(const std::string& file) {
 
 std::vector<std::string> rowsOf(const std::string& file) {
     const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
-    return crossword.crossword ? crossword.crossword->rows : std::vector<std::string>{};
+    std::vector<std::string> rows;
+    if (crossword.issue)
+        for (int r = 0; r < crossword.issue->height; ++r)
+            rows.push_back(crossword.issue->squares.substr(static_cast<std::size_t>(r * crossword.issue->width),
+                                                           static_cast<std::size_t>(crossword.issue->width)));
+    return rows;
 }
 
 const char* const files[] = {"quick13.puz", "quick13.ipuz", "mid11.puz", "mid11.ipuz", "mini5.puz", "mini5.ipuz"};
@@ -86,7 +92,11 @@ TEST(OpenedPlay, BoardShowsTheFilesBlackSquaresWhiteCellsAndNumbers) {
         const auto rows = rowsOf(file);
         ASSERT_FALSE(rows.empty());
         std::set<std::pair<int, int>> numbered;
-        for (const CrosswordEntry& entry : crosswordEntries(rows))
+        for (const GridEntry& entry : gridEntries(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), [&] {
+                 std::string all;
+                 for (const auto& row : rows) all += row;
+                 return all;
+             }()))
             numbered.insert({entry.row + 1 + (13 - static_cast<int>(rows.size())) / 2,
                              entry.column + 1 + (13 - static_cast<int>(rows[0].size())) / 2});
         TempDir dir;

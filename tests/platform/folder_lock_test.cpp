@@ -86,11 +86,15 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
     writeFile(dir / "kwirl-0123456789abcdef.sav", "progress");
     writeFile(dir / ".kwirl-0123456789abcdef.sav.AbC123", "half");
     writeFile(dir / ".kwirl-0123456789abcdef.sav.3.AbC123", "half");
+    writeFile(dir / "kwirl-0123456789abcdef0123456789abcdef.sav", "progress");
+    writeFile(dir / ".kwirl-0123456789abcdef0123456789abcdef.sav.AbC123", "half");
+    writeFile(dir / ".kwirl-0123456789abcdef0123456789abcdef.sav.12.AbC123", "half");
     // Names of other patterns, a link, a folder, a temporary file one folder down.
     for (const char* name :
          {".kwirl6.sav.AbC12", ".kwirl6.sav.AbC1234", "kwirl6.sav.AbC123", ".other.sav.AbC123", ".kwirl6.sav.x.AbC123",
           ".kwirl6.sav.01.AbC123", ".kwirl6.sav.1.AbC12", ".kwirl-0123456789abcde.sav.AbC123",
-          ".kwirl-0123456789ABCDEF.sav.AbC123", ".kwirl-0123456789abcdefg.sav.AbC123"})
+          ".kwirl-0123456789ABCDEF.sav.AbC123", ".kwirl-0123456789abcdefg.sav.AbC123",
+          ".kwirl-0123456789abcdef0123456789abcde.sav.AbC123", ".kwirl-0123456789abcdef0123456789abcdeF.sav.AbC123"})
         writeFile(dir / name, "other");
     fs::create_symlink(elsewhere / "precious.txt", dir / ".kwirl6.sav.Link01");
     fs::create_directory(dir / ".kwirl6.sav.Dir001");
@@ -119,6 +123,9 @@ TEST(FolderLockTest, ClearsOnlyTheTemporaryFilesOfSaves) {
                                         ".kwirl6.sav.1.AbC12",
                                         "kwirl6.sav.lock",
                                         "kwirl-0123456789abcdef.sav",
+                                        "kwirl-0123456789abcdef0123456789abcdef.sav",
+                                        ".kwirl-0123456789abcdef0123456789abcde.sav.AbC123",
+                                        ".kwirl-0123456789abcdef0123456789abcdeF.sav.AbC123",
                                         ".kwirl-0123456789abcde.sav.AbC123",
                                         ".kwirl-0123456789ABCDEF.sav.AbC123",
                                         ".kwirl-0123456789abcdefg.sav.AbC123"};

@@ -25,26 +25,38 @@ async function accessibleNames(page) {
 
 const gameName = 'kwirl - The VELTROSIA Crossword';
 
+const blanks = (count) => Array(count).fill('blank').join(', ');
+const cropWord = (letters) => `1 Across, Farmer's harvest, 4 letters: ${letters}.`;
+
+// The texts of the live region, one per line of it.
+const liveTexts = (page) => page.$$eval('#spoken p', (lines) => lines.map((line) => line.textContent));
+
 describe('what a screen reader hears', () => {
-  // [what, key script, the canvas's name, texts heard (each a whole sentence of the live region)]
+  // [what, key script, the game's name for the screen, the texts of the
+  // last key (the live region holds these only; the accessibility tree has each)]
   const cases = [
     ['the title and its prompt', '', 'title screen', [/^Title screen\. VOL I - 6\. March 20, 1995\. VELTROSIA Crossword\. .*Press Any Key\.\.\.$/]],
-    ['the play screen: the active clue and the cursor\'s square', ' ', 'play screen',
-      ['The play screen.', '1 Across: Farmer\'s harvest.', 'Row 1, column 3, empty, in 1 Across and 1 Down.']],
-    ['a move to a square of two clues', ' {Right}', 'play screen', ['Row 1, column 4, empty, in 1 Across and 2 Down.']],
-    ['a move down a column', ' {Down}', 'play screen', ['Row 2, column 3, empty, in 9 Across and 1 Down.']],
+    ['the play screen: the cursor\'s word and square', ' ', 'play screen',
+      ['The play screen.', cropWord(blanks(4)), 'Row 1, column 3, empty, in 1 Across and 1 Down.']],
+    ['a move within the word', ' {Right}', 'play screen', ['Row 1, column 4, empty, in 1 Across and 2 Down.']],
+    ['a move into another word', ' {Down}', 'play screen',
+      [`9 Across, Tall wading bird, 5 letters: ${blanks(5)}.`, 'Row 2, column 3, empty, in 9 Across and 1 Down.']],
     ['a square of an Across clue only, clicked', ' {click:119,209}', 'play screen',
-      ['Row 7, column 5, empty, in 26 Across.']],
-    ['a square of a Down clue only, clicked', ' {click:167,167}', 'play screen', ['Row 5, column 7, empty, in 17 Down.']],
-    ['a typed letter, and the square with it', ' q{Right}{Left}', 'play screen',
-      ['Q typed.', 'Row 1, column 4, empty, in 1 Across and 2 Down.', 'Row 1, column 3, Q, in 1 Across and 1 Down.']],
-    ['an erased letter', ' q ', 'play screen', ['Q typed.', 'Square emptied.']],
-    ['the next clue and the other direction', ' +]', 'play screen',
-      ['5 Across: Banner on a pole.', /^1 Down: Rock-a-bye baby's bed\.$/]],
-    ['the solution and its closing', ' \\', 'the solution', [/^The solution, row by row: row 1, CROP FLAG\. row 2, CRANE LINES\. .* row 13, SALE HOPE\. Press Any Key\.\.\.\.$/]],
+      [`26 Across, Mom's mom, 7 letters: ${blanks(7)}.`, 'Row 7, column 5, empty, in 26 Across.']],
+    ['a square of a Down clue only, clicked', ' {click:167,167}', 'play screen',
+      [`17 Down, Self-respect, 7 letters: ${blanks(7)}.`, 'Row 5, column 7, empty, in 17 Down.']],
+    ['a typed letter', ' q', 'play screen', ['Q typed.']],
+    ['an erased letter', ' q ', 'play screen', ['Square emptied.']],
+    ['where the cursor is, and the word\'s letters so far', ' c{Right}r?', 'play screen',
+      ['Row 1, column 4, R, in 1 Across and 2 Down.', cropWord('C, R, blank, blank')]],
+    ['the crossing word', ' c{Right}r{Enter}', 'play screen', ['Crossing: 2 Down, Sought office, 3 letters: R, blank, blank.']],
+    ['the next clue', ' +', 'play screen', [`5 Across, Banner on a pole, 4 letters: ${blanks(4)}.`]],
+    ['the other direction', ' ]', 'play screen', [`1 Down, Rock-a-bye baby's bed, 6 letters: ${blanks(6)}.`]],
+    ['a key the game does nothing with', ' 5', 'play screen', ['"5" does nothing here.']],
+    ['the solution', ' \\', 'the solution', [/^The solution, row by row: row 1, CROP FLAG\. row 2, CRANE LINES\. .* row 13, SALE HOPE\. Press Any Key\.\.\.\.$/]],
     ['the solution closed', ' \\x', 'play screen', ['The solution is closed.']],
     ['the save question', ' {Esc}', 'the save question', ['Question: Want To Save? Y/N']],
-    ['the exit screen', ' {Esc}n', 'exit screen', [/^Exit screen\. The VELTROSIA Crossword\. Published Every Monday .*Your Comments Are Welcome$/]],
+    ['the exit screen', ' {Esc}n', 'exit screen', [/^Exit screen\. The VELTROSIA Crossword\. Published Every Monday by Quillmoor .*Your Comments Are Welcome$/]],
   ];
   for (const [what, script, screen, heard] of cases) {
     test(what, async () => {
@@ -54,35 +66,25 @@ describe('what a screen reader hears', () => {
         await page.setViewport({ width: 1000, height: 800 });
         await openGame(page);
         await typeScript(page, script);
+        // The title is told once its frame has been painted.
+        if (script === '') await page.waitForFunction(() => document.querySelector('#spoken p'), { timeout: 10000 });
+        const live = await liveTexts(page);
+        assert.equal(live.length, heard.length, `the live region holds the last key's texts only: ${JSON.stringify(live)}`);
+        heard.forEach((expected, i) => {
+          if (expected instanceof RegExp) assert.match(live[i], expected);
+          else assert.equal(live[i], expected);
+        });
         const names = await accessibleNames(page);
         const texts = names.map((node) => node.name);
-        for (const expected of heard) {
-          const found = texts.some((text) => (expected instanceof RegExp ? expected.test(text) : text === expected));
-          assert.ok(found, `after ${JSON.stringify(script)} a player hears ${expected}; the tree holds ${JSON.stringify(texts)}`);
-        }
-        assert.ok(names.some((node) => node.role === 'image' && node.name === `${gameName}: ${screen}`),
-                  `the canvas is named "${gameName}: ${screen}": ${JSON.stringify(names)}`);
+        for (const text of live)
+          assert.ok(texts.includes(text), `the accessibility tree holds ${JSON.stringify(text)}: ${JSON.stringify(texts)}`);
+        assert.ok(names.some((node) => node.role === 'application' && node.name === `${gameName}: ${screen}`),
+                  `the game's region is an application named "${gameName}: ${screen}": ${JSON.stringify(names)}`);
       } finally {
         await context.close();
       }
     });
   }
-
-  test('a letter typed again over itself, a square emptied twice: what the square holds is heard again', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await openGame(page);
-      await typeScript(page, ' ');
-      const before = await page.$$eval('#spoken p', (lines) => lines.length);
-      await typeScript(page, 'qq  ');
-      const heard = await page.$$eval('#spoken p', (lines, from) => lines.slice(from).map((l) => l.textContent), before);
-      const square = (holds) => `Row 1, column 3, ${holds}, in 1 Across and 1 Down.`;
-      assert.deepEqual(heard, ['Q typed.', square('Q'), 'Square emptied.', square('empty')]);
-    } finally {
-      await context.close();
-    }
-  });
 
   test('the touch buttons are named by what they do', async () => {
     const context = await browser.createBrowserContext();

@@ -141,7 +141,8 @@ const namedKeys = {
 };
 const characterKeys = {
   ' ': ['Space'], '+': ['Equal', true], '-': ['Minus'], '/': ['Slash'], '\\': ['Backslash'],
-  '[': ['BracketLeft'], ']': ['BracketRight'], '=': ['Equal'], '1': ['Digit1'], '.': ['Period'],
+  '[': ['BracketLeft'], ']': ['BracketRight'], '=': ['Equal'], '1': ['Digit1'], '5': ['Digit5'], '.': ['Period'],
+  '?': ['Slash', true],
 };
 
 export function parseScript(script) {

@@ -42,9 +42,13 @@ async function tapScreen(page, x, y) {
 }
 
 // The spoken sentences that came after the first `from`.
+// The texts said since the count `from` of them (the page keeps the last hundred).
 const spokenSince = (page, from) =>
-  page.$$eval('#spoken p', (lines, start) => lines.slice(start).map((line) => line.textContent), from);
-const spokenCount = (page) => page.$$eval('#spoken p', (lines) => lines.length);
+  page.evaluate((start) => {
+    const count = (window.kwirl.saidCount || 0) - start;
+    return count > 0 ? window.kwirl.said.slice(-count) : [];
+  }, from);
+const spokenCount = (page) => page.evaluate(() => window.kwirl.saidCount || 0);
 
 const answers = ['Yes, save', 'No, do not save', 'Continue the saved game', 'Renew: a new game'];
 

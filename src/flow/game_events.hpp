@@ -1,0 +1,39 @@
+#pragma once
+// What happened in the game, told as it happens to whoever listens (a
+// frontend that speaks for a player who does not see the screen): a screen
+// shown, and what each key of the key loop did. The game tells; the
+// listener reads the rest from the Game (the cursor, the letters, the clues).
+#include <span>
+#include <string_view>
+
+namespace kwirl {
+
+// The screens a player meets.
+enum class ShownScreen { title, play, saveQuestion, resumeQuestion, solution, exit };
+
+// What one key of the key loop did.
+enum class PlayEvent {
+    moved,              // the cursor moved (an arrow key, a click on a white square)
+    letter,             // a letter was typed into the cursor's square
+    emptied,            // the space bar emptied the cursor's square
+    clueStepped,        // "+" or "-": the next or the previous clue of the active direction
+    directionSwitched,  // "[" or "]": Across and Down swapped
+    ignored,            // a key the key loop does nothing with (the key in Game::pressedKey)
+};
+
+class GameEvents {
+public:
+    virtual ~GameEvents() = default;
+    // A screen has been drawn and waits for keys; `lines` are the texts it
+    // shows that a player reads (UTF-8, surrounding spaces of no meaning).
+    // The play screen is told when it first takes keys and again when the
+    // solution view closes.
+    virtual void shown(ShownScreen screen, std::span<const std::string_view> lines) {
+        (void)screen;
+        (void)lines;
+    }
+    // One key of the key loop was handled, screen updates included.
+    virtual void played(PlayEvent event) { (void)event; }
+};
+
+}  // namespace kwirl

@@ -1,0 +1,219 @@
+#include "web/web_frontend.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/frame.hpp"
+#include "web/page_calls.hpp"
+
+namespace kwirl::web {
+
+WebFrontend* activeFrontend = nullptr;
+bool puzzleWaiting = false;
+
+namespace {
+
+std::uint32_t rgbaOf(const Rgb& colour) {
+    return 0xFF000000U | (std::uint32_t{colour.b} << 16) | (std::uint32_t{colour.g} << 8) | colour.r;
+}
+
+// Counts the code points of a UTF-8 string.
+std::size_t codePoints(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// The host's lock state, once the browser told it with the first event.
+bool hostLocksTaken = false;
+
+}  // namespace
+
+WebFrontend::WebFrontend(Game& game)
+    : keyboard_(game.platform().keyboard), hostKeys_(keyboard_), screen_(game.screen()), narration_(game) {
+    for (std::size_t i = 0; i < palette.size(); ++i) colours_[i] = rgbaOf(palette[i]);
+    activeFrontend = this;
+}
+
+WebFrontend::~WebFrontend() {
+    if (activeFrontend == this) activeFrontend = nullptr;
+}
+
+void WebFrontend::endRun(Game& game, int status) {
+    (void)status;
+    present();
+    // Keys typed before the exit screen came up do not count.
+    takeEvents();
+    keyboard_.clearPending();
+    if (game.fatalError()) {
+        pageNotice("stopped", ("The game stopped: " + *game.fatalError()).c_str());
+        return;
+    }
+    pageStoreStorage();
+    if (game.saveFailure()) pageNotice("save", ("The progress could not be saved: " + *game.saveFailure()).c_str());
+    // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
+    // Added (behaviour 48): the page says so under the exit screen.
+    pageNotice("again", "Press a key to play again.");
+    ended_ = true;
+    keyboard_.waitForKey();
+    pageNotice("again", "");
+    pageNotice("save", "");
+    playAgain = true;
+}
+
+void WebFrontend::tell(const std::string& line) { pageNotice("progress", line.c_str()); }
+
+void WebFrontend::keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits) {
+    ++keysTaken_;
+    takeHostLocks(lockBits);
+    HostKey host;
+    host.code = code;
+    host.key = key;
+    host.modifiers.shift = shift;
+    host.repeat = repeat;
+    if (hostKeys_.keyDown(host) == HostKeyboard::Outcome::wantsText && codePoints(host.key) == 1)
+        hostKeys_.text(host.key);
+}
+
+void WebFrontend::typed(const char* text) {
+    ++keysTaken_;
+    hostKeys_.typed(text);
+}
+
+void WebFrontend::click(int x, int y, int lockBits) {
+    ++keysTaken_;
+    takeHostLocks(lockBits);
+    // Added (behaviour 52): where any key goes on (the title, the solution, the exit screen), so does a tap.
+    const ShownScreen shown = narration_.screen();
+    if (shown == ShownScreen::title || shown == ShownScreen::solution || shown == ShownScreen::exit) {
+        keyboard_.pressCharacter(' ');
+        return;
+    }
+    for (const View& view : views_) {
+        if (const auto point = view.fit.toScreen(x, y, view.cropWidth, view.cropHeight)) {
+            keyboard_.pressPointer({point->x + view.cropX, point->y + view.cropY});
+            return;
+        }
+    }
+}
+
+void WebFrontend::resize(int width, int height, double devicePixels) {
+    stageWidth_ = width;
+    stageHeight_ = height;
+    devicePixels_ = devicePixels;
+    refit();
+}
+
+// The emulated flags byte starts as the host's lock keys stand, when the
+// browser tells it (bit 1 NumLock, bit 2 CapsLock; negative: unknown).
+void WebFrontend::takeHostLocks(int lockBits) {
+    if (hostLocksTaken || lockBits < 0) return;
+    hostLocksTaken = true;
+    std::uint8_t flags = keyboard_.readFlags() & static_cast<std::uint8_t>(~(numLockBit | capsLockBit));
+    if ((lockBits & 1) != 0) flags |= numLockBit;
+    if ((lockBits & 2) != 0) flags |= capsLockBit;
+    keyboard_.writeFlags(flags);
+}
+
+void WebFrontend::takeEvents() {
+    activeFrontend = this;
+    pageTakeEvents();
+    // Added (behaviour 61): an opened crossword starts at once while the
+    // run has taken no key yet (the title screen) or has ended (the exit
+    // screen); during a game it waits for the game's end, so that no
+    // letters are lost unsaved.
+    if (puzzleWaiting && (keysTaken_ == 0 || ended_)) {
+        puzzleWaiting = false;
+        pageNotice("waiting", "");
+        throw PuzzleOpened{};
+    }
+    if (puzzleWaiting) pageNotice("waiting", "The crossword opened plays when this game ends (Esc).");
+}
+
+void WebFrontend::takeInput(Keyboard& keyboard) {
+    (void)keyboard;
+    takeEvents();
+}
+
+void WebFrontend::waitForInput(Keyboard& keyboard, int milliseconds) {
+    (void)keyboard;
+    if (titleUntold_) {
+        pageWaitForPaint();
+        narrate();
+    }
+    pageWaitForEvent(milliseconds);
+}
+
+// Fits the picture to the stage (see layOut): each canvas's backing store
+// is its part of the picture enlarged by a whole factor, its size on the
+// page the fit. The page places the canvases again by itself when only
+// the density of device pixels changed.
+void WebFrontend::refit() {
+    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_);
+    if (views == views_ && placed_) return;
+    views_ = std::move(views);
+    placed_ = true;
+    pageShowViews(static_cast<int>(views_.size()));
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const View& v = views_[i];
+        pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x, v.fit.y,
+                      v.fit.width, v.fit.height);
+    }
+    if (!rgba_.empty()) draw();
+}
+
+// Draws the screen when it changed since it was last drawn.
+void WebFrontend::present() {
+    const bool changed = changes_.takeChange(screen_);
+    if (changed) {
+        const Frame frame = currentFrame(screen_);
+        rgba_.resize(frame.pixels.size());
+        for (std::size_t i = 0; i < frame.pixels.size(); ++i) rgba_[i] = colours_[frame.pixels[i] & 15];
+        if (frame.height != frameHeight_ || !placed_) {
+            frameHeight_ = frame.height;
+            placed_ = false;
+            refit();  // draws too
+        } else {
+            draw();
+        }
+    }
+    // The layout follows the screen the game says it shows, and the page names it.
+    const ShownScreen shown = narration_.screen();
+    const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
+    if (playLayout != playLayout_) {
+        playLayout_ = playLayout;
+        refit();
+    }
+    if (shown != named_) {
+        named_ = shown;
+        const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
+        pageNameScreen(screenName(shown), asking);
+    }
+    // What happened is told after the frame is drawn. The title, the first
+    // frame of a run, is told once it has been painted: the first telling
+    // takes long (the browser compiles that code when it first runs).
+    if (shown == ShownScreen::title)
+        titleUntold_ = true;
+    else
+        narrate();
+}
+
+// Gives the page what the game told since the last time, one text a line.
+void WebFrontend::narrate() {
+    titleUntold_ = false;
+    const std::vector<std::string> said = narration_.take();
+    if (said.empty()) return;
+    std::string texts;
+    for (const std::string& text : said) {
+        if (!texts.empty()) texts += '\n';
+        texts += text;
+    }
+    pageSay(texts.c_str());
+}
+
+void WebFrontend::draw() {
+    pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_);
+}
+
+}  // namespace kwirl::web

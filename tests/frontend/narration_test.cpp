@@ -1,0 +1,214 @@
+// What a frontend says to a player who does not see the screen: the real
+// game played headless with key scripts, the sentences its events give,
+// on issue 6 and on crosswords of other shapes and places on the board.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/narration.hpp"
+#include "support/sample_issues.hpp"
+#include "support/test_support.hpp"
+
+namespace kwirl {
+namespace {
+
+using Sentences = std::vector<std::string>;
+
+// Everything said while `script` plays on `issue` in `directory`.
+Sentences heard(std::string_view script, const std::filesystem::path& directory, const Issue& issue) {
+    HeadlessRun run(script, 0, directory, -1, directory, issue);
+    Narration narration(run.game());
+    run.reportTo(narration);
+    run.run();
+    return narration.take();
+}
+
+// What `script` makes the game say after `before` has played (each in a fresh folder).
+Sentences heardAfter(std::string_view before, std::string_view script, const Issue& issue) {
+    const test::TempDir first;
+    const test::TempDir second;
+    const Sentences start = heard(before, first.path(), issue);
+    Sentences all = heard(std::string(before) + std::string(script), second.path(), issue);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), all.begin())) << "the start is said the same";
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(start.size(), all.size())));
+    return all;
+}
+
+// "blank, blank, ..." for `count` empty squares.
+std::string blanks(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += i == 0 ? "blank" : ", blank";
+    return out;
+}
+
+struct Case {
+    const char* what;
+    const char* before;
+    const char* script;
+    Sentences expected;
+};
+
+void expectCases(const Issue& issue, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(heardAfter(c.before, c.script, issue), c.expected);
+    }
+}
+
+const std::string cropWord = "1 Across, Farmer's harvest, 4 letters: ";
+const std::string craneWord = "9 Across, Tall wading bird, 5 letters: ";
+const std::string cradleWord = "1 Down, Rock-a-bye baby's bed, 6 letters: ";
+
+TEST(NarrationTest, IssueSixSaysTheScreensTheWordsAndTheSquares) {
+    expectCases(
+        builtInIssue(),
+        {
+            {"the play screen: the cursor's word and square",
+             "",
+             " ",
+             {"The play screen.", cropWord + blanks(4) + ".", "Row 1, column 3, empty, in 1 Across and 1 Down."}},
+            {"a move within the word says the square only",
+             " ",
+             "{Right}",
+             {"Row 1, column 4, empty, in 1 Across and 2 Down."}},
+            {"a move into another word says the word, then the square",
+             " ",
+             "{Down}",
+             {craneWord + blanks(5) + ".", "Row 2, column 3, empty, in 9 Across and 1 Down."}},
+            {"the word's letters so far",
+             " ",
+             "c{Right}r{Down}{Up}",
+             {"C typed.", "Row 1, column 4, empty, in 1 Across and 2 Down.", "R typed.", craneWord + blanks(5) + ".",
+              "Row 2, column 4, empty, in 9 Across and 2 Down.", cropWord + "C, R, blank, blank.",
+              "Row 1, column 4, R, in 1 Across and 2 Down."}},
+            {"a square emptied", " ", "q ", {"Q typed.", "Square emptied."}},
+            {"the crossing word on Enter",
+             " ",
+             "c{Enter}",
+             {"C typed.", "Crossing: " + cradleWord + "C, " + blanks(5) + "."}},
+            {"where the cursor is on \"?\"",
+             " ",
+             "{Right}?",
+             {"Row 1, column 4, empty, in 1 Across and 2 Down.", "Row 1, column 4, empty, in 1 Across and 2 Down.",
+              cropWord + blanks(4) + "."}},
+            {"the next clue and the other direction",
+             " ",
+             "+]",
+             {"5 Across, Banner on a pole, 4 letters: " + blanks(4) + ".", cradleWord + blanks(6) + "."}},
+            {"Down active: a move says the Down word",
+             " ",
+             "]{Right}",
+             {cradleWord + blanks(6) + ".", "2 Down, Sought office, 3 letters: " + blanks(3) + ".",
+              "Row 1, column 4, empty, in 1 Across and 2 Down."}},
+            {"a click on a square of an Across word only",
+             " ",
+             "{click:119,209}",
+             {"26 Across, Mom's mom, 7 letters: " + blanks(7) + ".", "Row 7, column 5, empty, in 26 Across."}},
+            {"keys the game does nothing with",
+             " ",
+             "5{f1}",
+             {"\"5\" does nothing here.", "That key does nothing here."}},
+            {"the solution, then closed",
+             " ",
+             "\\x",
+             {"The solution, row by row: row 1, CROP FLAG. row 2, CRANE LINES. row 3, CHANCE EATING. row 4, HID ELDER "
+              "SEA. row 5, ILL I HAM. row 6, PLEA EGO SAKE. row 7, GRANDMA. row 8, FADE RID PALE. row 9, ALE T RED. "
+              "row 10, SIP RHYME RAG. row 11, TATTOO ACTIVE. row 12, SHELL SHAVE. row 13, SALE HOPE. Press Any "
+              "Key....",
+              "The solution is closed."}},
+            {"the save question and the exit screen",
+             " ",
+             "{Esc}n",
+             {"Question: Want To Save? Y/N",
+              "Exit screen. The VELTROSIA Crossword. Published Every Monday by Quillmoor Puzzle Press. 14 Larkspur "
+              "Lane, Fernhollow. Postcode FH-4071. Republic of Veltrosia. puzzles@quillmoor.example. Your Comments "
+              "Are Welcome"}},
+        });
+}
+
+// The title screen is told before its key: the issue's own texts.
+TEST(NarrationTest, TheTitleSaysTheIssuesTexts) {
+    const test::TempDir dir;
+    EXPECT_EQ(heard("", dir.path(), builtInIssue()),
+              Sentences{"Title screen. VOL I - 6. March 20, 1995. VELTROSIA Crossword. Copyright 1995 by J. "
+                        "Quibbleworth. You may copy and share this issue free of charge. No part may be sold or "
+                        "reprinted without the author's written consent. Press Any Key..."});
+    EXPECT_EQ(heard("", dir.path(), Issue(test::miniIssue())),
+              Sentences{"Title screen. Mini. May 1, 2026. Tiny Test. By A. Tester. Press Any Key..."});
+}
+
+TEST(NarrationTest, TheContinueQuestionAndAContinuedGameSayTheSavedLetters) {
+    const test::TempDir dir;
+    heard(" a{Right}{Left}{Esc}y", dir.path(), builtInIssue());
+    const Sentences said = heard(" c", dir.path(), builtInIssue());
+    const Sentences tail(said.begin() + 1, said.end());  // after the title
+    EXPECT_EQ(tail, (Sentences{"Question: Want To Continue OR Renew C/R", "The play screen.",
+                               cropWord + "A, blank, blank, blank.", "Row 1, column 3, A, in 1 Across and 1 Down."}));
+}
+
+// A 5 by 5 sits at row 5, column 5 of the board: its own row 1, column 2 is said so.
+TEST(NarrationTest, ASmallCrosswordCountsFromItsOwnCorner) {
+    const Issue mini(test::miniIssue());
+    expectCases(
+        mini,
+        {
+            {"the play screen",
+             "",
+             " ",
+             {"The play screen.", "1 Across, Across 1, 3 letters: " + blanks(3) + ".",
+              "Row 1, column 2, empty, in 1 Across and 1 Down."}},
+            {"letters and the crossing word",
+             " ",
+             "{Down}{Left}h{Right}o{Enter}",
+             {"4 Across, Across 4, 5 letters: " + blanks(5) + ".", "Row 2, column 2, empty, in 4 Across and 1 Down.",
+              "Row 2, column 1, empty, in 4 Across and 4 Down.", "H typed.",
+              "Row 2, column 2, empty, in 4 Across and 1 Down.", "O typed.",
+              "Crossing: 1 Down, Down 1, 5 letters: blank, O, blank, blank, blank."}},
+            {"the cursor wraps in its row", " ", "{Left}", {"Row 1, column 4, empty, in 1 Across and 3 Down."}},
+            {"the solution of its own rows",
+             " ",
+             "\\",
+             {"The solution, row by row: row 1, CAT. row 2, HOUSE. row 3, ARISE. row 4, TEARS. row 5, SNS. "
+              "Press Any Key...."}},
+        });
+}
+
+// Unchecked squares: a square with no Across word says its Down word while Across is active.
+TEST(NarrationTest, AnUncheckedSquareSaysTheWordItHas) {
+    expectCases(Issue(test::quickIssue()),
+                {{"a move onto a square of a Down word only",
+                  " ",
+                  "{Down}",
+                  {"1 Down, Down 1, 13 letters: " + blanks(13) + ".", "Row 2, column 1, empty, in 1 Down."}},
+                 {"no word crosses there",
+                  " ",
+                  "{Down}{Enter}",
+                  {"1 Down, Down 1, 13 letters: " + blanks(13) + ".", "Row 2, column 1, empty, in 1 Down.",
+                   "No word crosses here."}}});
+}
+
+// The clue is the file's own text, not the screen's code page.
+TEST(NarrationTest, AClueOutsideAsciiIsSaidAsWritten) {
+    expectCases(Issue(test::elevenIssue()),
+                {{"the next clue",
+                  " ",
+                  "+",
+                  {"12 Across, Caf\u00e9 cr\u00e8me, \u201cbitte\u201d \u2014 gr\u00fc\u00dfe, 11 letters: " +
+                   blanks(11) + "."}}});
+}
+
+TEST(NarrationTest, TheScreensAreNamed) {
+    const std::vector<std::pair<ShownScreen, std::string>> names = {
+        {ShownScreen::title, "title screen"},
+        {ShownScreen::play, "play screen"},
+        {ShownScreen::saveQuestion, "the save question"},
+        {ShownScreen::resumeQuestion, "the continue or renew question"},
+        {ShownScreen::solution, "the solution"},
+        {ShownScreen::exit, "exit screen"},
+    };
+    for (const auto& [screen, name] : names) EXPECT_EQ(screenName(screen), name);
+}
+
+}  // namespace
+}  // namespace kwirl
