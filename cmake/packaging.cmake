@@ -11,7 +11,17 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/share/debian/changelog"
   COMMENT "Compressing the changelog")
 add_custom_target(kwirl_changelog ALL DEPENDS "${KWIRL_CHANGELOG}")
-install(FILES README.md share/debian/copyright "${KWIRL_CHANGELOG}" DESTINATION "${KWIRL_DOC_DIR}"
+# The README as installed: its links point at no file that is not there.
+set(KWIRL_INSTALLED_README "${CMAKE_CURRENT_BINARY_DIR}/README.md")
+add_custom_command(
+  OUTPUT "${KWIRL_INSTALLED_README}"
+  COMMAND ${CMAKE_COMMAND} "-DINPUT=${PROJECT_SOURCE_DIR}/README.md" "-DOUTPUT=${KWIRL_INSTALLED_README}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake"
+  DEPENDS "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake"
+  COMMENT "Writing the README as installed"
+  VERBATIM)
+add_custom_target(kwirl_readme ALL DEPENDS "${KWIRL_INSTALLED_README}")
+install(FILES "${KWIRL_INSTALLED_README}" share/debian/copyright "${KWIRL_CHANGELOG}" DESTINATION "${KWIRL_DOC_DIR}"
         PERMISSIONS ${KWIRL_FILE_PERMISSIONS})
 # The licence's full text; a Debian package leaves it out, its copyright file
 # naming /usr/share/common-licenses/GPL-2 instead.

@@ -56,6 +56,12 @@ std::string sizeRefusal(int width, int height) {
            std::to_string(height);
 }
 
+FileReading refusedReading(std::string why) {
+    FileReading reading;
+    reading.refusal = std::move(why);
+    return reading;
+}
+
 std::string squareName(int row, int column) {
     return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
 }

@@ -55,7 +55,6 @@ OpenedCrossword opened(CrosswordReading reading, std::string_view name) {
     return out;
 }
 
-
 }  // namespace
 
 FileReading readCrosswordFile(std::string_view bytes, std::string_view name) {

@@ -110,6 +110,9 @@ OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name
 
 // Shared by the readers ------------------------------------------------------
 
+// A reading that refuses the file, for `why`.
+FileReading refusedReading(std::string why);
+
 // The refusal of a grid larger than the readers read, or empty.
 std::string sizeRefusal(int width, int height);
 

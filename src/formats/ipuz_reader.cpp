@@ -18,12 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-FileReading refused(std::string why) {
-    FileReading reading;
-    reading.refusal = std::move(why);
-    return reading;
-}
-
 void ignore(FileReading& reading, std::string what) {
     if (std::find(reading.ignored.begin(), reading.ignored.end(), what) == reading.ignored.end())
         reading.ignored.push_back(std::move(what));
@@ -198,11 +192,11 @@ FileReading readIpuz(std::string_view bytes) {
     // Mended (behaviour 77): JSON nested deeper than any crossword needs is refused before it is parsed, so that
     // neither the parse nor a message about a value can run out of stack.
     if (nestedDeeperThan(text, deepestNesting))
-        return refused("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
-                       std::to_string(deepestNesting) + " levels deep)");
+        return refusedReading("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
+                              std::to_string(deepestNesting) + " levels deep)");
     const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) return refused("it is not an .ipuz file (it is not well-formed JSON)");
-    if (!document.is_object()) return refused("it is not an .ipuz file (it holds no JSON object)");
+    if (document.is_discarded()) return refusedReading("it is not an .ipuz file (it is not well-formed JSON)");
+    if (!document.is_object()) return refusedReading("it is not an .ipuz file (it holds no JSON object)");
 
     const auto kind = document.find("kind");
     bool crosswordKind = false;
@@ -215,22 +209,22 @@ FileReading readIpuz(std::string_view bytes) {
                     crosswordKind = true;
             }
     if (!crosswordKind) {
-        if (kind == document.end()) return refused("it names no kind of puzzle; kwirl plays crosswords");
+        if (kind == document.end()) return refusedReading("it names no kind of puzzle; kwirl plays crosswords");
         // Mended (behaviour 85): a refusal says what is wrong in words, quoting at most a short excerpt.
-        return refused("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
+        return refusedReading("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
     }
 
     const auto dimensions = document.find("dimensions");
     if (dimensions == document.end() || !dimensions->is_object())
-        return refused("it gives no dimensions (width and height)");
+        return refusedReading("it gives no dimensions (width and height)");
     const auto widthField = dimensions->find("width");
     const auto heightField = dimensions->find("height");
     const auto widthRead = widthField != dimensions->end() ? wholeNumber(*widthField) : std::nullopt;
     const auto heightRead = heightField != dimensions->end() ? wholeNumber(*heightField) : std::nullopt;
-    if (!widthRead || !heightRead) return refused("its dimensions are not two whole numbers");
+    if (!widthRead || !heightRead) return refusedReading("its dimensions are not two whole numbers");
     const int width = widthRead.value_or(0);
     const int height = heightRead.value_or(0);
-    if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
+    if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refusedReading(refusal);
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     const std::string size = std::to_string(width) + "\u00d7" + std::to_string(height);
@@ -256,11 +250,11 @@ FileReading readIpuz(std::string_view bytes) {
     std::vector<std::uint8_t> marks(w * h, 0);
     const auto puzzle = document.find("puzzle");
     if (puzzle == document.end() || !puzzle->is_array() || puzzle->size() != h)
-        return refused("its puzzle grid is not " + size + " as its dimensions say");
+        return refusedReading("its puzzle grid is not " + size + " as its dimensions say");
     for (std::size_t r = 0; r < h; ++r) {
         const json& row = (*puzzle)[r];
         if (!row.is_array() || row.size() != w)
-            return refused("its puzzle grid is not " + size + " as its dimensions say");
+            return refusedReading("its puzzle grid is not " + size + " as its dimensions say");
         for (std::size_t c = 0; c < w; ++c) {
             json cell = row[c];
             if (cell.is_object()) {
@@ -296,8 +290,8 @@ FileReading readIpuz(std::string_view bytes) {
                 // A square left out of the puzzle (null) is shown as a black square.
                 crossword.squares[r * w + c] = '#';
             } else if (!cell.is_number() && !cell.is_string()) {
-                return refused("its puzzle grid has " + described(cell) + " at " +
-                               squareName(static_cast<int>(r), static_cast<int>(c)));
+                return refusedReading("its puzzle grid has " + described(cell) + " at " +
+                                      squareName(static_cast<int>(r), static_cast<int>(c)));
             }
         }
     }
@@ -308,7 +302,7 @@ FileReading readIpuz(std::string_view bytes) {
     const auto solution = document.find("solution");
     // Added (behaviour 80): an .ipuz without a solution plays without one.
     crossword.hasSolution = solution != document.end() && !solution->is_null();
-    if (crossword.hasSolution && !solution->is_array()) return refused("its solution is not a grid of letters");
+    if (crossword.hasSolution && !solution->is_array()) return refusedReading("its solution is not a grid of letters");
     for (std::size_t r = 0; r < h && crossword.hasSolution; ++r)
         for (std::size_t c = 0; c < w; ++c) {
             if (crossword.squares[r * w + c] == '#') continue;
@@ -319,8 +313,8 @@ FileReading readIpuz(std::string_view bytes) {
             std::string letters;
             if (cell && cell->is_string()) letters = cell->get<std::string>();
             if (letters.empty() || (cell && sameValue(*cell, block)))
-                return refused("its solution is not whole (" + squareName(static_cast<int>(r), static_cast<int>(c)) +
-                               " has no letter)");
+                return refusedReading("its solution is not whole (" +
+                                      squareName(static_cast<int>(r), static_cast<int>(c)) + " has no letter)");
             if (letters.size() == 1 && letters[0] >= 'A' && letters[0] <= 'Z') {
                 crossword.squares[r * w + c] = letters[0];
                 continue;
@@ -351,8 +345,8 @@ FileReading readIpuz(std::string_view bytes) {
             const std::string direction = key.substr(0, key.find(':'));
             const bool across = direction == "Across" || direction == "across";
             if (!across && direction != "Down" && direction != "down")
-                return refused("it has clues " + excerpt(key) + "; kwirl plays Across and Down clues");
-            if (!list.is_array()) return refused("its " + direction + " clues are not a list");
+                return refusedReading("it has clues " + excerpt(key) + "; kwirl plays Across and Down clues");
+            if (!list.is_array()) return refusedReading("its " + direction + " clues are not a list");
             for (const json& clue : list) {
                 FileClue read;
                 read.across = across;
@@ -381,8 +375,8 @@ FileReading readIpuz(std::string_view bytes) {
                             const int x = pair ? wholeNumber(square[0]).value_or(0) : 0;
                             const int y = pair ? wholeNumber(square[1]).value_or(0) : 0;
                             if (x < 1 || y < 1 || x > width || y > height)
-                                return refused("its " + direction + " clue " + excerpt(read.label) +
-                                               " gives a square outside its grid");
+                                return refusedReading("its " + direction + " clue " + excerpt(read.label) +
+                                                      " gives a square outside its grid");
                             read.cells.emplace_back(y - 1, x - 1);
                         }
                     }
@@ -401,8 +395,8 @@ FileReading readIpuz(std::string_view bytes) {
                     whole = true;
                 }
                 if (!whole || read.label == "?")
-                    return refused("its " + direction + " clue " + described(clue) +
-                                   " is not a number and a text kwirl can match to its grid");
+                    return refusedReading("its " + direction + " clue " + described(clue) +
+                                          " is not a number and a text kwirl can match to its grid");
                 read.text = plainText(read.text);
                 crossword.clues.push_back(std::move(read));
             }

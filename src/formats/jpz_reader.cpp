@@ -19,12 +19,6 @@ namespace kwirl {
 
 namespace {
 
-FileReading refused(std::string why) {
-    FileReading reading;
-    reading.refusal = std::move(why);
-    return reading;
-}
-
 // No .jpz of 25x25 squares comes near this when inflated.
 constexpr std::size_t largestXml = 4u << 20;
 
@@ -134,12 +128,6 @@ struct Gathered {
     std::string* text = nullptr;  // where character data goes
 };
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string localName(const char* name) {
     std::string_view n(name);
     if (const std::size_t colon = n.find_last_of(":| "); colon != std::string_view::npos) n.remove_prefix(colon + 1);
@@ -228,7 +216,7 @@ void XMLCALL started(void* data, const char* name, const char** attributes) {
     } else if (element == "title" && parent == "clues") {
         g.inClueTitle = true;
     } else if (element == "clue" && g.inClues) {
-        const std::string title = lowered(g.cluesTitle);
+        const std::string title = asciiLowercase(g.cluesTitle);
         g.cluesAcross = title.find("down") == std::string::npos;
         g.clues.push_back({attribute(attributes, "word"),
                            attribute(attributes, "number"),
@@ -282,14 +270,14 @@ FileReading readJpz(std::string_view bytes) {
     if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
         std::string why;
         auto inner = unzipped(bytes, why);
-        if (!inner) return refused(why);
+        if (!inner) return refusedReading(why);
         xml = std::move(*inner);
     } else {
         xml = std::string(bytes);
     }
     Gathered g;
     XML_Parser parser = XML_ParserCreate(nullptr);
-    if (parser == nullptr) return refused("it cannot be read (no memory for its XML)");
+    if (parser == nullptr) return refusedReading("it cannot be read (no memory for its XML)");
     XML_SetUserData(parser, &g);
     XML_SetElementHandler(parser, started, ended);
     XML_SetCharacterDataHandler(parser, characterData);
@@ -297,12 +285,12 @@ FileReading readJpz(std::string_view bytes) {
     const auto line = XML_GetCurrentLineNumber(parser);
     XML_ParserFree(parser);
     if (!parsed)
-        return refused("it is not a .jpz file (its XML is not well-formed, line " + std::to_string(line) + ")");
-    if (!g.rectangular) return refused("it is not a .jpz file (it holds no Crossword Compiler puzzle)");
+        return refusedReading("it is not a .jpz file (its XML is not well-formed, line " + std::to_string(line) + ")");
+    if (!g.rectangular) return refusedReading("it is not a .jpz file (it holds no Crossword Compiler puzzle)");
     if (!g.crosswordFound)
-        return refused("it is a Crossword Compiler puzzle of kind " + excerpt(g.otherKind) +
-                       "; kwirl plays crosswords");
-    if (const std::string refusal = sizeRefusal(g.width, g.height); !refusal.empty()) return refused(refusal);
+        return refusedReading("it is a Crossword Compiler puzzle of kind " + excerpt(g.otherKind) +
+                              "; kwirl plays crosswords");
+    if (const std::string refusal = sizeRefusal(g.width, g.height); !refusal.empty()) return refusedReading(refusal);
 
     CrosswordFile crossword;
     crossword.width = g.width;
@@ -315,8 +303,8 @@ FileReading readJpz(std::string_view bytes) {
     bool anySolution = false;
     for (const JpzCell& cell : g.cells) {
         if (cell.x < 1 || cell.y < 1 || cell.x > g.width || cell.y > g.height)
-            return refused("its grid has a cell outside its " + std::to_string(g.width) + "\u00d7" +
-                           std::to_string(g.height) + " squares");
+            return refusedReading("its grid has a cell outside its " + std::to_string(g.width) + "\u00d7" +
+                                  std::to_string(g.height) + " squares");
         const std::size_t i = static_cast<std::size_t>(cell.y - 1) * w + static_cast<std::size_t>(cell.x - 1);
         if (cell.type == "block" || cell.type == "void" || cell.type == "clue") {
             crossword.squares[i] = '#';
@@ -337,8 +325,8 @@ FileReading readJpz(std::string_view bytes) {
     }
     for (std::size_t i = 0; i < squares; ++i)
         if (crossword.squares[i] == '\0')
-            return refused("its grid does not give the square at " +
-                           squareName(static_cast<int>(i / w), static_cast<int>(i % w)));
+            return refusedReading("its grid does not give the square at " +
+                                  squareName(static_cast<int>(i / w), static_cast<int>(i % w)));
     crossword.hasSolution = anySolution;
     if (!anySolution) {
         for (char& square : crossword.squares)
@@ -346,8 +334,8 @@ FileReading readJpz(std::string_view bytes) {
     } else {
         for (std::size_t i = 0; i < squares; ++i)
             if (crossword.squares[i] == '*' && rebus[i].empty())
-                return refused("its solution is not whole (" +
-                               squareName(static_cast<int>(i / w), static_cast<int>(i % w)) + " has no letter)");
+                return refusedReading("its solution is not whole (" +
+                                      squareName(static_cast<int>(i / w), static_cast<int>(i % w)) + " has no letter)");
         if (std::any_of(rebus.begin(), rebus.end(), [](const std::string& a) { return !a.empty(); }))
             crossword.rebus = std::move(rebus);
     }
@@ -367,7 +355,7 @@ FileReading readJpz(std::string_view bytes) {
             for (const auto& [x, y] : word->second) read.cells.emplace_back(y - 1, x - 1);
         for (const auto& [row, column] : read.cells)
             if (row < 0 || column < 0 || row >= g.height || column >= g.width)
-                return refused("its word " + excerpt(clue.word) + " has a square outside its grid");
+                return refusedReading("its word " + excerpt(clue.word) + " has a square outside its grid");
         crossword.clues.push_back(std::move(read));
     }
     crossword.title = tidy(g.title);

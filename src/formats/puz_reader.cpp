@@ -28,12 +28,6 @@ std::uint16_t shortAt(std::string_view bytes, std::size_t at) {
                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-FileReading refused(std::string why) {
-    FileReading reading;
-    reading.refusal = std::move(why);
-    return reading;
-}
-
 void ignore(FileReading& reading, std::string what) {
     if (std::find(reading.ignored.begin(), reading.ignored.end(), what) == reading.ignored.end())
         reading.ignored.push_back(std::move(what));
@@ -70,32 +64,33 @@ FileReading readPuz(std::string_view file) {
     // before the magic (its first field is the file's checksum).
     const std::size_t found = file.find(magic);
     if (found == std::string_view::npos || found < 2)
-        return refused("it is not an Across Lite .puz file (it has no ACROSS&DOWN header)");
+        return refusedReading("it is not an Across Lite .puz file (it has no ACROSS&DOWN header)");
     const std::string_view bytes = file.substr(found - 2);
-    if (bytes.size() < headerSize) return refused("it is cut short: its header is not whole");
+    if (bytes.size() < headerSize) return refusedReading("it is cut short: its header is not whole");
 
     const std::string_view version = bytes.substr(0x18, 4);
     const bool versionForm =
         version[0] >= '0' && version[0] <= '9' && version[1] == '.' && version[2] >= '0' && version[2] <= '9';
     // Mended (behaviour 85): an empty version field (two writers leave it so) is read when the checksums hold.
     const bool noVersion = version.find_first_not_of('\0') == std::string_view::npos;
-    if (!versionForm && !noVersion) return refused("its version field holds no version number (the file is damaged)");
+    if (!versionForm && !noVersion)
+        return refusedReading("its version field holds no version number (the file is damaged)");
     const int major = versionForm ? version[0] - '0' : 1;
     const int minor = versionForm ? version[2] - '0' : 3;
     if (major * 10 + minor < 12 || major * 10 + minor > 20)
-        return refused("it is a .puz file of version " + std::string(version.substr(0, 3)) +
-                       "; kwirl reads versions 1.2 to 2.0");
+        return refusedReading("it is a .puz file of version " + std::string(version.substr(0, 3)) +
+                              "; kwirl reads versions 1.2 to 2.0");
 
     const int width = static_cast<unsigned char>(bytes[0x2C]);
     const int height = static_cast<unsigned char>(bytes[0x2D]);
-    if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refused(refusal);
+    if (const std::string refusal = sizeRefusal(width, height); !refusal.empty()) return refusedReading(refusal);
     const std::uint16_t state = shortAt(bytes, 0x32);
     const bool locked = (state & solutionLocked) != 0;
     // Mended (behaviour 80): the "no solution" state is not taken for a locked solution.
     const bool missing = !locked && (state & solutionMissing) != 0;
 
     const auto squares = static_cast<std::size_t>(width * height);
-    if (bytes.size() < headerSize + 2 * squares) return refused("it is cut short: its grid is not whole");
+    if (bytes.size() < headerSize + 2 * squares) return refusedReading("it is cut short: its grid is not whole");
     std::string solution(bytes.substr(headerSize, squares));
     const std::string_view fill = bytes.substr(headerSize + squares, squares);
 
@@ -111,13 +106,13 @@ FileReading readPuz(std::string_view file) {
     std::string_view author;
     std::string_view copyright;
     if (!nextString(title) || !nextString(author) || !nextString(copyright))
-        return refused("it is cut short: its title, author and copyright are not whole");
+        return refusedReading("it is cut short: its title, author and copyright are not whole");
     const std::size_t fileClues = shortAt(bytes, 0x2E);
     std::vector<std::string_view> clues(fileClues);
     for (std::size_t i = 0; i < fileClues; ++i)
         if (!nextString(clues[i]))
-            return refused("it is cut short: it ends in clue " + std::to_string(i + 1) + " of " +
-                           std::to_string(fileClues));
+            return refusedReading("it is cut short: it ends in clue " + std::to_string(i + 1) + " of " +
+                                  std::to_string(fileClues));
     // The notes end with a NUL too, which some writers leave off at the end of the file.
     std::string_view notes;
     if (!nextString(notes)) {
@@ -153,7 +148,7 @@ FileReading readPuz(std::string_view file) {
     };
     const bool withNotes = major * 10 + minor >= 13;
     if (!checksumsHold(withNotes) && !(noVersion && checksumsHold(false)))
-        return refused("its checksums do not match its content (the file is damaged)");
+        return refusedReading("its checksums do not match its content (the file is damaged)");
 
     CrosswordFile crossword;
     crossword.width = width;
@@ -163,7 +158,7 @@ FileReading readPuz(std::string_view file) {
     for (std::size_t square = 0; square < squares; ++square) {
         const bool black = missing ? fill[square] == '.' : solution[square] == '.';
         if (!missing && black != (fill[square] == '.'))
-            return refused("its fill and its solution differ in their black squares (the file is damaged)");
+            return refusedReading("its fill and its solution differ in their black squares (the file is damaged)");
         if (!black) crossword.squares[square] = missing ? 'A' : solution[square];
     }
 
@@ -175,7 +170,7 @@ FileReading readPuz(std::string_view file) {
                 const char square = crossword.squares[static_cast<std::size_t>(r * width + c)];
                 if (square == '#') continue;
                 if (square < 'A' || square > 'Z')
-                    return refused(
+                    return refusedReading(
                         "its solution is locked with a key and holds other than letters A to Z "
                         "(the file is damaged)");
                 letters += square;
@@ -187,7 +182,7 @@ FileReading readPuz(std::string_view file) {
             if (puzChecksum(open) == wanted) key = std::move(open);
         }
         if (!key)
-            return refused(
+            return refusedReading(
                 "its solution is locked with a key, and no key of four digits unlocks it "
                 "(the file is damaged)");
         std::size_t next = 0;
@@ -265,12 +260,12 @@ FileReading readPuz(std::string_view file) {
             const std::size_t colon = rtbl.find(':', from);
             const std::size_t end = rtbl.find(';', from);
             if (colon == std::string_view::npos || end == std::string_view::npos || colon > end)
-                return refused("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
+                return refusedReading("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
             const std::string keyText(rtbl.substr(from, colon - from));
             const std::size_t digits = keyText.find_first_not_of(' ');
             if (digits == std::string::npos || keyText.find_first_not_of("0123456789", digits) != std::string::npos ||
                 keyText.size() - digits > 3)
-                return refused("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
+                return refusedReading("its rebus table is not written as \" 1:HEART;\" (the file is damaged)");
             std::string answer = utf8FromWindows1252(rtbl.substr(colon + 1, end - colon - 1));
             for (char& c : answer)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -283,9 +278,9 @@ FileReading readPuz(std::string_view file) {
             const auto entry =
                 std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == mark - 1; });
             if (entry == table.end())
-                return refused("its rebus square at " +
-                               squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
-                               " has no answer in its rebus table (the file is damaged)");
+                return refusedReading("its rebus square at " +
+                                      squareName(static_cast<int>(square) / width, static_cast<int>(square) % width) +
+                                      " has no answer in its rebus table (the file is damaged)");
             rebusAt(square) = entry->second;
         }
     }
@@ -293,8 +288,8 @@ FileReading readPuz(std::string_view file) {
     // The clues follow the grid's numbering: by clue number, Across first.
     const auto entries = gridEntries(width, height, crossword.squares);
     if (entries.size() != fileClues)
-        return refused("it has " + std::to_string(fileClues) + " clues where its grid numbers " +
-                       std::to_string(entries.size()) + " entries");
+        return refusedReading("it has " + std::to_string(fileClues) + " clues where its grid numbers " +
+                              std::to_string(entries.size()) + " entries");
     for (std::size_t i = 0; i < fileClues; ++i)
         crossword.clues.push_back({entries[i].across, std::to_string(entries[i].number), text(clues[i]), {}, {}});
     reading.file = std::move(crossword);

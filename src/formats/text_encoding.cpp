@@ -159,6 +159,13 @@ std::string readerText(std::string_view utf8) {
     return out;
 }
 
+std::string asciiLowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string excerpt(std::string_view text, std::size_t longest) {
     std::string out = "\"";
     std::size_t characters = 0;

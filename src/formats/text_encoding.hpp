@@ -28,6 +28,9 @@ std::string windows1252FromUtf8(std::string_view utf8);
 // it takes, is one character.
 std::string readerText(std::string_view utf8);
 
+// The text with its letters A to Z in lower case.
+std::string asciiLowercase(std::string_view text);
+
 // At most `longest` characters of a text, to quote in a refusal: in double
 // quotes, control characters and bytes that are not UTF-8 as "?", a longer
 // text cut with "...".

@@ -18,18 +18,6 @@ namespace kwirl {
 
 namespace {
 
-FileReading refused(std::string why) {
-    FileReading reading;
-    reading.refusal = std::move(why);
-    return reading;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -96,7 +84,7 @@ bool clueMetadataLine(std::string_view line) {
 
 FileReading readXd(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (!isUtf8(bytes)) return refused("it is not an .xd file (it is not UTF-8 text)");
+    if (!isUtf8(bytes)) return refusedReading("it is not an .xd file (it is not UTF-8 text)");
 
     enum class Section { Automatic, Metadata, Grid, Clues, Notes, Other };
     Section heading = Section::Automatic;
@@ -123,7 +111,7 @@ FileReading readXd(std::string_view bytes) {
     const auto metadata = [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return false;
-        const std::string key = lowered(trimmed(line.substr(0, colon)));
+        const std::string key = asciiLowercase(trimmed(line.substr(0, colon)));
         const std::string value(trimmed(line.substr(colon + 1)));
         if (key == "title") {
             crossword.title = value;
@@ -136,7 +124,7 @@ FileReading readXd(std::string_view bytes) {
         } else if (key == "notes" || key == "description") {
             crossword.notes = value;
         } else if (key == "special") {
-            special = lowered(value);
+            special = asciiLowercase(value);
         } else if (key == "rebus") {
             // Added (behaviour 78): Rebus: keys of digits, signs or any character ("1=HEART ❶=TEN").
             std::string list = value;
@@ -191,7 +179,7 @@ FileReading readXd(std::string_view bytes) {
         const std::string where = " (line " + std::to_string(lineNumber) + ")";
 
         if (line.substr(0, 3) == "## ") {
-            const std::string name = lowered(trimmed(line.substr(3)));
+            const std::string name = asciiLowercase(trimmed(line.substr(3)));
             heading = name == "metadata" ? Section::Metadata
                       : name == "grid"   ? Section::Grid
                       : name == "clues"  ? Section::Clues
@@ -260,13 +248,13 @@ FileReading readXd(std::string_view bytes) {
     crossword.notes = crossword.notes.empty() ? notes : notes.empty() ? crossword.notes : crossword.notes + " " + notes;
 
     // Mended (behaviour 82): the grid's size is checked before the form of the file's lines.
-    if (rows.empty()) return refused(formFault.empty() ? "it has no grid" : formFault);
+    if (rows.empty()) return refusedReading(formFault.empty() ? "it has no grid" : formFault);
     crossword.height = static_cast<int>(rows.size());
     crossword.width = 0;
     for (const auto& row : rows) crossword.width = std::max(crossword.width, static_cast<int>(row.size()));
     if (const std::string refusal = sizeRefusal(crossword.width, crossword.height); !refusal.empty())
-        return refused(refusal);
-    if (!formFault.empty()) return refused(formFault);
+        return refusedReading(refusal);
+    if (!formFault.empty()) return refusedReading(formFault);
 
     // The squares: a block, a letter, a small letter (special: circled or
     // shaded, as the Special line says), or a rebus key.
@@ -276,7 +264,7 @@ FileReading readXd(std::string_view bytes) {
     std::vector<std::string> rebus(w * rows.size());
     std::vector<std::uint8_t> marks(w * rows.size(), 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].size() != w) return refused("its grid rows differ in length");
+        if (rows[r].size() != w) return refusedReading("its grid rows differ in length");
         for (std::size_t c = 0; c < w; ++c) {
             const std::string& square = rows[r][c];
             const std::size_t i = r * w + c;
@@ -321,8 +309,9 @@ FileReading readXd(std::string_view bytes) {
             for (char& c : answer)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if (reads != answer)
-                return refused("its clue for " + std::to_string(line.number) + (line.across ? " Across" : " Down") +
-                               " gives the answer " + excerpt(line.answer) + " where its grid reads " + excerpt(reads));
+                return refusedReading("its clue for " + std::to_string(line.number) +
+                                      (line.across ? " Across" : " Down") + " gives the answer " +
+                                      excerpt(line.answer) + " where its grid reads " + excerpt(reads));
         }
         crossword.clues.push_back({line.across, std::to_string(line.number), line.text, {}, {}});
     }

@@ -61,7 +61,56 @@ bool printableNonLetter(unsigned char code) {
     return code >= 0x20 && code < 0x7F && !letter;
 }
 
+// The base letters of the accented Latin letters, U+00C0 to U+017F ('.' for
+// a character that is no letter with one base letter: Æ, ß, Œ, ×).
+constexpr std::string_view latin1Bases = "AAAAAA.CEEEEIIIIDNOOOOO.OUUUUY..AAAAAA.CEEEEIIIIDNOOOOO.OUUUUY.Y";
+constexpr std::string_view extendedABases =
+    "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII..JJKK.LLLLLLLLLLNNNNNNNNNOOOOOO..RRRRRRSSSSSSSSTTTTTTUUUUU"
+    "UUUUUUUWWYYYZZZZZZS";
+static_assert(latin1Bases.size() == 0x40 && extendedABases.size() == 0x80);
+
+// The one code point of `utf8`, or -1 when it holds none or more.
+long onlyCodePoint(std::string_view utf8) {
+    if (utf8.empty()) return -1;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned lead = byte(0);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || utf8.size() != length) return -1;
+    long code = length == 1 ? lead : static_cast<long>(lead & (0x7F >> length));
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    return code;
+}
+
+// Whether an accented letter of U+00C0 to U+017F is a small one: the small
+// letters are the second half of Latin-1's and the second of each pair of
+// Latin Extended-A, whose pairs start on an odd code from U+0139 to U+0148
+// and from U+0179 on.
+bool lowerCase(long code) {
+    if (code < 0x100) return code >= 0xE0;
+    if (code == 0x138 || code == 0x149 || code == 0x17F) return true;
+    if (code == 0x178) return false;
+    const bool oddCapitals = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
+    return oddCapitals ? code % 2 == 0 : code % 2 == 1;
+}
+
 }  // namespace
+
+std::optional<char> baseLetter(std::string_view utf8) {
+    const long code = onlyCodePoint(utf8);
+    char base = '.';
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return static_cast<char>(code);
+    if (code >= 0xC0 && code < 0x100) base = latin1Bases[static_cast<std::size_t>(code - 0xC0)];
+    if (code >= 0x100 && code < 0x180) base = extendedABases[static_cast<std::size_t>(code - 0x100)];
+    if (base == '.') return std::nullopt;
+    return lowerCase(code) ? static_cast<char>(base - 'A' + 'a') : base;
+}
 
 std::span<const HostKeyRow> hostKeyTable() { return rows; }
 
@@ -97,32 +146,49 @@ HostKeyboard::Outcome HostKeyboard::keyDown(const HostKey& key) {
     }
     // Letters by the layout, their case from the emulated CapsLock and Shift;
     // with Ctrl, Alt or Meta a letter key gives no letter, as on the PC.
-    if (key.key.size() == 1) {
-        const char c = key.key[0];
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            const Modifiers& m = key.modifiers;
-            if (!m.ctrl && !m.alt && !m.meta) keyboard_.pressLetter(c, shift);
-            return Outcome::taken;
-        }
+    // Added (behaviour 87): a letter with an accent types its base letter (é is E).
+    if (const std::optional<char> letter = baseLetter(key.key)) {
+        const Modifiers& m = key.modifiers;
+        if (!m.ctrl && !m.alt && !m.meta) keyboard_.pressLetter(*letter, shift);
+        return Outcome::taken;
     }
     dropText_ = false;
     return Outcome::wantsText;
 }
 
-void HostKeyboard::text(std::string_view utf8) {
+bool HostKeyboard::text(std::string_view utf8) {
     if (dropText_) {
         dropText_ = false;
-        return;
+        return true;
     }
-    for (const char c : utf8)
-        if (printableNonLetter(static_cast<unsigned char>(c))) keyboard_.pressCharacter(c);
+    bool all = true;
+    for (const char c : utf8) {
+        if (printableNonLetter(static_cast<unsigned char>(c)))
+            keyboard_.pressCharacter(c);
+        else
+            all = false;
+    }
+    return all;
 }
 
-void HostKeyboard::typed(std::string_view utf8) {
-    for (const char c : utf8) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 0x20 && code < 0x7F) keyboard_.pressCharacter(c);
+bool HostKeyboard::typed(std::string_view utf8) {
+    bool all = true;
+    for (std::size_t at = 0; at < utf8.size();) {
+        // One character of the text at a time, a letter with an accent as its base letter.
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
+        const std::string_view character = utf8.substr(at, length);
+        at += length;
+        const auto code = static_cast<unsigned char>(character[0]);
+        if (length == 1 && code >= 0x20 && code < 0x7F) {
+            keyboard_.pressCharacter(character[0]);
+        } else if (const std::optional<char> letter = baseLetter(character)) {
+            keyboard_.pressCharacter(*letter);
+        } else {
+            all = false;
+        }
     }
+    return all;
 }
 
 }  // namespace kwirl

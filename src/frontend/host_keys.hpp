@@ -34,6 +34,11 @@ struct HostKeyRow {
     NamedKey key;
 };
 
+// The letter A-Z (in its case) of a text of one character that is a Latin
+// letter, with or without an accent ("é" gives 'e', "Ŝ" 'S'); none for
+// anything else.
+std::optional<char> baseLetter(std::string_view utf8);
+
 // Every host key with a meaning of its own to the program.
 std::span<const HostKeyRow> hostKeyTable();
 
@@ -60,11 +65,13 @@ public:
     Outcome keyDown(const HostKey& key);
     // Text the host typed for the last key down: printable ASCII other than
     // letters (they came with their key) becomes keys; after a key that was
-    // taken, its text is dropped.
-    void text(std::string_view utf8);
+    // taken, its text is dropped. False when some of it is no key of the game.
+    bool text(std::string_view utf8);
     // Text from an input method with no key events of its own (an on-screen
-    // keyboard): every printable ASCII character becomes a key, letters too.
-    void typed(std::string_view utf8);
+    // keyboard): every printable ASCII character becomes a key, letters too,
+    // a letter with an accent its base letter. False when some of it is no
+    // key of the game.
+    bool typed(std::string_view utf8);
 
 private:
     Keyboard& keyboard_;

@@ -131,6 +131,7 @@ int runHeadlessCommand(HeadlessOptions options) {
         std::cerr << "kwirl: " << whyNot << '\n';
         return 1;
     }
+    if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     // Mended (behaviour 36): the run's files go through the locked folder's own descriptor.
     HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots,
                     options.issue ? *options.issue : builtInIssue());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "platform/files.hpp"
 #include "platform/quoted_text.hpp"
@@ -110,6 +111,15 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
             // A lock file that may not be written still carries a lock.
             lock.fd = ::openat(dir.fd, name.c_str(), O_RDONLY | flags);
             if (lock.fd < 0 && errno == ENOENT) return FolderLock(dir.release(), -1);  // nobody may write here
+            if (lock.fd < 0 && (errno == EACCES || errno == EPERM)) {
+                // Mended (behaviour 91): a lock file the player may not even read (another user's, left by a run
+                // that was killed) cannot carry a lock: the game plays without one, as where nobody may write, and
+                // says so.
+                FolderLock unlocked(dir.release(), -1);
+                unlocked.notice_ = lockPath + " cannot be opened (" + std::strerror(errno) +
+                                   "): the game plays without the folder's lock";
+                return unlocked;
+            }
         }
         if (lock.fd < 0) {
             whyNot = "cannot lock " + lockPath + ": " + std::strerror(errno);
@@ -152,7 +162,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
     return std::nullopt;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : folder_(other.folder_), fd_(other.fd_) {
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : folder_(other.folder_), fd_(other.fd_), notice_(std::move(other.notice_)) {
     other.folder_ = -1;
     other.fd_ = -1;
 }
@@ -162,6 +173,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
         release();
         folder_ = other.folder_;
         fd_ = other.fd_;
+        notice_ = std::move(other.notice_);
         other.folder_ = -1;
         other.fd_ = -1;
     }

@@ -49,6 +49,8 @@ public:
     // A folder in which the lock file is missing and cannot be created
     // because nobody may write there (read-only folder or file system) gives
     // a FolderLock that holds nothing: no copy can save in such a folder.
+    // So does a lock file that the player may not open at all (another
+    // user's), with a notice() saying so.
     static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& whyNot);
 
     FolderLock(FolderLock&& other) noexcept;
@@ -61,6 +63,9 @@ public:
     bool held() const { return fd_ >= 0; }
     // The descriptor of the folder, open for the life of the FolderLock.
     int folder() const { return folder_; }
+    // One line for the player when the lock could not be taken but the game
+    // plays (without "kwirl: "); empty otherwise.
+    const std::string& notice() const { return notice_; }
 
 private:
     FolderLock(int folder, int fd) : folder_(folder), fd_(fd) {}
@@ -68,6 +73,7 @@ private:
 
     int folder_ = -1;  // the folder that was locked
     int fd_ = -1;      // the open lock file, which carries the lock
+    std::string notice_;
 };
 
 }  // namespace kwirl

@@ -181,6 +181,15 @@ std::string parseErrorLine(const CLI::App& app, const CLI::ParseError& error) {
     return "kwirl: " + line + seeHelp;
 }
 
+// The version, with the copyright and licence lines of the GNU convention:
+// the program built with the console font is under the GPL version 2.
+constexpr const char* versionFooter =
+    "Copyright (C) 2026 The kwirl developers\n"
+    "License GPLv2: GNU GPL version 2 "
+    "<https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
+
 CommandLine failed(std::string message, int status) {
     CommandLine result;
     result.action = Action::fail;
@@ -191,12 +200,83 @@ CommandLine failed(std::string message, int status) {
 
 }  // namespace
 
-CommandLine readCommandLine(int argc, const char* const* argv) {
+int helpColumnsFor(bool toTerminal, const char* columnsVariable, int terminalColumns) {
+    constexpr int standard = 80, narrowest = 40;
+    if (!toTerminal) return standard;
+    if (columnsVariable != nullptr) {
+        if (const auto columns = decimalNumber(columnsVariable, 1, 10000)) {
+            return std::max(narrowest, static_cast<int>(*columns));
+        }
+    }
+    if (terminalColumns > 0) return std::max(narrowest, terminalColumns);
+    return standard;
+}
+
+std::string wrapHelp(const std::string& text, int columns) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.size() <= width) {
+            out += line;
+        } else {
+            // The hanging indent: where the description starts when that leaves it
+            // room (20 columns), else a little in from the line's own indent.
+            const std::size_t own = std::min(line.find_first_not_of(' '), line.size());
+            std::size_t indent = own;
+            std::size_t textStart = own;  // the first line up to here is kept whole
+            const std::size_t gap = line.find("  ", own);
+            if (own > 0 && gap != std::string::npos) {
+                const std::size_t description = line.find_first_not_of(' ', gap);
+                if (description != std::string::npos) {
+                    textStart = description;
+                    indent = description + 20 <= width ? description : std::min(own + 4, width / 2);
+                }
+            }
+            std::string current = line.substr(0, textStart);
+            bool empty = true;  // nothing of the description on `current` yet
+            std::size_t at = textStart;
+            while (at < line.size()) {
+                const std::size_t space = line.find(' ', at);
+                const std::size_t wordEnd = space == std::string::npos ? line.size() : space;
+                const std::string word = line.substr(at, wordEnd - at);
+                at = wordEnd == line.size() ? wordEnd : wordEnd + 1;
+                if (word.empty()) {
+                    if (!empty) current += ' ';
+                    continue;
+                }
+                if (!empty && current.size() + 1 + word.size() > width) {
+                    while (!current.empty() && current.back() == ' ') current.pop_back();
+                    out += current + '\n';
+                    // A word too long for the indent goes as far left as it needs.
+                    current.assign(indent + word.size() > width ? width - std::min(word.size(), width) : indent, ' ');
+                    empty = true;
+                }
+                if (!empty) current += ' ';
+                current += word;
+                empty = false;
+            }
+            while (!current.empty() && current.back() == ' ') current.pop_back();
+            out += current;
+        }
+        if (lastLine) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) {
     CLI::App app{
         "kwirl - the VELTROSIA Crossword, VOL I - 6, March 20, 1995.\n"
         "Solve the weekly crossword from the keyboard. With no options the game opens in a window.",
         "kwirl"};
-    app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION);
+    // Added (behaviour 90): --version gives the copyright and the licence; --help fits the terminal.
+    app.set_version_flag("--version", std::string("kwirl ") + KWIRL_VERSION + "\n" + versionFooter);
     app.footer(helpFooter);
     app.get_formatter()->column_width(28);
 
@@ -271,7 +351,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         result.action = Action::print;
-        result.output = app.help();
+        result.output = wrapHelp(app.help(), helpColumns);
         return result;
     } catch (const CLI::CallForVersion& version) {
         result.action = Action::print;

@@ -37,7 +37,18 @@ struct CommandLine {
 
 // Reads the arguments as main() has them (argv[0] first). A key script of
 // --keys-file is read here, since a script that cannot be read is a bad
-// command line. Never throws for anything the player can type.
-CommandLine readCommandLine(int argc, const char* const* argv);
+// command line. The help is wrapped to `helpColumns` (helpColumnsFor).
+// Never throws for anything the player can type.
+CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns = 80);
+
+// The width the help is wrapped to: on a terminal, COLUMNS when it is a
+// number, else the terminal's own width (`terminalColumns`, 0 when unknown),
+// else 80; 80 when the help goes to a file or a pipe. Never under 40.
+int helpColumnsFor(bool toTerminal, const char* columnsVariable, int terminalColumns);
+
+// `text` with every line longer than `columns` broken at spaces; the lines
+// that follow keep the first line's indent, or the column its description
+// starts at (after a run of two spaces or more), as a help's options do.
+std::string wrapHelp(const std::string& text, int columns);
 
 }  // namespace kwirl

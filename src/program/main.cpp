@@ -1,7 +1,11 @@
 // kwirl: the VELTROSIA Crossword. With no arguments it opens the game
 // window; --headless runs it from a key script for tests and screenshots.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -31,10 +35,18 @@ int print(const std::string& text) {
     return 1;
 }
 
+// The width the help is wrapped to: the terminal's, 80 for a file or a pipe.
+int helpColumns() {
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    winsize size{};
+    const int terminalColumns = terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+    return kwirl::helpColumnsFor(terminal, std::getenv("COLUMNS"), terminalColumns);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    kwirl::CommandLine command = kwirl::readCommandLine(argc, argv);
+    kwirl::CommandLine command = kwirl::readCommandLine(argc, argv, helpColumns());
     switch (command.action) {
     case kwirl::Action::print: return print(command.output);
     case kwirl::Action::fail: std::cerr << command.error << '\n'; return command.status;

@@ -115,6 +115,12 @@ var kwirlPage = (function () {
     const typesWithAltGraph = altGraph && [...event.key].length === 1;
     if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph) return;
     if (browserKeys.has(event.code) || browserKeys.has(event.key)) return;
+    // Added (behaviour 89): Tab and Shift+Tab go between the game and the
+    // page's controls, as on any page (the game does nothing with Tab), and a
+    // key on a control is the control's.
+    if (event.key === 'Tab') return;
+    if (event.target instanceof Element && event.target !== typing && event.target.closest('button, input, select, a'))
+      return;
     event.preventDefault();
     push({ type: 'key', code: event.code, key: event.key, shift: event.shiftKey, repeat: event.repeat,
            locks: lockBits(event) });

@@ -72,13 +72,19 @@ void WebFrontend::keyDown(const char* code, const char* key, bool shift, bool re
     host.key = key;
     host.modifiers.shift = shift;
     host.repeat = repeat;
-    if (hostKeys_.keyDown(host) == HostKeyboard::Outcome::wantsText && codePoints(host.key) == 1)
-        hostKeys_.text(host.key);
+    if (hostKeys_.keyDown(host) == HostKeyboard::Outcome::wantsText && codePoints(host.key) == 1 &&
+        !hostKeys_.text(host.key))
+        sayNoKey(host.key);
 }
 
 void WebFrontend::typed(const char* text) {
     ++keysTaken_;
-    hostKeys_.typed(text);
+    if (!hostKeys_.typed(text)) sayNoKey(text);
+}
+
+// Added (behaviour 88): a character that is no key of the game is said so, where the game's words go.
+void WebFrontend::sayNoKey(std::string_view text) {
+    pageSay(("\"" + std::string(text) + "\" is not a key of the game.").c_str());
 }
 
 void WebFrontend::click(int x, int y, int lockBits) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/game.hpp"
@@ -54,6 +55,7 @@ public:
 
 private:
     void takeHostLocks(int lockBits);
+    void sayNoKey(std::string_view text);
     void takeEvents();
     void takeInput(Keyboard& keyboard) override;
     void waitForInput(Keyboard& keyboard, int milliseconds) override;

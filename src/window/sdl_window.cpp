@@ -75,6 +75,7 @@ int runWindow(const WindowOptions& options) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, folderInUseTitle, whyNot.c_str(), nullptr);
         return 1;
     }
+    if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
     WindowRun run;

@@ -254,6 +254,25 @@ TEST(CrosswordReader, ReadsTheXdThatXdCrosswordToolsWrites) {
     }
 }
 
+// Its .xd of a rebus puzzle keys the squares of several letters with ❶, ❷,
+// ... in a "rebus:" line and writes a digit or a sign as itself; kwirl
+// reads the same squares as from the .puz.
+TEST(CrosswordReader, ReadsTheRebusXdThatXdCrosswordToolsWrites) {
+    nlohmann::json written;
+    ASSERT_TRUE(xdWriter.passes(fixtures / "rebus15.puz", written));
+    const std::string xd = written["xd"].get<std::string>();
+    ASSERT_NE(xd.find("\u2776=HEART"), std::string::npos) << xd;
+    const CrosswordReading theirs = readCrossword(xd, "rebus15.xd");
+    ASSERT_TRUE(theirs.issue) << theirs.refusal << "\n" << xd;
+    const CrosswordReading ours = readFixture("rebus15.puz");
+    ASSERT_TRUE(ours.issue) << ours.refusal;
+    EXPECT_EQ(theirs.issue->squares, ours.issue->squares);
+    EXPECT_EQ(theirs.issue->rebus, ours.issue->rebus);
+    EXPECT_EQ(theirs.issue->rebus[3], "HEART");
+    EXPECT_EQ(theirs.issue->acrossClues, ours.issue->acrossClues);
+    EXPECT_EQ(theirs.issue->downClues, ours.issue->downClues);
+}
+
 // --- Refusals ------------------------------------------------------------------
 
 TEST(CrosswordReader, RefusesWithOneLineNamingTheFile) {

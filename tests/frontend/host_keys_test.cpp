@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/host_keys.hpp"
@@ -98,9 +100,72 @@ TEST(HostKeys, EachHostKeyGivesTheProgramsKey) {
         {"CapsLock", "CapsLock", "CapsLock", false, 0, none},
         {"NumLock", "NumLock", "NumLock", false, 0, none},
         {"Shift alone", "ShiftLeft", "Shift", true, 0, none},
-        {"a non-ASCII character", "Quote", "\xc3\xa4", false, 0, none},
+        // A letter with an accent is its base letter, the case as for any letter.
+        {"a letter with an accent (\u00e4)", "Quote", "\xc3\xa4", false, caps, "A"},
+        {"a capital with an accent (\u00c9), Shift", "Digit2", "\xc3\x89", true, 0, "E"},
+        {"a non-ASCII character that is no letter (\u20ac)", "KeyE", "\xe2\x82\xac", false, 0, none},
+        {"a letter of no one base letter (\u00df)", "Minus", "\xc3\x9f", false, 0, none},
     };
     for (const Press& p : presses) EXPECT_EQ(pressOnce(p), p.expected) << p.what;
+}
+
+TEST(HostKeys, AccentedLettersHaveTheirBaseLetter) {
+    const std::vector<std::pair<std::string, std::optional<char>>> cases = {
+        {"a", 'a'},
+        {"Z", 'Z'},
+        {"\u00e9", 'e'},           // é
+        {"\u00c9", 'E'},           // É
+        {"\u00f1", 'n'},           // ñ
+        {"\u00c7", 'C'},           // Ç
+        {"\u00d8", 'O'},           // Ø
+        {"\u00ff", 'y'},           // ÿ
+        {"\u0178", 'Y'},           // Ÿ
+        {"\u0100", 'A'},           // Ā
+        {"\u0107", 'c'},           // ć
+        {"\u0139", 'L'},           // Ĺ: the pairs from here start on an odd code
+        {"\u013a", 'l'},           // ĺ
+        {"\u0141", 'L'},           // Ł
+        {"\u0142", 'l'},           // ł
+        {"\u0148", 'n'},           // ň
+        {"\u014a", 'N'},           // Ŋ: even again
+        {"\u0161", 's'},           // š
+        {"\u0171", 'u'},           // ű
+        {"\u017d", 'Z'},           // Ž
+        {"\u017e", 'z'},           // ž
+        {"\u017f", 's'},           // ſ
+        {"\u00df", std::nullopt},  // ß
+        {"\u00c6", std::nullopt},  // Æ
+        {"\u00d7", std::nullopt},  // ×
+        {"\u0152", std::nullopt},  // Œ
+        {"\u0180", std::nullopt},  // past Latin Extended-A
+        {"\u20ac", std::nullopt},  // €
+        {"1", std::nullopt},
+        {"", std::nullopt},
+        {"ab", std::nullopt},
+        {"\u00e9a", std::nullopt},
+        {"\xc3", std::nullopt},      // cut short
+        {"\xc3\x28", std::nullopt},  // no continuation byte
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(baseLetter(text), expected) << text;
+}
+
+TEST(HostKeys, TypedAndKeyTextTellWhetherTheGameTookAll) {
+    Keyboard keyboard;
+    HostKeyboard host(keyboard);
+    const auto keys = [&] {
+        std::string read;
+        while (keyboard.hasPending()) read += keyboard.readKeyNoWait();
+        return read;
+    };
+    EXPECT_TRUE(host.typed("caf\u00e9 +"));
+    EXPECT_EQ(keys(), "cafe +");
+    EXPECT_FALSE(host.typed("a\u20acb\u00df"));
+    EXPECT_EQ(keys(), "ab");
+    EXPECT_EQ(host.keyDown({"KeyE", "\u20ac", {}, false}), HostKeyboard::Outcome::wantsText);
+    EXPECT_FALSE(host.text("\u20ac"));
+    EXPECT_EQ(host.keyDown({"Equal", "+", {}, false}), HostKeyboard::Outcome::wantsText);
+    EXPECT_TRUE(host.text("+"));
+    EXPECT_EQ(keys(), "+");
 }
 
 TEST(HostKeys, LettersWithCtrlAltOrMetaGiveNothing) {
@@ -156,7 +221,8 @@ TEST(HostKeys, OnScreenKeyboardTextGivesEveryCharacter) {
     host.typed("yN+\xc3\xa4 ");
     std::vector<std::string> keys;
     while (keyboard.hasPending()) keys.push_back(keyboard.readKeyNoWait());
-    EXPECT_EQ(keys, (std::vector<std::string>{"y", "N", "+", " "}));
+    // The letter with an accent as its base letter.
+    EXPECT_EQ(keys, (std::vector<std::string>{"y", "N", "+", "a", " "}));
 }
 
 // SDL's scancodes are the USB HID usages: the window finds its keys by them.

@@ -188,6 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "not a regular file"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(FolderLockTest, ALockFileThatReplacedOursStaysAtTheEnd) {
+    TempDir dir;
+    std::string whyNot;
+    std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    // Another copy's lock file took the name meanwhile (ours removed under us, a new one made).
+    writeFile(dir / "theirs", "another copy's");
+    fs::rename(dir / "theirs", dir / "kwirl6.sav.lock");
+    lock.reset();
+    EXPECT_EQ(readFile(dir / "kwirl6.sav.lock"), "another copy's");
+    // Our own goes.
+    lock = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    lock.reset();
+    EXPECT_FALSE(fs::exists(dir / "kwirl6.sav.lock"));
+}
+
 TEST(FolderLockTest, AFolderNobodyMayWriteToNeedsNoLock) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     TempDir dir;
@@ -251,6 +268,55 @@ test::Command runKwirl(const fs::path& dir, const std::string& script, const fs:
     return runCommand(
         "cd " + shellQuoted(dir) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys " + shellQuoted(script),
         scratch);
+}
+
+// A stale lock file of another user, 0600: the player may not open it. (Run
+// as an ordinary user, the player's own lock file of mode 0 stands for it:
+// the system refuses its open the same way.)
+TEST(FolderLockTest, AnotherUsersStaleLockFileLetsTheGamePlayWithoutALock) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    struct Folder {
+        const char* what;
+        fs::perms mode;
+        bool saves;  // whether the player may save there
+    };
+    const Folder folders[] = {{"read-only, 555", fs::perms(0555), false},
+                              {"the player's, 755", fs::perms(0755), true},
+                              {"shared and sticky, 1777", fs::perms(01777), true}};
+    for (const Folder& f : folders) {
+        TempDir dir;
+        TempDir scratch;
+        const fs::path game = dir / "game";
+        fs::create_directory(game);
+        writeFile(game / "kwirl6.sav.lock", "");
+        fs::permissions(game / "kwirl6.sav.lock", fs::perms::none);
+        fs::permissions(game, f.mode);
+        const std::string line = "\"" + (game / "kwirl6.sav.lock").string() +
+                                 "\" cannot be opened (Permission denied): the game plays without the folder's lock";
+        std::string whyNot;
+        {
+            const std::optional<FolderLock> lock = FolderLock::take(game, whyNot);
+            ASSERT_TRUE(lock) << f.what << ": " << whyNot;
+            EXPECT_FALSE(lock->held()) << f.what;
+            EXPECT_EQ(lock->notice(), line) << f.what;
+        }
+        // The headless game says so in one line and plays; a save lands where the player may write.
+        const test::Command run = runKwirl(game, " Q{Esc}y", scratch.path());
+        EXPECT_EQ(run.status, f.saves ? 0 : 1) << f.what << ": " << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "kwirl: " + line + "\n") << f.what;
+        EXPECT_EQ(fs::exists(game / "kwirl6.sav"), f.saves) << f.what;
+        EXPECT_TRUE(fs::exists(game / "kwirl6.sav.lock")) << f.what;
+        fs::permissions(game, fs::perms::owner_all);
+    }
+    // A lock file the player may read, not write, still carries the lock (and says nothing).
+    TempDir dir;
+    writeFile(dir / "kwirl6.sav.lock", "");
+    fs::permissions(dir / "kwirl6.sav.lock", fs::perms::owner_read);
+    std::string whyNot;
+    const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
+    ASSERT_TRUE(lock) << whyNot;
+    EXPECT_TRUE(lock->held());
+    EXPECT_EQ(lock->notice(), "");
 }
 
 TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {

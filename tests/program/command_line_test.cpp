@@ -3,6 +3,7 @@
 // loads.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,35 @@ TEST(HelpTest, NamesTheProgramTheKeysTheProgressFileAndTheExitStatuses) {
          {"arrow keys", "A-Z", "space bar", "+ / -", "[ or ]", "\\ or /", "Esc", "C / R", "kwirl6.sav", "--game-dir",
           "--user-game-dir", "~/.local/share/kwirl", "Exit status:", "  0  ", "  1  ", "  2  ", "folder already in"})
         EXPECT_NE(help.out.find(wanted), std::string::npos) << wanted;
+}
+
+// The help fits the terminal it is shown on (COLUMNS), and is 80 columns
+// wide in a file or a pipe, whatever COLUMNS says.
+TEST(HelpTest, WrapsToTheTerminalAnd80Elsewhere) {
+    TempDir dir;
+    const auto longest = [](const std::string& text) {
+        std::size_t most = 0, line = 0;
+        for (const char c : text) {
+            if (c == '\n' || c == '\r') {
+                most = std::max(most, line);
+                line = 0;
+            } else {
+                ++line;
+            }
+        }
+        return std::max(most, line);
+    };
+    const Command piped = kwirl(dir, "--help", "COLUMNS=50");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(longest(piped.out), 80U) << piped.out;
+    // On a terminal (util-linux's script gives the program one).
+    const Command terminal = runCommand("cd " + shellQuoted(dir.path()) + " && COLUMNS=50 script -qec " +
+                                            shellQuoted(shellQuoted(KWIRL_BINARY) + " --help") + " /dev/null",
+                                        dir.path());
+    ASSERT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find("Usage: kwirl [OPTIONS] [FILE]"), std::string::npos) << terminal.out;
+    EXPECT_LE(longest(terminal.out), 50U) << terminal.out;
+    EXPECT_GE(longest(terminal.out), 40U) << terminal.out;
 }
 
 // Each option with a value says what it wanted, in one line, with status 2.

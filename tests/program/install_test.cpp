@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -203,7 +206,7 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramByItsFullPath) {
     fs::create_directory(scratch() / "home");
     const Command version = runCommand(command + " --version", scratch());
     EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "kwirl 1.0.0\n");
+    EXPECT_TRUE(version.out.starts_with("kwirl " KWIRL_VERSION "\nCopyright (C) ")) << version.out;
 
     // It plays in the player's own game folder, made for the player alone.
     const Command played = runCommand(command + " --headless --keys ' q{Esc}y'", scratch());
@@ -302,9 +305,53 @@ TEST_F(InstallTest, ManualPageAnswersThePlayersQuestions) {
     for (const char* wanted :
          {"\\-\\-headless", "\\-\\-export\\-ipuz", "\\-\\-export\\-puz", "\\-\\-game\\-dir", "\\-\\-user\\-game\\-dir",
           "arrow keys", "space bar", "Esc", "switch between Across and Down", "show the solution", ".SH FILES",
-          "kwirl6.sav", "XDG_DATA_HOME/kwirl", "Exit status", "a bad command line"})
+          "kwirl6.sav", "XDG_DATA_HOME/kwirl", "a bad command line"})
         EXPECT_NE(manual.find(wanted), std::string::npos) << wanted;
+    // The keys, the progress file, the exit statuses and the copyright in sections of their own, in this order.
+    std::size_t previous = manual.find(".SH OPTIONS\n");
+    ASSERT_NE(previous, std::string::npos);
+    for (const char* section :
+         {".SH KEYS\n.TP\narrow keys\n", ".SH \"PROGRESS FILE\"\n", ".SH \"EXIT STATUS\"\n", ".SH FILES\n",
+          ".SH COPYRIGHT\nCopyright \\(co 2026 The kwirl developers\nLicense GPLv2", ".SH \"SEE ALSO\"\n"}) {
+        const std::size_t at = manual.find(section);
+        EXPECT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, previous) << section;
+        previous = at == std::string::npos ? previous : at;
+    }
+    EXPECT_EQ(manual.find(".SS \"Keys in the game:\""), std::string::npos);
+    EXPECT_NE(manual.find(".TH KWIRL \"6\" \""), std::string::npos);
+    EXPECT_NE(manual.find("\"kwirl " KWIRL_VERSION "\" \"Games\""), std::string::npos) << manual.substr(0, 300);
     EXPECT_EQ(manual.find("build/"), std::string::npos) << "the manual names the build path";
+}
+
+// The installed README sends the reader to no file that is not there: each
+// link is a web address, one of its own headings, or a file beside it.
+TEST_F(InstallTest, InstalledReadmesLinksPointAtInstalledFiles) {
+    const fs::path docs = prefix() / "share" / "doc" / "kwirl";
+    const std::string readme = readFile(docs / "README.md");
+    ASSERT_TRUE(readme.starts_with("# kwirl")) << readme.substr(0, 100);
+    const std::regex link(R"(\]\(([^)\s]*)\))");
+    int links = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link); it != std::sregex_iterator(); ++it) {
+        const std::string target = (*it)[1];
+        ++links;
+        if (target.starts_with("http://") || target.starts_with("https://")) continue;
+        if (target.starts_with("#")) {
+            // GitHub's anchor of a heading: lower case, spaces as dashes.
+            std::string heading = "\n## " + target.substr(1);
+            std::replace(heading.begin(), heading.end(), '-', ' ');
+            std::string lower = readme;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_NE(lower.find(heading + "\n"), std::string::npos) << target;
+            continue;
+        }
+        EXPECT_TRUE(fs::exists(docs / target)) << target << " is linked from the installed README but not installed";
+    }
+    EXPECT_GE(links, 2);
+    // The text stays: the pictures' and files' names as words.
+    EXPECT_NE(readme.find("## Playing\n"), std::string::npos);
+    EXPECT_NE(readme.find("docs/screenshots/title.png"), std::string::npos);
+    EXPECT_EQ(readme.find("!["), std::string::npos);
 }
 
 TEST_F(InstallTest, EveryFolderAndFileHasTheModeOfAPackageWhateverTheUmask) {

@@ -2,6 +2,8 @@
 // each option lands where the run takes it from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,82 @@ TEST(ReadCommandLineTest, HelpAndVersionArePrintedNotRun) {
     EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
     const CommandLine version = read({"--version"});
     EXPECT_EQ(version.action, Action::print);
-    EXPECT_EQ(version.output, "kwirl " KWIRL_VERSION "\n");
+    EXPECT_EQ(version.output, "kwirl " KWIRL_VERSION
+                              "\n"
+                              "Copyright (C) 2026 The kwirl developers\n"
+                              "License GPLv2: GNU GPL version 2 <https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// The words of a text, in order, whatever its line breaks and indents.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+std::size_t longestLine(const std::string& text) {
+    std::size_t longest = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) longest = std::max(longest, line.size());
+    return longest;
+}
+
+TEST(HelpColumnsTest, TerminalsWidthOr80) {
+    struct Case {
+        bool terminal;
+        const char* columns;
+        int terminalColumns;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{false, "50", 120, 80}, Case{false, nullptr, 0, 80}, Case{true, "50", 120, 50}, Case{true, "132", 0, 132},
+          Case{true, nullptr, 100, 100}, Case{true, "", 100, 100}, Case{true, "wide", 0, 80}, Case{true, "-5", 70, 70},
+          Case{true, "12", 0, 40}, Case{true, nullptr, 20, 40}, Case{true, nullptr, 0, 80}})
+        EXPECT_EQ(helpColumnsFor(c.terminal, c.columns, c.terminalColumns), c.expected)
+            << c.terminal << " " << (c.columns ? c.columns : "(unset)") << " " << c.terminalColumns;
+}
+
+TEST(HelpColumnsTest, LongLinesBreakAtSpacesUnderTheirDescription) {
+    struct Case {
+        const char* text;
+        int columns;
+        const char* expected;
+    };
+    for (const Case& c : {
+             // Short lines, blank lines and the last line's missing newline stay as they are.
+             Case{"ab cd\n\n  ef", 10, "ab cd\n\n  ef"},
+             // A line's own indent carries on.
+             Case{"  one two three four", 12, "  one two\n  three four"},
+             // An option's description goes on under itself.
+             Case{"  --opt X  alpha beta gamma delta epsilon zeta eta theta iota", 32,
+                  "  --opt X  alpha beta gamma\n           delta epsilon zeta\n           eta theta iota"},
+             // Too little room beside the option: a little in from the line's indent.
+             Case{"  --a-long-option VALUE  alpha beta gamma delta", 30,
+                  "  --a-long-option VALUE  alpha\n      beta gamma delta"},
+             // A word longer than the line stands alone; one too long for the
+             // indent goes as far left as it needs.
+             Case{"x abcdefghijklmnop y", 8, "x\nabcdefghijklmnop\ny"},
+             Case{"  --o  a $XDG_STATE_HOME/kwirl/window, b", 30, "  --o  a\n $XDG_STATE_HOME/kwirl/window,\n       b"},
+             // Lines without an indent wrap from the left.
+             Case{"Solve the weekly crossword from the keyboard.", 20,
+                  "Solve the weekly\ncrossword from the\nkeyboard."},
+         })
+        EXPECT_EQ(wrapHelp(c.text, c.columns), c.expected) << c.text;
+}
+
+TEST(HelpColumnsTest, TheHelpFitsItsWidthAndKeepsEveryWord) {
+    const std::string standard = read({"--help"}).output;
+    EXPECT_EQ(longestLine(standard), 80U);
+    for (const int columns : {40, 57, 80, 132}) {
+        std::vector<const char*> argv{"kwirl", "--help"};
+        const std::string help = readCommandLine(2, argv.data(), columns).output;
+        EXPECT_LE(longestLine(help), static_cast<std::size_t>(columns)) << help;
+        EXPECT_EQ(words(help), words(standard)) << columns;
+        EXPECT_TRUE(help.ends_with("2  a bad command line or key script\n")) << columns;
+    }
 }
 
 TEST(ReadCommandLineTest, RefusalsAreOneLineWithStatus2) {

@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openGame, typeScript } from './lib.mjs';
+import {
+  canvasColours, headlessColours, launchBrowser, openGame, scratchFolders, screenDifference, settle, typeScript, withInput,
+} from './lib.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -24,6 +26,12 @@ async function accessibleNames(page) {
 }
 
 const gameName = 'kwirl - The VELTROSIA Crossword';
+const folder = scratchFolders();
+
+async function assertScreenIs(page, script, label = script) {
+  const difference = screenDifference(await canvasColours(page), headlessColours(script, folder()));
+  assert.equal(difference, null, `after ${JSON.stringify(label)}: ${difference}`);
+}
 
 const blanks = (count) => Array(count).fill('blank').join(', ');
 const cropWord = (letters) => `1 Across, Farmer's harvest, 4 letters: ${letters}.`;
@@ -85,6 +93,63 @@ describe('what a screen reader hears', () => {
       }
     });
   }
+
+  test('Tab reaches each control and comes back to the game, focus shown; the game takes no Tab', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 800 });
+      await openGame(page);
+      await typeScript(page, ' ');
+      const focused = () => page.evaluate(() => {
+        const element = document.activeElement;
+        const style = getComputedStyle(element);
+        return { id: element.id, shown: element.matches(':focus-visible') && style.outlineStyle !== 'none' &&
+                 parseFloat(style.outlineWidth) >= 2 };
+      });
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await focused(), { id: 'open-crossword', shown: true }, 'Tab goes to "Open a crossword…"');
+      // A letter on the button is not the game's.
+      await page.keyboard.press('KeyQ');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.deepEqual(await focused(), { id: 'screen', shown: true }, 'Shift+Tab comes back to the game');
+      await typeScript(page, 'w');
+      assert.deepEqual(await liveTexts(page), ['W typed.'], 'keys go to the game again');
+      await assertScreenIs(page, ' w', 'the letter on the button was not typed');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a letter with an accent types its base letter; a key the game cannot take is said', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 800 });
+      await openGame(page);
+      await typeScript(page, ' ');
+      // The key as a French layout sends it, then an on-screen keyboard's text.
+      const keyDown = (key, code) => withInput(page, () => page.evaluate((k, c) => {
+        window.dispatchEvent(new KeyboardEvent('keydown', { key: k, code: c, bubbles: true }));
+      }, key, code));
+      await keyDown('\u00e9', 'Digit2');
+      await settle(page);
+      assert.deepEqual(await liveTexts(page), ['E typed.']);
+      await page.focus('#typing');
+      await withInput(page, () => page.keyboard.sendCharacter('\u00fc'));
+      await settle(page);
+      assert.deepEqual(await liveTexts(page), ['U typed.']);
+      await page.focus('#screen');
+      await keyDown('\u00df', 'Minus');
+      await settle(page);
+      assert.deepEqual(await liveTexts(page), ['"\u00df" is not a key of the game.']);
+      await assertScreenIs(page, ' u');
+    } finally {
+      await context.close();
+    }
+  });
 
   test('the touch buttons are named by what they do', async () => {
     const context = await browser.createBrowserContext();

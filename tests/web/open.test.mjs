@@ -271,9 +271,9 @@ describe('opening a crossword file on the page', () => {
     const { context, page } = await freshPage();
     try {
       await openGame(page);
-      await chooseFile(page, join(fixtures, 'refused', 'big15.puz'));
+      await chooseFile(page, join(fixtures, 'refused', 'big26.puz'));
       assert.equal(await noticeText(page),
-                   '"big15.puz": kwirl plays crosswords of up to 13\u00d713 squares; this one is 15\u00d715');
+                   '"big26.puz": kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726');
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
     } finally {

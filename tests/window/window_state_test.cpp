@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,44 @@ TEST(WindowPlacement, DefaultIsFourByThreeAndFitsWithItsFrame) {
             EXPECT_TRUE(outer.width + 4 > usable.width || outer.height + 3 > usable.height) << window;
         }
     }
+}
+
+TEST(WindowPlacement, ARememberedWindowFitsWithItsFrameOnASmallDesktop) {
+    // Small desktops, some with a panel, that still hold 640x480 with a frame.
+    const std::vector<DisplayArea> desktops = {
+        display(0, 0, 800, 600),
+        {{0, 0, 1024, 768}, {0, 27, 1024, 741}},
+        {{0, 0, 1280, 720}, {48, 0, 1232, 720}},
+        {{-800, 0, 800, 600}, {-800, 0, 800, 560}},
+    };
+    const Area windows[] = {{0, 0, 640, 480},     {-20, 40, 800, 600}, {500, 300, 1000, 700}, {1400, 10, 1280, 1024},
+                            {30, 30, 1920, 1080}, {-790, 5, 700, 525}, {100, 100, 776, 573}};
+    for (const DisplayArea& desktop : desktops)
+        for (const WindowFrame frame : {noFrame, openbox, WindowFrame{37, 4, 4, 4}})
+            for (const Area& window : windows)
+                for (const Area& was : {desktop.bounds, Area{0, 0, 1920, 1080}}) {
+                    const RememberedWindow left{was, window, frame, false};
+                    const WindowPlacement got = placeWindow({desktop}, frame, left, {});
+                    const Area outer{got.window.x - frame.left, got.window.y - frame.top,
+                                     got.window.width + frame.left + frame.right,
+                                     got.window.height + frame.top + frame.bottom};
+                    const Area& usable = desktop.usable;
+                    std::ostringstream what;
+                    what << window << " left on " << was << ", now on " << usable << " with a frame of " << frame.top
+                         << ": got " << got.window;
+                    EXPECT_GE(got.window.width, 640) << what.str();
+                    EXPECT_GE(got.window.height, 480) << what.str();
+                    EXPECT_GE(outer.x, usable.x) << what.str();
+                    EXPECT_GE(outer.y, usable.y) << what.str();
+                    EXPECT_LE(outer.x + outer.width, usable.x + usable.width) << what.str();
+                    EXPECT_LE(outer.y + outer.height, usable.y + usable.height) << what.str();
+                    // A size that fits with its frame is kept.
+                    if (window.width + frame.left + frame.right <= usable.width &&
+                        window.height + frame.top + frame.bottom <= usable.height) {
+                        EXPECT_EQ(got.window.width, window.width) << what.str();
+                        EXPECT_EQ(got.window.height, window.height) << what.str();
+                    }
+                }
 }
 
 TEST(WindowStateFile, FollowsTheStateHome) {
