@@ -99,6 +99,7 @@ void Game::runPhases() {
         setCursorPosition();
         drawCursor();
     }
+    if (aidsOn == 1) startAids();
     keepSession();
     events().shown(ShownScreen::play, {});
 

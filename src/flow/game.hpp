@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/game_events.hpp"
 #include "flow/one_based.hpp"
@@ -96,6 +97,38 @@ public:
     // Tells the platform's session keeper how the letters and the cursor cell stand.
     void keepSession();
 
+    // --- Solver's aids (play/aids.cpp, save/aids_file.cpp) ---
+    // A key of the aids, with aidsOn set or the switch; false when the key is none of theirs.
+    bool aidKey();
+    void switchAids();
+    // The aids' drawing when the game starts with them on.
+    void startAids();
+    // The panel, the active word's colour and the cursor follow currentCell.
+    void followCursor();
+    void typeAidLetter();
+    void backspaceKey();
+    void nextAidClue(int step, bool bothDirections);
+    void checkSquares(int scope);
+    void revealSquares(int scope);
+    // Draws the cell again: its background, its letter in its colour, its marks and, on currentCell, the cursor.
+    void drawAidCell(int cell);
+    // Adds the time since the last tick to the clock while it runs; shows it when its second changed.
+    void tickClock();
+    // The clock takes the host's time from now on without counting what passed (after a view that waits).
+    void restartClock();
+    void drawClock();
+    void drawAidsHelp();
+    // The side panel's text block once the crossword is solved, and its last row while the aids are on.
+    std::vector<std::string> solvedNoticeLines() const;
+    std::string aidsPanelLine() const;
+    void sayAid(std::string line);
+    // The colour behind a cell's letter: 14 in the active word, 7 elsewhere and always without aids.
+    int cellBackground(int cell) const;
+    // Every cell holds its solution letter.
+    bool gridSolved() const;
+    void saveAids(const std::string& progressName);
+    void restoreAids();
+
     // Draws a drawing string from the pen.
     void draw(std::string_view commands);
     // The reference to letterColour that a letter's "c=" takes.
@@ -125,6 +158,15 @@ public:
     std::int16_t numLockWasOn = 0;
     std::int16_t capsLockFlag = 0;
 
+    // --- The solver's aids' state; all of it stays unused while aidsOn is 0 ---
+    std::int16_t aidsOn = 0;
+    std::int16_t pencilOn = 0;
+    std::int16_t solved = 0;
+    std::vector<std::uint8_t> cellMarks;  // by cell, 0 unused: the AidMark bits of play/aids.hpp
+    std::int64_t clockMilliseconds = 0;   // time spent on the crossword with aids on
+    std::string aidsMessage;              // the side panel's last line about an aid
+    std::uint32_t aidsMessages = 0;       // how many lines were said, for a host that reads them out
+
     // --- Tables ---
     OneBased<std::string, maxClueCount> acrossClues;  // clue indexes 1 to tables().acrossCount
     OneBased<std::string, maxClueCount> downClues;    // 1 to tables().downCount
@@ -145,6 +187,14 @@ private:
     Platform& platform_;
     Issue issue_;
     bool panelShowsClue_ = false;
+    // The aids' tables and memory: each cell's Across and Down clue index, the
+    // active word's cells as drawn, the host's time at the last tick.
+    std::vector<int> acrossOfCell_, downOfCell_;
+    std::vector<int> activeWord_;
+    std::int64_t clockLast_ = 0;
+    std::int64_t clockShown_ = -1;
+    bool aidsUsed_ = false;  // aids were on, or their file was read: the save keeps them
+    void makeAidTables();
     VariableRegistry variables_;
     std::optional<std::string> saveFailure_;
     std::optional<std::string> unreadProgress_;

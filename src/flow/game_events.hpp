@@ -19,6 +19,7 @@ enum class PlayEvent {
     clueStepped,        // "+" or "-": the next or the previous clue of the active direction
     directionSwitched,  // "[" or "]": Across and Down swapped
     ignored,            // a key the key loop does nothing with (the key in Game::pressedKey)
+    aid,                // one of the solver's aids acted, and Game::aidsMessage says what it did
 };
 
 class GameEvents {

@@ -1,12 +1,30 @@
 #include "flow/game.hpp"
 
+#include "play/aids.hpp"
+
 namespace kwirl {
 
 void Game::keyLoop() {
+    restartClock();
     for (;;) {
+        if (aidsOn == 1) tickClock();
         pressedKey = upperCase(platform_.keyboard.readKeyNoWait());
-        if (pressedKey == "\\" || pressedKey == "/") {
+        const std::uint32_t said = aidsMessages;
+        const std::int16_t cellBefore = currentCell;
+        if (aidKey()) {
+            // The aids' keys, and the switch; with the aids off the 1995 keys below are all there is.
+            if (aidsMessages != said)
+                events().played(PlayEvent::aid);
+            else if (pressedKey.size() == 1 && pressedKey >= "A" && pressedKey <= "Z")
+                events().played(PlayEvent::letter);
+            else if (currentCell != cellBefore)
+                events().played(PlayEvent::moved);
+            else
+                events().played(PlayEvent::emptied);
+        } else if (pressedKey == "\\" || pressedKey == "/") {
             showSolution();
+            // The clock stood still while the solution was shown.
+            restartClock();
         } else if (pressedKey == "+") {
             nextClue();
             events().played(PlayEvent::clueStepped);
@@ -19,24 +37,32 @@ void Game::keyLoop() {
         } else if (pressedKey == keyUp) {
             eraseCursor();
             moveUp();
+            followCursor();
             events().played(PlayEvent::moved);
         } else if (pressedKey == keyDown) {
             eraseCursor();
             moveDown();
+            followCursor();
             events().played(PlayEvent::moved);
         } else if (pressedKey == keyRight) {
             eraseCursor();
             moveRight();
+            followCursor();
             events().played(PlayEvent::moved);
         } else if (pressedKey == keyLeft) {
             eraseCursor();
             moveLeft();
+            followCursor();
             events().played(PlayEvent::moved);
         } else if (pressedKey == escKey) {
             // Kept (behaviour 3): Esc leaves the loop for good; the quit sequence never leads back to the grid.
             return;
         } else if (pressedKey == " ") {
             spaceKey();
+            if (aidsOn == 1) {
+                cellMarks[static_cast<std::size_t>(currentCell)] &= aidMark::helped;
+                drawAidCell(currentCell);
+            }
             events().played(PlayEvent::emptied);
         } else if (pressedKey >= "A" && pressedKey <= "Z") {
             // Byte order: "" and the two-code keys sort before "A", codes above 90 after "Z".
@@ -47,7 +73,12 @@ void Game::keyLoop() {
             if (const auto click = platform_.keyboard.takeClick()) {
                 clickX = static_cast<std::int16_t>(click->x);
                 clickY = static_cast<std::int16_t>(click->y);
+                const BoardSquare square = boardSquareAtPixel(clickX, clickY);
+                const bool onCursor = square.row != 0 && tables().cellOf(square.row, square.column) == currentCell;
+                // Added (behaviour 92): with the aids on, a click on the cursor's own square switches Across and Down.
+                if (aidsOn == 1 && onCursor) std::swap(acrossActive, downActive);
                 moveToClickedCell();
+                followCursor();
                 keepSession();
                 events().played(PlayEvent::moved);
             }
@@ -63,6 +94,7 @@ void Game::keyLoop() {
 void Game::toggleClues() {
     std::swap(acrossActive, downActive);
     showToggledClues();
+    followCursor();
 }
 
 }  // namespace kwirl

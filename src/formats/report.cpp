@@ -4,6 +4,7 @@
 
 #include "formats/output_file.hpp"
 #include "frontend/text_screen.hpp"
+#include "play/aids.hpp"
 
 namespace kwirl {
 
@@ -20,6 +21,21 @@ nlohmann::json stateReport(const Game& game, const Platform& platform, bool ende
     for (int cell = 1; cell <= game.tables().cellCount; ++cell)
         letters += game.cellLetters(cell).empty() ? "." : game.cellLetters(cell);
     report["cellLetters"] = letters;
+    // Added (behaviour 92): the aids' state: each cell's, the clock and whether the grid is solved.
+    // Only a run that had the aids, so that the 1995 game's report is as it was.
+    if (game.aidsOn == 1 || !game.cellMarks.empty()) {
+        report["aids"] = game.aidsOn == 1;
+        nlohmann::json states = nlohmann::json::array();
+        for (int cell = 1; cell <= game.tables().cellCount; ++cell) {
+            const auto i = static_cast<std::size_t>(cell);
+            states.push_back(
+                cellStateName(game.cellLetters(cell).empty(), i < game.cellMarks.size() ? game.cellMarks[i] : 0));
+        }
+        report["cellStates"] = states;
+        report["clockSeconds"] = game.clockMilliseconds / 1000;
+        report["pencil"] = game.pencilOn == 1;
+        report["solved"] = game.gridSolved();
+    }
     report["acrossActive"] = game.acrossActive;
     report["downActive"] = game.downActive;
     report["acrossIndex"] = game.acrossIndex;

@@ -194,7 +194,13 @@ void Narration::played(PlayEvent event) {
         say(squareText(cell));
         break;
     }
-    case PlayEvent::letter: say(game_.cellLetters(cell) + " typed."); break;
+    case PlayEvent::letter:
+        say(game_.pressedKey + " typed.");
+        // With the aids the cursor has moved on: where to, as after a move.
+        if (game_.aidsOn == 1) played(PlayEvent::moved);
+        break;
+    // Added (behaviour 92): the page says what an aid did: a wrong letter, a word revealed, the grid solved.
+    case PlayEvent::aid: say(game_.aidsMessage + "."); break;
     case PlayEvent::emptied: say("Square emptied."); break;
     case PlayEvent::clueStepped:
     case PlayEvent::directionSwitched: say(wordText(across, across ? game_.acrossIndex : game_.downIndex)); break;

@@ -77,6 +77,8 @@ HeadlessRun::HeadlessRun(std::string script, std::uint8_t keyboardFlags, std::fi
       source_(std::move(script), [this](const std::string& name) { writeShot(name); }),
       shotsDirectory_(std::move(shotsDirectory)) {
     platform_.keyboard.writeFlags(keyboardFlags);
+    source_.attach(platform_);
+    platform_.milliseconds = [this] { return source_.milliseconds(); };
     shotsFolder_ = ::open(shotsDirectory_.empty() ? "." : shotsDirectory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (shotsFolder_ < 0) shotsFolderError_ = errno;
 }
@@ -135,6 +137,8 @@ int runHeadlessCommand(HeadlessOptions options) {
     // Mended (behaviour 36): the run's files go through the locked folder's own descriptor.
     HeadlessRun run(std::move(options.script), options.keyboardFlags, options.directory, lock->folder(), shots,
                     options.issue ? *options.issue : builtInIssue());
+    // Added (behaviour 92): a headless run takes the aids as an option, for that run alone.
+    if (options.aids) run.game().aidsOn = 1;
     RunResult result;
     try {
         result = run.run();

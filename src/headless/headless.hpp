@@ -67,6 +67,7 @@ struct HeadlessOptions {
     // Where the script's shots go: this folder, else the folder of shotPath, else the current folder.
     std::optional<std::filesystem::path> shotsDirectory;
     std::uint8_t keyboardFlags = 0;
+    bool aids = false;                      // the solver's aids on for this run (--aids)
     std::filesystem::path directory = ".";  // the game's folder, where the progress file is
     // An opened crossword and the file it came from; issue 6 when there is none.
     std::optional<Issue> issue;

@@ -115,6 +115,27 @@ std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& p
                               " needs a screen pixel, {click:X,Y} with X 0-639 and Y 0-479");
         return item;
     }
+    if (name.rfind("wait:", 0) == 0) {
+        item.kind = ScriptItem::Kind::wait;
+        const auto ms = decimalNumber(body.substr(5), 0, 86'400'000);
+        if (!ms)
+            throw ScriptError(quotedForMessage("{" + std::string(body) + "}") +
+                              " needs milliseconds, {wait:MS} with MS 0-86400000");
+        item.milliseconds = static_cast<long>(*ms);
+        return item;
+    }
+    std::string_view keyName = body;
+    if (name.rfind("shift+", 0) == 0) {
+        item.shift = true;
+        keyName = body.substr(6);
+    }
+    const std::string key = lower(keyName.substr(0, 16));
+    if (body.size() < 16 && !item.shift) {
+        if (name == "blur" || name == "focus") {
+            item.kind = name == "blur" ? ScriptItem::Kind::blur : ScriptItem::Kind::focus;
+            return item;
+        }
+    }
     if (body.size() < 16) {
         if (name == "idle") {
             item.kind = ScriptItem::Kind::idle;
@@ -125,7 +146,7 @@ std::optional<ScriptItem> readScriptItem(std::string_view script, std::size_t& p
             return item;
         }
         for (const NamedEntry& entry : namedKeys)
-            if (entry.name == name) {
+            if (entry.name == key && keyName.size() < 16) {
                 item.kind = ScriptItem::Kind::named;
                 item.key = entry.key;
                 return item;
@@ -173,7 +194,12 @@ void ScriptKeySource::pump(Keyboard& keyboard, bool wait) {
             continue;
         case ScriptItem::Kind::letter: keyboard.pressLetter(item->character, item->shift); break;
         case ScriptItem::Kind::character: keyboard.pressCharacter(item->character); break;
-        case ScriptItem::Kind::named: keyboard.pressNamed(item->key); break;
+        case ScriptItem::Kind::named: keyboard.pressNamed(item->key, item->shift); break;
+        case ScriptItem::Kind::wait: now_ += item->milliseconds; continue;
+        case ScriptItem::Kind::blur:
+        case ScriptItem::Kind::focus:
+            if (platform_ != nullptr) platform_->focused = item->kind == ScriptItem::Kind::focus;
+            continue;
         case ScriptItem::Kind::click: keyboard.pressPointer(item->point); break;
         }
         // The lock keys, and a keypad key that gives nothing, are no key: go

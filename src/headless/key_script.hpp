@@ -4,11 +4,15 @@
 // key, "{shot:NAME}" for a screenshot (NAME relative to the shots' folder,
 // without "..", at most maxShots of them) and "{idle}" for a poll that finds no
 // key, "{click:X,Y}" for a click on the screen pixel (X, Y). Line ends in a
-// script are ignored; "{Enter}" is the Enter key.
+// script are ignored; "{Enter}" is the Enter key. "{Shift+Name}" is a named
+// key with Shift held. For the solver's aids' clock, the run's time stands
+// still but for "{wait:MS}", which lets MS milliseconds pass, and
+// "{blur}"/"{focus}" take the focus from the game and give it back.
 //
 // A script is kept as its own text and read an item at a time while the
 // game runs, so a long script costs about one byte a key.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -18,17 +22,19 @@
 
 #include "frontend/frontend.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/platform.hpp"
 
 namespace kwirl {
 
 struct ScriptItem {
-    enum class Kind { letter, character, named, shot, idle, click };
+    enum class Kind { letter, character, named, shot, idle, click, wait, blur, focus };
     Kind kind = Kind::character;
     char character = 0;
     bool shift = false;
     NamedKey key = NamedKey::esc;
     std::string_view path;  // of a shot: a view into the script's text
     ScreenPoint point;
+    long milliseconds = 0;  // of a wait
 };
 
 class ScriptError : public std::runtime_error {
@@ -73,11 +79,16 @@ public:
         exitStatus_ = status;
     }
     const std::optional<int>& exitStatus() const { return exitStatus_; }
+    // The run's time, and the focus, that the script's waits and blurs set.
+    std::int64_t milliseconds() const { return now_; }
+    void attach(Platform& platform) { platform_ = &platform; }
     // Who hears the game's events during the run (nobody unless given).
     void reportTo(GameEvents* events) { events_ = events; }
     GameEvents* gameEvents() override { return events_; }
 
 private:
+    std::int64_t now_ = 0;
+    Platform* platform_ = nullptr;
     std::optional<int> exitStatus_;
     GameEvents* events_ = nullptr;
     std::string script_;

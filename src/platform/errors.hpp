@@ -46,6 +46,9 @@ public:
     int lastError() const { return lastError_; }
     // Records a trapped error, or throws UntrappedError before installation.
     void raise(int code);
+    // Puts lastError back as it was before the program's own extra files
+    // were tried (the aids' file), so that only the 1995 files set it.
+    void keepLastError(int code) { lastError_ = code; }
 
 private:
     bool installed_ = false;

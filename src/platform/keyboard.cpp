@@ -73,7 +73,8 @@ void Keyboard::pressNamed(NamedKey key, bool shift) {
     case K::esc: push(std::string(1, '\x1b')); break;
     case K::enter:
     case K::kpEnter: push(std::string(1, '\r')); break;
-    case K::tab: push(std::string(1, '\t')); break;
+    // Shift+Tab and the shifted function keys give the PC's own scan codes (the solver's aids take some).
+    case K::tab: push(shift ? extendedKey(scanCode::shiftTab) : std::string(1, '\t')); break;
     case K::backspace: push(std::string(1, '\b')); break;
     case K::f1:
     case K::f2:
@@ -85,7 +86,8 @@ void Keyboard::pressNamed(NamedKey key, bool shift) {
     case K::f8:
     case K::f9:
     case K::f10:
-        push(extendedKey(static_cast<std::uint8_t>(scanCode::f1 + (static_cast<int>(key) - static_cast<int>(K::f1)))));
+        push(extendedKey(static_cast<std::uint8_t>((shift ? scanCode::shiftF1 : scanCode::f1) +
+                                                   (static_cast<int>(key) - static_cast<int>(K::f1)))));
         break;
     case K::f11: push(extendedKey(scanCode::f11)); break;
     case K::f12: push(extendedKey(scanCode::f12)); break;

@@ -22,6 +22,7 @@ namespace scanCode {
 inline constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77;
 inline constexpr std::uint8_t home = 71, end = 79, pageUp = 73, pageDown = 81, insert = 82, del = 83;
 inline constexpr std::uint8_t f1 = 59, f10 = 68, f11 = 133, f12 = 134;
+inline constexpr std::uint8_t shiftTab = 15, shiftF1 = 84;
 }  // namespace scanCode
 
 // Keys of the host keyboard that are not plain characters.

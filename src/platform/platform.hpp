@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game asks of the machine: the display, the keyboard with
 // its flags byte, files and the error trap, and the end of the program.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +33,14 @@ public:
     // Tells the player one line at once, where the frontend shows such lines
     // (set by the frontend for its run; nothing when unset).
     std::function<void(const std::string& line)> tellPlayer;
+    // The host's time in milliseconds from any start, for the solver's aids'
+    // clock (set by the frontend; unset, time stands still).
+    std::function<std::int64_t()> milliseconds;
+    // Whether the host's window or page has the player's focus; the aids'
+    // clock runs only while it has.
+    bool focused = true;
+    // Tells the host that the player switched the aids, for it to keep the choice.
+    std::function<void(bool on)> keepAidsChoice;
 
     // The host's keeper of the unfinished session (none unless the host gives one).
     SessionKeeper& session() { return *session_; }

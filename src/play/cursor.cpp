@@ -25,6 +25,7 @@ void drawBar(Screen& s, int x, int y, int colour) {
 
 void Game::drawCursor() { drawBar(screen(), cursorX, cursorY, 4); }
 
-void Game::eraseCursor() { drawBar(screen(), cursorX, cursorY, 7); }
+// With the aids on the bar is erased to the cell's own background, the active word's colour in its word.
+void Game::eraseCursor() { drawBar(screen(), cursorX, cursorY, cellBackground(currentCell)); }
 
 }  // namespace kwirl

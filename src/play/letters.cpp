@@ -5,10 +5,11 @@ namespace kwirl {
 
 void Game::clearCell() {
     Screen& s = screen();
-    s.point(at(cursorX + 1, cursorY - 2), 7);
+    const int background = cellBackground(currentCell);
+    s.point(at(cursorX + 1, cursorY - 2), background);
     // Bounded by the black grid lines and digits: the clue number stays.
     // Kept (behaviour 7): a digit pixel the letter painted over is blue now and goes grey with the letter.
-    s.floodFill(fromPen(0, 0), 7, 0);
+    s.floodFill(fromPen(0, 0), background, 0);
     drawCursor();
 }
 

@@ -80,17 +80,18 @@ void Game::printPanelLines() {
     const bool across = acrossActive == 1;
     const std::string& active = across ? acrossClues(acrossIndex) : downClues(downIndex);
     panelShowsClue_ = active.size() > 32;
-    if (!panelShowsClue_) {
-        for (int i = 1; i <= 13; ++i) {
-            s.locate(i + 6, 49);
-            s.print(adLines[static_cast<std::size_t>(i - 1)], false);
-        }
-        s.locate(20, 49);
-        s.print(adLines[0], false);
-        return;
+    std::vector<std::string> lines;
+    if (panelShowsClue_) {
+        const std::string heading = std::to_string(across ? acrossNumber : downNumber) + (across ? " Across" : " Down");
+        lines = panelClueLines(heading, active);
+    } else if (aidsOn == 1 && solved == 1) {
+        // Added (behaviour 92): the solved notice, with the time and the squares checked and revealed.
+        lines = solvedNoticeLines();
+    } else {
+        for (const std::string_view line : adLines) lines.emplace_back(line);
+        // Added (behaviour 92): the advertisement's last, blank line says what the last aid did.
+        lines.emplace_back(aidsOn == 1 ? aidsPanelLine() : std::string(adLines[0]));
     }
-    const std::string heading = std::to_string(across ? acrossNumber : downNumber) + (across ? " Across" : " Down");
-    const auto lines = panelClueLines(heading, active);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         s.locate(7 + static_cast<int>(i), 49);
         s.print(lines[i], false);
@@ -99,7 +100,8 @@ void Game::printPanelLines() {
 
 void Game::drawHelpAndClueBoxes() {
     Screen& s = screen();
-    for (int row = 23; row <= 29; ++row) {
+    if (aidsOn == 1) drawAidsHelp();
+    for (int row = 23; row <= 29 && aidsOn == 0; ++row) {
         s.locate(row, 45);
         s.setColour(7);
         for (const HelpPiece& piece : keyHelp[static_cast<std::size_t>(row - 23)]) {

@@ -39,6 +39,22 @@ constexpr const char* helpFooter = R"(Keys in the game:
   Esc             quit; answer Y to save your letters and the cursor cell
   C / R           at the start, continue the saved game or renew the grid
   F11, Alt+Enter  full screen on and off (in the window)
+  F3              the solver's aids on and off (off: the 1995 rules)
+
+With the solver's aids on:
+  A-Z             type the letter; the cursor moves on to the next empty
+                  square of the word, from its last square to the next clue
+  Backspace       empty the square and move back
+  Tab, Shift+Tab  next / previous clue (Across, then Down); + and - step
+                  through the clues of the active direction, moving the cursor
+  click           on the cursor's own square: switch Across and Down
+  F6 F7 F8        check the square / the word / the grid: a wrong letter is
+                  struck through in red until it is changed
+  Shift+F6 F7 F8  reveal the square / the word / the grid (in magenta)
+  F4              pencil on and off: pencilled letters are dark grey
+  The clue panel follows the cursor, the active word is yellow, the clock in
+  the top right runs while the game has the focus, and the side panel says
+  what was checked or revealed, and when the crossword is solved.
 
 The progress file:
   kwirl6.sav in the game's folder: the current folder, the folder named by
@@ -340,6 +356,16 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
                        "Write the issue as an Across Lite .puz crossword to FILE (- for standard output), with the "
                        "letters of the progress file in the game's folder, and exit")
             ->option_text("FILE");
+    bool aidsFlag = false;
+    bool noAidsFlag = false;
+    // Added (behaviour 92): the solver's aids, off by default; the window keeps the player's choice.
+    auto* aidsOption = app.add_flag("--aids", aidsFlag,
+                                    "Play with the solver's aids (the cursor moves on, check, reveal, pencil, a "
+                                    "clock); the window keeps the choice in $XDG_CONFIG_HOME/kwirl/aids");
+    auto* noAidsOption =
+        app.add_flag("--no-aids", noAidsFlag, "Play by the 1995 rules, without the aids; the window keeps the choice");
+    auto* resetAidsOption = app.add_flag("--reset-aids", result.resetAids,
+                                         "Forget the kept choice of the aids: the 1995 rules, now and from then on");
     // Added (behaviour 58): a crossword file to play instead of issue 6, in the window, headless or to export.
     auto* fileOption =
         app.add_option("FILE", result.puzzleFile,
@@ -389,6 +415,11 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
                 throw BadValue{first->get_name() + " and " + second->get_name() + " cannot go together"};
         };
         exclusive(keysOption, keysFileOption);
+        exclusive(aidsOption, noAidsOption);
+        exclusive(aidsOption, resetAidsOption);
+        exclusive(noAidsOption, resetAidsOption);
+        if (aidsFlag) result.aids = true;
+        if (noAidsFlag) result.aids = false;
         exclusive(gameDirOption, userGameDirOption);
         exclusive(exportOption, headlessOption);
         exclusive(exportPuzOption, headlessOption);
@@ -414,6 +445,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, int helpColumns) 
             if (shotOption->count() > 0) result.headless.shotPath = shot;
             if (reportOption->count() > 0) result.headless.reportPath = report;
             if (shotsDirOption->count() > 0) result.headless.shotsDirectory = fs::path(shotsDir);
+            result.headless.aids = aidsFlag;
         }
     } catch (const BadValue& bad) {
         return failed("kwirl: " + bad.message, 2);

@@ -3,6 +3,7 @@
 // running anything, so that every answer to a bad command line can be tested
 // on its own.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "headless/headless.hpp"
@@ -30,9 +31,12 @@ struct CommandLine {
     // the player's data folder when `userGameDir` is set.
     std::filesystem::path folder = ".";
     bool userGameDir = false;
-    std::string output;  // Action::print: the text for standard output
-    std::string error;   // Action::fail: one line, "kwirl: " first, no newline
-    int status = 0;      // Action::fail: 2 for a bad command line
+    // The solver's aids: --aids (true) or --no-aids (false); nothing: the kept choice.
+    std::optional<bool> aids;
+    bool resetAids = false;  // --reset-aids: forget the kept choice, play by the 1995 rules
+    std::string output;      // Action::print: the text for standard output
+    std::string error;       // Action::fail: one line, "kwirl: " first, no newline
+    int status = 0;          // Action::fail: 2 for a bad command line
 };
 
 // Reads the arguments as main() has them (argv[0] first). A key script of

@@ -16,6 +16,7 @@
 #include "formats/ipuz.hpp"
 #include "formats/puz.hpp"
 #include "headless/headless.hpp"
+#include "program/aids_choice.hpp"
 #include "program/command_line.hpp"
 #include "program/game_folders.hpp"
 #include "program/window_loader.hpp"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
     }
     command.window.directory = directory;
     command.window.issue = &played;
+    // The window keeps the aids' choice: --aids and --no-aids set it, --reset-aids forgets it.
+    if (command.resetAids) kwirl::resetAidsChoice();
+    if (command.aids) kwirl::keepAidsChoice(*command.aids);
+    command.window.aids = command.aids ? *command.aids : !command.resetAids && kwirl::readAidsChoice();
+    command.window.keepAids = [](bool on) { kwirl::keepAidsChoice(on); };
 #ifdef KWIRL_HAVE_WINDOW
     return kwirl::runWindowModule(command.window);
 #else

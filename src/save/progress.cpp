@@ -47,6 +47,7 @@ void Game::saveProgress() {
     files.close(progressFile);
     // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
     saveFailure_ = files.takeWriteFailure();
+    if (!saveFailure_) saveAids(name);
     if (!saveFailure_ && unreadProgress_ && platform().tellPlayer)
         // Mended (behaviour 70): the message names the progress file of the crossword played, not issue 6's.
         platform().tellPlayer("your letters were saved in " + files.shownName(name) + ", since " +
@@ -118,6 +119,7 @@ void Game::askContinueOrRenew() {
         setCursorPosition();
         drawCursor();
         resumed = 1;
+        restoreAids();
         return;
     }
     // Kept (behaviour 5): renewing empties the grid on the screen only; the file keeps its letters until a save.

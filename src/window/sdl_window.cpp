@@ -38,6 +38,10 @@ struct WindowRun {
 WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& game) {
     GameWindow window(options);
     WindowKeySource keys(window, platform.keyboard, platform.screen);
+    keys.focusedFlag = &platform.focused;
+    platform.milliseconds = [] { return static_cast<std::int64_t>(SDL_GetTicks64()); };
+    platform.keepAidsChoice = options.keepAids;
+    game.aidsOn = options.aids ? 1 : 0;
     SDL_PumpEvents();
     // Mended (behaviour 20): the game's flags byte starts from the host's lock keys; the host's are never written.
     platform.keyboard.writeFlags(hostLockFlags());

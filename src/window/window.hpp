@@ -3,6 +3,7 @@
 // allows with its shape kept, the host's keys and clicks turned into the
 // program's.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "play/issue.hpp"
@@ -22,6 +23,8 @@ struct WindowOptions {
     bool pixelPerfect = false;
     std::filesystem::path directory = ".";  // the game's folder, where the progress file lives
     const Issue* issue = nullptr;           // the crossword to play; issue 6 when none
+    bool aids = false;                      // start with the solver's aids on
+    std::function<void(bool on)> keepAids;  // keeps the player's switch of the aids
 };
 
 // Runs the game in a window and returns the exit status. Without a display

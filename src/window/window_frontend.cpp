@@ -117,6 +117,9 @@ void WindowKeySource::handle(const SDL_Event& event, Keyboard& keyboard) {
         noteWindowEvent(event);
         // Mended (behaviour 20): the flags byte takes the host's lock state once the window has the focus.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !keyTaken_) keyboard.writeFlags(hostLockFlags());
+        // Added (behaviour 92): the aids' clock stands still while the window has no focus.
+        if (focusedFlag != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) *focusedFlag = true;
+        if (focusedFlag != nullptr && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) *focusedFlag = false;
         break;
     default: noteWindowEvent(event); break;
     }

@@ -35,6 +35,7 @@ public:
     void tell(const std::string& line) override;
 
     bool showExitScreen = false;
+    bool* focusedFlag = nullptr;  // the platform's focus, which the aids' clock reads
 
 private:
     // A failed save is told in a message box over the exit screen.

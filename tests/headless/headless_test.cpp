@@ -44,6 +44,46 @@ TEST(KeyScriptTest, ReadsCharactersNamedKeysShotsAndIdlePasses) {
     EXPECT_TRUE(items[12].kind == Kind::click && items[12].point == (ScreenPoint{639, 7}));
 }
 
+TEST(KeyScriptTest, ReadsShiftedKeysWaitsAndTheFocus) {
+    const auto items = parseKeyScript("{Shift+Tab}{shift+f6}{wait:1500}{Wait:0}{blur}{Focus}");
+    ASSERT_EQ(items.size(), 6U);
+    EXPECT_TRUE(items[0].kind == Kind::named && items[0].key == NamedKey::tab && items[0].shift);
+    EXPECT_TRUE(items[1].kind == Kind::named && items[1].key == NamedKey::f6 && items[1].shift);
+    EXPECT_TRUE(items[2].kind == Kind::wait && items[2].milliseconds == 1500);
+    EXPECT_TRUE(items[3].kind == Kind::wait && items[3].milliseconds == 0);
+    EXPECT_EQ(items[4].kind, Kind::blur);
+    EXPECT_EQ(items[5].kind, Kind::focus);
+    for (const char* bad : {"{wait:}", "{wait:-1}", "{wait:86400001}", "{wait:1s}", "{Shift+}", "{Shift+Nope}",
+                            "{Shift+idle}", "{Shift+blur}", "{Shift+lbrace}", "{Shift+shot:a.png}"})
+        EXPECT_THROW(parseKeyScript(bad), ScriptError) << bad;
+}
+
+TEST(HeadlessCommandTest, AidsComeWithTheOptionAndTheReportGainsTheirState) {
+    TempDir folder;
+    const auto run = runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(KWIRL_BINARY) +
+                                    " --headless --aids --keys ' cx{F6}{wait:2500}{idle}' --report -",
+                                folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["aids"], true);
+    EXPECT_EQ(report["clockSeconds"], 2);
+    EXPECT_EQ(report["solved"], false);
+    EXPECT_EQ(report["pencil"], false);
+    ASSERT_EQ(report["cellStates"].size(), 125U);
+    EXPECT_EQ(report["cellStates"][0], "ink");
+    EXPECT_EQ(report["cellStates"][1], "ink");
+    EXPECT_EQ(report["cellStates"][2], "empty");
+    // The cursor moved on after each letter; the check was of cell 3, empty.
+    EXPECT_EQ(report["currentCell"], 3);
+    const auto plain = runCommand(
+        "cd " + shellQuoted(folder.path()) + " && " + shellQuoted(KWIRL_BINARY) + " --headless --keys ' cx' --report -",
+        folder.path());
+    const auto without = nlohmann::json::parse(plain.out);
+    EXPECT_FALSE(without.contains("aids"));
+    EXPECT_FALSE(without.contains("cellStates"));
+    EXPECT_EQ(without["currentCell"], 1);
+}
+
 TEST(KeyScriptTest, RefusesUnknownAndUnclosedNames) {
     for (const char* bad : {"{Nope}", "a{up", "{shot:}", "{}", "{click:640,0}", "{click:0,480}", "{click:5}",
                             "{click:-1,2}", "{click:1,2,3}", "{click:,}", "{click: 1,2}"})

@@ -113,6 +113,20 @@ TEST(Keyboard, FunctionKeysGiveTheirScanCodes) {
     }
 }
 
+TEST(Keyboard, ShiftTabAndTheShiftedFunctionKeysGiveThePcsScanCodes) {
+    Keyboard keyboard;
+    keyboard.pressNamed(NamedKey::tab, true);
+    EXPECT_EQ(keyboard.readKeyNoWait(), twoCode(15));
+    keyboard.pressNamed(NamedKey::tab, false);
+    EXPECT_EQ(keyboard.readKeyNoWait(), "\t");
+    const NamedKey keys[] = {NamedKey::f1, NamedKey::f6, NamedKey::f7, NamedKey::f8, NamedKey::f10};
+    const int scans[] = {84, 89, 90, 91, 93};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        keyboard.pressNamed(keys[i], true);
+        EXPECT_EQ(keyboard.readKeyNoWait(), twoCode(scans[i])) << i;
+    }
+}
+
 TEST(Keyboard, LockKeysToggleOnlyTheirBitAndAreNoKey) {
     Keyboard keyboard;
     keyboard.writeFlags(0x8F);

@@ -57,6 +57,23 @@ TEST(ReadCommandLineTest, EachOptionLandsWhereTheRunTakesIt) {
     EXPECT_EQ(puz.exportFile, "-");
 }
 
+TEST(ReadCommandLineTest, TheAidsSwitchLandsForTheWindowAndTheHeadlessRun) {
+    EXPECT_FALSE(read({}).aids.has_value());
+    EXPECT_FALSE(read({}).resetAids);
+    EXPECT_EQ(read({"--aids"}).aids, true);
+    EXPECT_EQ(read({"--no-aids"}).aids, false);
+    EXPECT_TRUE(read({"--reset-aids"}).resetAids);
+    EXPECT_TRUE(read({"--headless", "--aids"}).headless.aids);
+    EXPECT_FALSE(read({"--headless"}).headless.aids);
+    EXPECT_FALSE(read({"--headless", "--no-aids"}).headless.aids);
+    for (const std::vector<std::string>& both :
+         {std::vector<std::string>{"--aids", "--no-aids"}, {"--aids", "--reset-aids"}, {"--no-aids", "--reset-aids"}}) {
+        const CommandLine command = read(both);
+        EXPECT_EQ(command.action, Action::fail) << both[0] << " " << both[1];
+        EXPECT_EQ(command.error, "kwirl: " + both[0] + " and " + both[1] + " cannot go together");
+    }
+}
+
 TEST(ReadCommandLineTest, HelpAndVersionArePrintedNotRun) {
     const CommandLine help = read({"--help"});
     EXPECT_EQ(help.action, Action::print);

@@ -155,11 +155,23 @@ std::optional<json> playReplay(const std::string& name) {
     fs::create_directory(out);
     const fs::path fixture = source / (name + ".sav");
     if (fs::exists(fixture)) fs::copy_file(fixture, run / "kwirl6.sav");
+    const fs::path aidsFixture = source / (name + ".aids");
+    if (fs::exists(aidsFixture)) fs::copy_file(aidsFixture, run / "kwirl6.aids");
+    // NAME.args: more of the command line, one argument a line (a crossword file named from the replays' folder).
+    std::string arguments;
+    if (const fs::path argsFile = source / (name + ".args"); fs::exists(argsFile)) {
+        std::istringstream lines(test::readFile(argsFile));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            const bool file = line.ends_with(".puz") || line.ends_with(".ipuz") || line.ends_with(".xd");
+            arguments += " " + test::shellQuoted(file ? (source / line).string() : line);
+        }
+    }
 
     const auto command = test::runCommand("cd " + test::shellQuoted(run) + " && " + test::shellQuoted(KWIRL_BINARY) +
                                               " --headless --keys-file " + test::shellQuoted(keys) + " --shot " +
                                               test::shellQuoted(out / "final.png") + " --report " +
-                                              test::shellQuoted(out / "report.json"),
+                                              test::shellQuoted(out / "report.json") + arguments,
                                           scratch.path());
     const std::string reportText = test::readFile(out / "report.json");
     if (reportText.empty()) {
@@ -270,7 +282,9 @@ TEST(ReplayFolderTest, EveryExpectationAndProgressFileHasItsScript) {
         const std::string file = entry.path().filename().string();
         std::string stem;
         if (file.ends_with(".expected.json")) stem = file.substr(0, file.size() - std::string(".expected.json").size());
-        if (entry.path().extension() == ".sav") stem = entry.path().stem().string();
+        if (entry.path().extension() == ".sav" || entry.path().extension() == ".aids" ||
+            entry.path().extension() == ".args")
+            stem = entry.path().stem().string();
         if (!stem.empty()) {
             EXPECT_TRUE(fs::exists(replaysDirectory() / (stem + ".keys"))) << file << " has no script";
         }

@@ -92,11 +92,13 @@ start_display() {
 # state is kept in $state_home, by default a folder of the game's own.
 game_env=""
 state_home=""
+config_home=""
 start_game() {
     dir="$scratch/$1"
     shift
     mkdir -p "$dir"
-    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="${state_home:-$dir/state}" $game_env "$kwirl" "$@" \
+    (cd "$dir" && exec env KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="${state_home:-$dir/state}" \
+        XDG_CONFIG_HOME="${config_home:-$dir/config}" $game_env "$kwirl" "$@" \
         </dev/null >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
     game_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
@@ -309,6 +311,33 @@ saved=$(ls "$dir"/kwirl-*.sav 2>/dev/null | head -n 1)
 [ -n "$saved" ] || fail "$dir: the answer Y wrote no progress file of the crossword"
 [ "$(head -c 1 "$saved")" = A ] || fail "$dir: $(basename "$saved") does not hold A in cell 1"
 pass "a crossword file: its board in the window, saved as $(basename "$saved")"
+
+# --- The solver's aids: F3, letters that move the cursor on, Tab, Backspace;
+# the choice kept for the next start. Cell 2 (screen x 105) is in 1 Across,
+# cell 5 (x 201) in 5 Across; the active word's squares are yellow.
+config_home="$scratch/aids-config"
+start_game aids --scale 1
+place_window 640 480
+fit 640 480 640 480 sharp
+keys Return F3 c r
+expect_picture "the aids on, 1 Across the active word" $play_screen "s:105,75=FFFF55" "s:201,75=AAAAAA"
+keys Tab
+expect_picture "Tab: 5 Across the active word" "s:105,75=AAAAAA" "s:201,75=FFFF55"
+keys BackSpace Escape y
+end_game 20 space
+[ "$(head -c 2 "$dir/kwirl6.sav")" = CR ] || fail "$dir: kwirl6.sav does not begin with the letters CR"
+cell=$(tail -n 1 "$dir/kwirl6.sav" | tr -d '\r ')
+[ "$cell" = 4 ] || fail "$dir: the cursor was saved on cell $cell, not 4 (Backspace from 5 Across back to 1 Across)"
+[ -f "$dir/kwirl6.aids" ] || fail "$dir: no kwirl6.aids beside kwirl6.sav"
+[ "$(cat "$config_home/kwirl/aids")" = on ] || fail "the switch of the aids was not kept in $config_home/kwirl/aids"
+start_game aids-again --scale 1
+place_window 640 480
+keys Return
+expect_picture "the aids on again at the next start" $play_screen "s:105,75=FFFF55"
+keys Escape n
+end_game 20 space
+config_home=""
+pass "the aids: F3, letters moving on, Tab, Backspace, saved beside kwirl6.sav, the choice kept for the next start"
 
 # --- Closing the window. SDL turns SIGTERM into the same quit request as the
 # window's close button, which xdotool cannot press without a window manager.
