@@ -275,14 +275,11 @@ FileReading readIpuz(std::string_view bytes) {
                             if ((side == 'T' || side == 't') && r > 0) marks[(r - 1) * w + c] |= barBelow;
                             if ((side == 'L' || side == 'l') && c > 0) marks[r * w + c - 1] |= barRight;
                         }
-                    for (const char* other : {"shapebg", "color", "highlight", "barred", "colortext", "colorborder",
-                                              "divided", "mark", "imagebg", "label"})
-                        if (style.contains(other) && std::string_view(other) != "shapebg" &&
-                            std::string_view(other) != "color" && std::string_view(other) != "highlight" &&
-                            std::string_view(other) != "barred")
+                    // What else a style draws (a text colour, a divided square, ...) is said to be left out.
+                    for (const auto& [key, value] : style.items())
+                        if (key != "color" && key != "highlight" && key != "barred" &&
+                            !(key == "shapebg" && value == "circle"))
                             ignore(reading, "its other marks of squares");
-                    if (style.contains("shapebg") && style["shapebg"] != "circle")
-                        ignore(reading, "its other marks of squares");
                 }
                 cell = cell.contains("cell") ? json(cell["cell"]) : json(empty);
             }

@@ -178,8 +178,9 @@ bool FileService::takeOver(std::string_view from, std::string_view to) {
         ::unlinkat(dir, oldName.c_str(), 0);
         return true;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    // Nor links (the page's memory folder): the game's own folder, which no other copy writes while it plays.
+    if (errno == EEXIST || errno == ENOENT) return false;
+    // Nor links (the page's memory folder says EMLINK): the game's own folder, which no other copy writes while
+    // it plays.
     struct stat taken {};
     if (::fstatat(dir, newName.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
     return ::renameat(dir, oldName.c_str(), dir, newName.c_str()) == 0;

@@ -13,12 +13,13 @@ inline constexpr std::size_t titleDateWidth = 30;
 inline constexpr std::size_t titleBoxWidth = 36;
 inline constexpr int titleBoxCentre = 45;
 
-// `text` without its surrounding spaces, cut to `width` characters.
+// `text` without its surrounding spaces, cut to at most `width` characters
+// at the end of a word (in the word when one word is longer).
 std::string fitted(std::string_view text, std::size_t width);
 
 // The top band's second header line, 29 characters: a space, the label, the
 // date and a space, as many spaces between them as fill the line (the label
-// is cut when both do not fit, the date beyond 14 characters).
+// is cut at a word's end when both do not fit, the date beyond 14 characters).
 std::string headerIssueLine(std::string_view label, std::string_view date);
 
 }  // namespace kwirl

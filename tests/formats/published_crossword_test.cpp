@@ -314,3 +314,134 @@ TEST(PublishedCrossword, QuotesAtMostAShortExcerptInARefusal) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// A 2x2 .xd under headings: its notes, a section kwirl does not know, and
+// its Rebus line.
+std::string headedXd(const std::string& rebus, const std::string& grid) {
+    return "## Metadata\n\nTitle: Headed\n" + rebus + "\n\n## Grid\n\n" + grid +
+           "\n\n## Clues\n\nA1. Top ~ AB\nA3. Low ~ CD\n\nD1. Left ~ AC\nD2. Right ~ BD\n\n"
+           "## Design\n\nA1. not a clue ~ XY\n\n## Notes\n\nA note.\nD9. Not a clue either\n";
+}
+
+TEST(PublishedCrossword, ReadsAnXdsSectionsAndRefusesARebusLineOfAnotherForm) {
+    const FileReading read = readXd(headedXd("", "AB\nCD"));
+    ASSERT_TRUE(read.file) << read.refusal;
+    EXPECT_EQ(read.file->notes, "A note. D9. Not a clue either");
+    EXPECT_EQ(read.file->clues.size(), 4U);
+    struct Case {
+        const char* rebus;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"Rebus: 1=HEART 2", "its Rebus line has \"2\", not a key and its answer (\"1=HEART\")"},
+        {"Rebus: 1=", "its Rebus line has \"1=\", not a key and its answer (\"1=HEART\")"},
+        {"Rebus: 12=AB", "its Rebus line has \"12=AB\", not a key and its answer (\"1=HEART\")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readXd(headedXd(c.rebus, "AB\nCD")).refusal, c.refusal) << c.rebus;
+}
+
+TEST(PublishedCrossword, TakesOnlyAWrittenEnumeration) {
+    const auto withEnumeration = [](const std::string& enumeration) {
+        return R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]],
+        "clues": {"Across": [{"number": 1, "clue": "Top", "enumeration": )" +
+               enumeration + R"(}, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]}})";
+    };
+    const CrosswordReading written = readCrossword(withEnumeration("\"2\""), "e.ipuz");
+    ASSERT_TRUE(written.issue) << written.refusal;
+    EXPECT_EQ(written.issue->acrossClues[0], "Top (2)");
+    const CrosswordReading number = readCrossword(withEnumeration("2"), "e.ipuz");
+    ASSERT_TRUE(number.issue) << number.refusal;
+    EXPECT_EQ(number.issue->acrossClues[0], "Top");
+}
+
+}  // namespace
+}  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// rebus5.puz's rebus table changed (its extra sections lie outside the
+// checksums of the header).
+TEST(PublishedCrossword, RefusesARebusTableOfAnotherForm) {
+    const std::string good = readFile(fixtures / "rebus5.puz");
+    const std::size_t table = good.find(" 0:LIME;");
+    ASSERT_NE(table, std::string::npos);
+    struct Case {
+        const char* table;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {" 0:LIME;", ""},
+        {"00:LIME;", ""},
+        {"x0:LIME;", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {"  :LIME;", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {" 0;LIME:", "its rebus table is not written as \" 1:HEART;\" (the file is damaged)"},
+        {" 5:LIME;", "its rebus square at row 2, column 2 has no answer in its rebus table (the file is damaged)"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        bytes.replace(table, 8, c.table);
+        const FileReading read = readPuz(bytes);
+        EXPECT_EQ(read.refusal, c.refusal) << c.table;
+        if (std::string(c.refusal).empty()) {
+            ASSERT_TRUE(read.file) << c.table;
+            EXPECT_EQ(read.file->rebus[6], "LIME");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// The styles of a 2x2 .ipuz's squares, as read: marks, and what is said to be left out.
+TEST(PublishedCrossword, ReadsIpuzStylesOfEveryForm) {
+    const auto styled = [](const std::string& a, const std::string& b, const std::string& c) {
+        return R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "styles": {"ring": {"shapebg": "circle"}}, "puzzle": [[{"cell": 1, "style": )" +
+               a + R"(}, {"cell": 2, "style": )" + b + R"(}], [{"cell": 3, "style": )" + c +
+               R"(}, 0]], "solution": [["A", "B"], ["C", "D"]], "clues": {}})";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::uint8_t> marks;
+        std::vector<std::string> ignored;
+    };
+    const std::vector<Case> cases = {
+        {"circle, highlight, colour",
+         styled(R"({"shapebg": "circle"})", R"({"highlight": true})", R"({"color": "C0C0C0"})"),
+         {markCircle, markShade, markShade, 0},
+         {}},
+        {"white is no shading, a named style",
+         styled(R"({"color": "FFFFFF"})", R"("ring")", R"({})"),
+         {0, markCircle, 0, 0},
+         {}},
+        // Top and left bars are the bars below and right of the squares above and left.
+        {"bars on each side",
+         styled(R"({"barred": "R"})", R"({"barred": "BL"})", R"({"barred": "T"})"),
+         {barRight | barBelow, barBelow, 0, 0},
+         {}},
+        {"what else a style draws",
+         styled(R"({"shapebg": "circle", "colortext": "FF0000"})", R"({"divided": "/"})", R"({"shapebg": "square"})"),
+         {markCircle, 0, 0, 0},
+         {"its other marks of squares"}},
+    };
+    for (const Case& c : cases) {
+        const FileReading read = readIpuz(c.bytes);
+        ASSERT_TRUE(read.file) << c.what << ": " << read.refusal;
+        std::vector<std::uint8_t> marks = read.file->marks;
+        if (marks.empty()) marks.assign(4, 0);
+        EXPECT_EQ(marks, c.marks) << c.what;
+        EXPECT_EQ(read.ignored, c.ignored) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kwirl

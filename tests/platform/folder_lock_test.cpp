@@ -319,6 +319,40 @@ TEST(FolderLockTest, AnotherUsersStaleLockFileLetsTheGamePlayWithoutALock) {
     EXPECT_EQ(lock->notice(), "");
 }
 
+// The same with a real other user: the superuser's stale 0600 lock file, and
+// the game run as the user nobody (ctest's label root runs it).
+TEST(FolderLockTest, TheSuperusersStaleLockFileLetsAnotherUserPlay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser makes another user's lock file";
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    struct Folder {
+        fs::perms mode;
+        bool saves;  // whether nobody may save there
+    };
+    for (const Folder f :
+         {Folder{fs::perms(0555), false}, Folder{fs::perms(0755), false}, Folder{fs::perms(01777), true}}) {
+        TempDir dir;
+        TempDir scratch;
+        fs::permissions(dir.path(), fs::perms(0755));
+        const fs::path game = dir / "game";
+        fs::create_directory(game);
+        writeFile(game / "kwirl6.sav.lock", "");
+        fs::permissions(game / "kwirl6.sav.lock", fs::perms(0600));
+        fs::permissions(game, f.mode);
+        const test::Command run =
+            runCommand("cd " + shellQuoted(game) + " && setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                           shellQuoted(KWIRL_BINARY) + " --headless --keys ' Q{Esc}y'",
+                       scratch.path());
+        const std::string mode = std::to_string(static_cast<int>(f.mode));
+        EXPECT_EQ(run.status, f.saves ? 0 : 1) << mode << ": " << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+                  "kwirl: \"" + (game / "kwirl6.sav.lock").string() +
+                      "\" cannot be opened (Permission denied): the game plays without the folder's lock\n")
+            << mode;
+        EXPECT_EQ(fs::exists(game / "kwirl6.sav"), f.saves) << mode;
+        EXPECT_TRUE(fs::exists(game / "kwirl6.sav.lock")) << mode;
+    }
+}
+
 TEST(OneGamePerFolderTest, ASecondCopyIsRefusedAndAKilledCopyLeavesNoLock) {
     if (!fs::exists("/proc/locks")) GTEST_SKIP() << "the system does not list its locks";
     TempDir dir;

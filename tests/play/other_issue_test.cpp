@@ -250,7 +250,7 @@ TEST(OtherIssue, TitleScreenAndHeaderShowTheIssuesTexts) {
     GameRun play(test::leaveTitle, dir.path(), Issue(content));
     EXPECT_TRUE(textAt(play.screen(), 3, 42, " Mini            May 1, 2026 ", 2));
 
-    // Long texts are cut to their places; an empty title is the publication's.
+    // Long texts are cut to their places at a word's end; an empty title is the publication's.
     content.label = std::string(60, 'L');
     content.date = "Thursday, the twenty-fourth of December";
     content.title.clear();
@@ -259,9 +259,9 @@ TEST(OtherIssue, TitleScreenAndHeaderShowTheIssuesTexts) {
     EXPECT_TRUE(textAt(longTitle.screen(), 3, 5, std::string(40, 'L') + " ", 15));
     EXPECT_TRUE(textAt(longTitle.screen(), 3, 47, content.date.substr(0, 30), 15));
     EXPECT_TRUE(textAt(longTitle.screen(), 14, 36, "VELTROSIA Crossword", 15));
-    EXPECT_TRUE(textAt(longTitle.screen(), 15, 27, content.notice.substr(0, 36), 15));
+    EXPECT_TRUE(textAt(longTitle.screen(), 15, 28, " Copyright 2026 by a setter whose ", 15));
     GameRun longPlay(test::leaveTitle, dir.path(), Issue(content));
-    EXPECT_TRUE(textAt(longPlay.screen(), 3, 42, " " + std::string(12, 'L') + " Thursday, the ", 2));
+    EXPECT_TRUE(textAt(longPlay.screen(), 3, 42, " " + std::string(13, 'L') + " Thursday, the ", 2));
 }
 
 TEST(OtherIssue, BannerStaysBetweenTheBoardAndTheSidePanel) {

@@ -185,8 +185,9 @@ TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
 
 TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     TempDir dir;
-    for (const char* file : {"big15.puz", "scrambled.puz", "random.bin"}) {
+    for (const char* file : {"big26.puz", "no-key.puz", "random.bin"}) {
         const fs::path path = fixtures / "refused" / file;
+        ASSERT_TRUE(fs::is_regular_file(path)) << path;
         for (const std::string& mode :
              {std::string("--headless --keys ' '"), std::string("--export-puz -"), std::string("")}) {
             const Command run = kwirl(dir, shellQuoted(path) + " " + mode);

@@ -430,3 +430,59 @@ describe('opening a crossword file on the page', () => {
     }
   });
 });
+
+describe('a game the earlier page kept under its former name', () => {
+  // The 5x5 fixture's progress file as the earlier page named it (a 64-bit
+  // key), and as it is named now; the kept game: Q in cell 1, the cursor on cell 2.
+  const former = '/kwirl/kwirl-2972b174c8284ad6';
+  const own = '/kwirl/kwirl-1e04a728eebcf496cc62947de095437c';
+  const game = [0x51, ...new Array(22).fill(0xff), 0x0d, 0x0a, 0x20, 0x32, 0x20, 0x0d, 0x0a];
+
+  // Puts records ([key, bytes]) into the page's IndexedDB as the page stores
+  // files, then gives back every key there.
+  function putRecords(page, records) {
+    return page.evaluate((given) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/kwirl');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const files = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        for (const [key, bytes] of given)
+          files.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) }, key);
+        const keys = files.getAllKeys();
+        keys.onsuccess = () => { db.close(); resolve(keys.result.sort()); };
+      };
+    }), records);
+  }
+
+  for (const kept of ['.sav', '.session']) {
+    test(`its ${kept} file is taken over once: the game resumes, and only the new name is kept`, async () => {
+      const file = join(fixtures, 'mini5.xd');
+      const expected = questionOf(file, ' q{Right}{Esc}y');
+      const { context, page } = await freshPage();
+      try {
+        await openGame(page);
+        await page.waitForFunction(() => (window.kwirl.stores || 0) >= 1, { timeout: 10000, polling: 5 });
+        await putRecords(page, [
+          ['/kwirl/puzzle-mini5.xd', [...readFileSync(file)]],
+          ['/kwirl/puzzle-current', [...Buffer.from('mini5.xd')]],
+          [former + kept, game],
+        ]);
+        await page.reload({ waitUntil: 'load' });
+        await waitForTitle(page);
+        const stores = await page.evaluate(() => window.kwirl.stores || 0);
+        await typeScript(page, ' ');
+        await assertScreenIs(page, expected, 'the question of the game kept under the former name');
+        assert.equal(await noticeText(page), '');
+        // Once the game goes on, the browser keeps it under the new name only.
+        await typeScript(page, 'c');
+        await page.waitForFunction((n) => (window.kwirl.stores || 0) > n, { timeout: 10000, polling: 5 }, stores);
+        const keys = await putRecords(page, []);
+        assert.ok(keys.includes(own + kept), keys.join(' '));
+        assert.ok(!keys.includes(former + kept), keys.join(' '));
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

@@ -105,8 +105,7 @@ describe('the canvas shows what the headless runner shows', () => {
         [{ key: ' ', code: 'Space' }, true],
         [{ key: '/', code: 'Slash' }, true],
         [{ key: 'Backspace', code: 'Backspace' }, true],
-        // Tab goes to the page's controls (the game does nothing with it).
-        [{ key: 'Tab', code: 'Tab' }, false],
+        [{ key: 'Tab', code: 'Tab' }, false],  // Tab goes between the game and the page's controls
         [{ key: 'a', code: 'KeyA', shiftKey: true }, true],
         [{ key: 'r', code: 'KeyR', ctrlKey: true }, false],
         [{ key: 'ArrowLeft', code: 'ArrowLeft', altKey: true }, false],
