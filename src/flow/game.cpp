@@ -40,6 +40,12 @@ void Game::runPhases() {
     // 1. Title.
     s.setGraphicsMode();
     drawTitleScreen();
+    // Added (behaviour 96): a folder that cannot take the save is said at the start, before the title's key.
+    if (platform_.tellPlayer) {
+        if (const auto why = platform_.files.whyNoSave(progressFileNameOf(issue_)))
+            platform_.tellPlayer("your letters cannot be saved here: " + *why +
+                                 " (the game plays; --user-game-dir saves in your own folder)");
+    }
     keyboard.waitForKey();
 
     // 2. Keyboard.

@@ -3,6 +3,8 @@
 // the game's own check.
 #include "formats/crossword_reader.hpp"
 
+#include <cstring>
+
 #include <utility>
 
 #include "frontend/messages.hpp"
@@ -107,8 +109,12 @@ OpenedCrossword openCrosswordFile(const std::filesystem::path& file) {
     case WholeFile::Kind::tooLarge:
         out.refusal = quotedForMessage(name, 0) + ": it is larger than any crossword file kwirl reads (1 MiB)";
         break;
+    // Mended (behaviour 94): a missing or unreadable file says why, in the system's words.
     case WholeFile::Kind::missing:
-    case WholeFile::Kind::unreadable: out.refusal = quotedForMessage(name, 0) + ": cannot be read"; break;
+    case WholeFile::Kind::unreadable:
+        out.refusal = quotedForMessage(name, 0) + ": " +
+                      (read.error != 0 ? std::strerror(read.error) : std::string("cannot be read"));
+        break;
     }
     return out;
 }

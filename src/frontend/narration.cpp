@@ -1,5 +1,6 @@
 #include "frontend/narration.hpp"
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +51,10 @@ std::string joined(std::span<const std::string_view> lines) {
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+std::string counted(std::int64_t count, const char* unit) {
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 const char* screenName(ShownScreen screen) {
@@ -62,6 +67,14 @@ const char* screenName(ShownScreen screen) {
     case ShownScreen::exit: return "exit screen";
     }
     return "";
+}
+
+std::string timeSpentText(std::int64_t milliseconds) {
+    const std::int64_t seconds = milliseconds / 1000;
+    std::string out = "Time spent: ";
+    if (seconds >= 3600) out += counted(seconds / 3600, "hour") + ", ";
+    if (seconds >= 60) out += counted(seconds / 60 % 60, "minute") + ", ";
+    return out + counted(seconds % 60, "second") + ".";
 }
 
 int Narration::entryOf(bool across, int cell) const {
@@ -214,6 +227,7 @@ void Narration::played(PlayEvent event) {
         } else if (key == whereKey) {
             say(squareText(cell));
             say(cursorWordText());
+            if (game_.aidsOn == 1) say(timeSpentText(game_.clockMilliseconds));
         } else if (key.size() == 1 && key[0] > ' ' && key[0] < 127) {
             say("\"" + key + "\" does nothing here.");
         } else {

@@ -6,7 +6,9 @@
 // own top left square, whatever its place on the board.
 //
 // Two keys that the game itself ignores ask for words: Enter says the word
-// that crosses the cursor's, "?" says where the cursor is.
+// that crosses the cursor's, "?" says where the cursor is (and, with the
+// aids, the time spent).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace kwirl {
 // The key that asks for the crossing word, and the one that asks where the cursor is.
 inline constexpr std::string_view crossingWordKey = "\r";
 inline constexpr std::string_view whereKey = "?";
+
+// The time spent on a crossword with the aids, in words ("Time spent: 2 minutes, 5 seconds.").
+std::string timeSpentText(std::int64_t milliseconds);
 
 // The screen's name, as a frontend names what it shows ("play screen").
 const char* screenName(ShownScreen screen);

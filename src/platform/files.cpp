@@ -489,4 +489,12 @@ std::optional<std::string> FileService::takeReadFailure() {
     return failure;
 }
 
+std::optional<std::string> FileService::whyNoSave(std::string_view name) {
+    const int fd = folder();
+    if (fd < 0) return shownName(name) + ": " + std::strerror(errno);
+    // A save makes a temporary file in the folder and renames it over the name.
+    if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) return shownName(name) + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 }  // namespace kwirl

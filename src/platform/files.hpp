@@ -69,6 +69,11 @@ public:
     // The first of name.1, name.2, ... name.999 that nothing in the folder
     // has; empty when there is none.
     std::string unusedName(std::string_view name);
+    // Why a save to `name` cannot work, before one is tried: the folder
+    // cannot be opened, or its entries cannot be written (permissions, a
+    // read-only file system); with the file's name (quoted) and the reason.
+    // Nothing when a save may work.
+    std::optional<std::string> whyNoSave(std::string_view name);
     // A name in the folder as messages show it: the whole path, quoted.
     std::string shownName(std::string_view name) const;
 

@@ -70,6 +70,14 @@ int main(int argc, char** argv) {
         kwirl::OpenedCrossword opened = kwirl::openCrosswordFile(command.puzzleFile);
         if (!opened.issue) {
             std::cerr << "kwirl: " << opened.refusal << '\n';
+#ifdef KWIRL_HAVE_WINDOW
+            // Where a window would have opened (a file manager's double-click, with no terminal to read),
+            // the refusal is shown in a message box too; the status stays 2.
+            if (command.action == kwirl::Action::window) {
+                command.window.refusal = "kwirl: " + opened.refusal;
+                kwirl::runWindowModule(command.window);
+            }
+#endif
             return 2;
         }
         if (!opened.notice.empty()) std::cerr << "kwirl: " << opened.notice << '\n';

@@ -241,6 +241,7 @@ var kwirlPage = (function () {
           status.stageTaken = { width: event.width, height: event.height };
           break;
         case 'open': kwirlOpen.deliver(event); break;
+        case 'shelf': case 'choose': case 'remove': kwirlShelf.deliver(event); break;
         }
       }
     },

@@ -86,7 +86,7 @@ set_target_properties(kwirl_web PROPERTIES
   OUTPUT_NAME kwirl-module
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/open.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+  LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/open.js;${KWIRL_WEB_DIR}/shelf.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
 target_link_options(kwirl_web PRIVATE
   -fexceptions
   # A read of a key that has to wait suspends the game and hands the tab back
@@ -98,13 +98,13 @@ target_link_options(kwirl_web PRIVATE
   # at that wait; the browser tests go through every wait.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
-  "--pre-js=${KWIRL_WEB_DIR}/page.js" "--pre-js=${KWIRL_WEB_DIR}/open.js"
+  "--pre-js=${KWIRL_WEB_DIR}/page.js" "--pre-js=${KWIRL_WEB_DIR}/open.js" "--pre-js=${KWIRL_WEB_DIR}/shelf.js"
   # The game's folder, kept in IndexedDB.
   "--pre-js=${KWIRL_WEB_DIR}/storage.js"
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
-  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize,_kwirl_open,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize,_kwirl_open,_kwirl_shelf,_kwirl_choose,_kwirl_remove,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
 
 # One page holding everything, for file:// and any static server.

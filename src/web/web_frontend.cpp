@@ -55,7 +55,6 @@ void WebFrontend::endRun(Game& game, int status) {
     // Added (behaviour 26): a key after the exit screen starts the program again, as at the DOS prompt.
     // Added (behaviour 48): the page says so under the exit screen.
     pageNotice("again", "Press a key to play again.");
-    ended_ = true;
     keyboard_.waitForKey();
     pageNotice("again", "");
     pageNotice("save", "");
@@ -65,7 +64,6 @@ void WebFrontend::endRun(Game& game, int status) {
 void WebFrontend::tell(const std::string& line) { pageNotice("progress", line.c_str()); }
 
 void WebFrontend::keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits) {
-    ++keysTaken_;
     takeHostLocks(lockBits);
     HostKey host;
     host.code = code;
@@ -78,7 +76,6 @@ void WebFrontend::keyDown(const char* code, const char* key, bool shift, bool re
 }
 
 void WebFrontend::typed(const char* text) {
-    ++keysTaken_;
     if (!hostKeys_.typed(text)) sayNoKey(text);
 }
 
@@ -88,7 +85,6 @@ void WebFrontend::sayNoKey(std::string_view text) {
 }
 
 void WebFrontend::click(int x, int y, int lockBits) {
-    ++keysTaken_;
     takeHostLocks(lockBits);
     // Added (behaviour 52): where any key goes on (the title, the solution, the exit screen), so does a tap.
     const ShownScreen shown = narration_.screen();
@@ -125,16 +121,13 @@ void WebFrontend::takeHostLocks(int lockBits) {
 void WebFrontend::takeEvents() {
     activeFrontend = this;
     pageTakeEvents();
-    // Added (behaviour 61): an opened crossword starts at once while the
-    // run has taken no key yet (the title screen) or has ended (the exit
-    // screen); during a game it waits for the game's end, so that no
-    // letters are lost unsaved.
-    if (puzzleWaiting && (keysTaken_ == 0 || ended_)) {
+    // Added (behaviour 61): a crossword opened or chosen plays at once.
+    // Added (behaviour 98): during a game too: the game in play stays as its unfinished session, offered again
+    // when that crossword is chosen.
+    if (puzzleWaiting) {
         puzzleWaiting = false;
-        pageNotice("waiting", "");
         throw PuzzleOpened{};
     }
-    if (puzzleWaiting) pageNotice("waiting", "The crossword opened plays when this game ends (Esc).");
 }
 
 void WebFrontend::takeInput(Keyboard& keyboard) {

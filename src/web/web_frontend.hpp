@@ -64,8 +64,6 @@ private:
     void narrate();
     void draw();
 
-    int keysTaken_ = 0;
-    bool ended_ = false;
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;

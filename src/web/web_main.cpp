@@ -14,6 +14,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,6 +75,42 @@ EMSCRIPTEN_KEEPALIVE int kwirl_open(const char* name, const char* bytes, int len
         pageStoreSoon();
     }
     return opened.plays ? 1 : 0;
+}
+
+// The shelf (web_open.hpp), one crossword a line: its name (empty for issue
+// 6), title, squares filled, squares, and 1 for the one played, apart by tabs.
+EMSCRIPTEN_KEEPALIVE const char* kwirl_shelf() {
+    static std::string listed;
+    listed.clear();
+    for (const kwirl::web::ShelfEntry& entry : kwirl::web::shelf(gameDirectory)) {
+        std::string title = entry.title;
+        std::replace(title.begin(), title.end(), '\t', ' ');
+        std::replace(title.begin(), title.end(), '\n', ' ');
+        listed += entry.name + '\t' + title + '\t' + std::to_string(entry.filled) + '\t' + std::to_string(entry.cells) +
+                  '\t' + (entry.current ? "1" : "0") + '\n';
+    }
+    return listed.c_str();
+}
+
+// A crossword of the shelf chosen ("" issue 6): it plays at once, the game in
+// play kept as its unfinished session. 1 when it plays.
+EMSCRIPTEN_KEEPALIVE int kwirl_choose(const char* name) {
+    if (!kwirl::web::choosePuzzle(gameDirectory, name)) return 0;
+    kwirl::web::puzzleWaiting = true;
+    pageStoreSoon();
+    return 1;
+}
+
+// A crossword removed from the shelf, with its progress; issue 6 plays at once
+// when it was the one played. 1 when it was removed.
+EMSCRIPTEN_KEEPALIVE int kwirl_remove(const char* name) {
+    bool played = false;
+    for (const kwirl::web::ShelfEntry& entry : kwirl::web::shelf(gameDirectory))
+        if (entry.current && entry.name == name) played = true;
+    if (!kwirl::web::removePuzzle(gameDirectory, name)) return 0;
+    if (played) kwirl::web::puzzleWaiting = true;
+    pageStoreSoon();
+    return 1;
 }
 
 // devicePixels: the page's devicePixelRatio.

@@ -1,9 +1,14 @@
 #include "web/web_open.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
 #include "formats/crossword_reader.hpp"
+#include "play/builtin_issue.hpp"
+#include "save/progress_format.hpp"
+#include "save/progress_name.hpp"
+#include "web/web_session.hpp"
 
 namespace kwirl::web {
 
@@ -52,7 +57,102 @@ bool writeWhole(const fs::path& path, std::string_view bytes) {
     return !error;
 }
 
+// Removes a file for good. The browser's in-memory folder keeps, after a
+// file was renamed over another, the one replaced under the same name once
+// the other is removed: each removal takes one, until the name is free.
+void removeFile(const fs::path& path) {
+    std::error_code error;
+    for (int tries = 0; tries < 1000 && fs::exists(path, error); ++tries)
+        if (!fs::remove(path, error)) break;
+}
+
+// The stored name of the crossword played, "" for issue 6.
+std::string currentName(const fs::path& folder) {
+    const auto current = readWhole(puzzleFile(folder, "current"));
+    return current ? storedName(*current) == *current ? *current : std::string() : std::string();
+}
+
+// The white squares of an issue that hold a letter where its game stands.
+int filledSquares(const fs::path& folder, const Issue& issue) {
+    const int cells = issue.tables().cellCount;
+    const std::string progress = progressFileNameOf(issue);
+    for (const std::string& file : {WebSessionKeeper::sessionFileOf(progress), progress}) {
+        const auto bytes = readWhole(folder / file);
+        if (!bytes) continue;
+        const auto saved = readProgressBytes(*bytes, cells);
+        if (!saved) continue;
+        return static_cast<int>(std::count_if(saved->letters.begin() + 1, saved->letters.begin() + 1 + cells,
+                                              [](char c) { return c != '\0'; }));
+    }
+    return 0;
+}
+
+// The issue of a crossword kept on the shelf, when it still plays.
+std::optional<Issue> shelvedIssue(const fs::path& folder, const std::string& name) {
+    const auto bytes = readWhole(puzzleFile(folder, name));
+    if (!bytes) return std::nullopt;
+    OpenedCrossword opened = openCrosswordBytes(*bytes, name);
+    if (!opened.issue) return std::nullopt;
+    return Issue(std::move(*opened.issue));
+}
+
+// The stored names of the crosswords kept, in the order of their names.
+std::vector<std::string> shelvedNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("puzzle-") || file.ends_with(".part") || !entry.is_regular_file(error)) continue;
+        const std::string name = file.substr(7);
+        if (name != "current" && storedName(name) == name) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
+
+// Added (behaviour 97): the shelf of crosswords kept, each with its title and fill, to choose and to remove.
+std::vector<ShelfEntry> shelf(const fs::path& folder) {
+    const std::string current = currentName(folder);
+    const Issue& six = builtInIssue();
+    std::vector<ShelfEntry> entries{{"", std::string(publicationTitle) + ", " + std::string(builtInLabel),
+                                     filledSquares(folder, six), six.tables().cellCount, current.empty()}};
+    for (const std::string& name : shelvedNames(folder)) {
+        const std::optional<Issue> issue = shelvedIssue(folder, name);
+        if (!issue) continue;
+        std::string title = issue->content().label;
+        if (title.empty()) title = name;
+        entries.push_back({name, title, filledSquares(folder, *issue), issue->tables().cellCount, name == current});
+    }
+    // Whatever "current" names that is not on the shelf, issue 6 plays.
+    if (std::none_of(entries.begin(), entries.end(), [](const ShelfEntry& e) { return e.current; }))
+        entries.front().current = true;
+    return entries;
+}
+
+bool choosePuzzle(const fs::path& folder, std::string_view name) {
+    if (name.empty()) {
+        removeFile(puzzleFile(folder, "current"));
+        return !fs::exists(puzzleFile(folder, "current"));
+    }
+    const std::string stored(name);
+    if (storedName(stored) != stored || !shelvedIssue(folder, stored)) return false;
+    return writeWhole(puzzleFile(folder, "current"), stored);
+}
+
+bool removePuzzle(const fs::path& folder, std::string_view name) {
+    const std::string stored(name);
+    if (name.empty() || storedName(stored) != stored || !fs::is_regular_file(puzzleFile(folder, stored))) return false;
+    if (const std::optional<Issue> issue = shelvedIssue(folder, stored)) {
+        const std::string progress = progressFileNameOf(*issue);
+        removeFile(folder / progress);
+        removeFile(folder / WebSessionKeeper::sessionFileOf(progress));
+    }
+    if (currentName(folder) == stored) removeFile(puzzleFile(folder, "current"));
+    removeFile(puzzleFile(folder, stored));
+    return !fs::exists(puzzleFile(folder, stored));
+}
 
 std::optional<IssueContent> currentPuzzle(const fs::path& folder) {
     const auto current = readWhole(puzzleFile(folder, "current"));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "play/issue.hpp"
 
@@ -24,5 +25,27 @@ struct Opened {
     std::string line;
 };
 Opened openPuzzle(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+
+// The shelf: every crossword the page keeps, issue 6 first (its name
+// empty), then the opened ones by their stored names; each with its title,
+// how many of its white squares hold a letter (in the unfinished session,
+// else in the progress file) and whether it is the one the next run plays.
+struct ShelfEntry {
+    std::string name;
+    std::string title;
+    int filled = 0;
+    int cells = 0;
+    bool current = false;
+};
+std::vector<ShelfEntry> shelf(const std::filesystem::path& folder);
+
+// Makes the crossword of the shelf named `name` ("" issue 6) the one the
+// next run plays; false when the shelf has none of that name.
+bool choosePuzzle(const std::filesystem::path& folder, std::string_view name);
+
+// Removes an opened crossword from the shelf with its progress file and its
+// session; when it was the one played, issue 6 is played next. False when
+// the shelf has none of that name (issue 6 cannot be removed).
+bool removePuzzle(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace kwirl::web

@@ -28,6 +28,7 @@ namespace kwirl {
 namespace {
 
 constexpr const char* folderInUseTitle = "kwirl - the game is already open";
+constexpr const char* refusalTitle = "kwirl - cannot open the crossword";
 
 // The game's run in the window; the window is gone when this returns.
 struct WindowRun {
@@ -62,6 +63,11 @@ WindowRun runInWindow(const WindowOptions& options, Platform& platform, Game& ga
 
 int runWindow(const WindowOptions& options) {
     SdlVideo video;
+    if (!options.refusal.empty()) {
+        // Added (behaviour 95): a crossword file opened from a file manager that cannot be played is said in a box.
+        if (video.ok()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, refusalTitle, options.refusal.c_str(), nullptr);
+        return 2;
+    }
     if (!video.ok()) {
         std::cerr << "kwirl: no display available (" << video.failure()
                   << "); use --headless for a run without a window\n";

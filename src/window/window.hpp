@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "play/issue.hpp"
 
@@ -25,10 +26,15 @@ struct WindowOptions {
     const Issue* issue = nullptr;           // the crossword to play; issue 6 when none
     bool aids = false;                      // start with the solver's aids on
     std::function<void(bool on)> keepAids;  // keeps the player's switch of the aids
+    // Not empty: the crossword file given was refused for this reason (the
+    // words of the line on standard error); the window shows it in a message
+    // box instead of playing, and the run ends with status 2.
+    std::string refusal;
 };
 
 // Runs the game in a window and returns the exit status. Without a display
-// it says so in one line on standard error and returns 1.
+// it says so in one line on standard error and returns 1 (a refusal: says
+// nothing more and returns 2).
 int runWindow(const WindowOptions& options);
 
 }  // namespace kwirl

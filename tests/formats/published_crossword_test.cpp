@@ -445,3 +445,23 @@ TEST(PublishedCrossword, ReadsIpuzStylesOfEveryForm) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+TEST(PublishedCrossword, TakesARebusAnswerInCapitalsAndCutsAPuzAfterItsHeaderAsItsGrid) {
+    const std::string ipuz = R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "puzzle": [[1, 2], [3, 0]], "solution": [["quiz", "B"], ["C", "D"]],
+        "clues": {"Across": [[1, "Top"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]}})";
+    const CrosswordReading read = readCrossword(ipuz, "quiz.ipuz");
+    ASSERT_TRUE(read.issue) << read.refusal;
+    EXPECT_EQ(read.issue->rebus, (std::vector<std::string>{"QUIZ", "", "", ""}));
+    EXPECT_EQ(read.issue->squares, "QBCD");
+    // The header whole and nothing after it; one byte short of it.
+    const std::string puz = readFile(fixtures / "mini5.puz");
+    EXPECT_EQ(readPuz(puz.substr(0, 0x34)).refusal, "it is cut short: its grid is not whole");
+    EXPECT_EQ(readPuz(puz.substr(0, 0x33)).refusal, "it is cut short: its header is not whole");
+}
+
+}  // namespace
+}  // namespace kwirl

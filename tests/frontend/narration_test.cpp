@@ -3,6 +3,7 @@
 // on issue 6 and on crosswords of other shapes and places on the board.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,29 @@ TEST(NarrationTest, AClueOutsideAsciiIsSaidAsWritten) {
                   "+",
                   {"12 Across, Caf\u00e9 cr\u00e8me, \u201cbitte\u201d \u2014 gr\u00fc\u00dfe, 11 letters: " +
                    blanks(11) + "."}}});
+}
+
+TEST(NarrationTest, TheTimeSpentInWords) {
+    const std::vector<std::pair<std::int64_t, std::string>> cases = {
+        {0, "Time spent: 0 seconds."},
+        {1999, "Time spent: 1 second."},
+        {59000, "Time spent: 59 seconds."},
+        {60000, "Time spent: 1 minute, 0 seconds."},
+        {125000, "Time spent: 2 minutes, 5 seconds."},
+        {3600000, "Time spent: 1 hour, 0 minutes, 0 seconds."},
+        {2 * 3600000 + 61000, "Time spent: 2 hours, 1 minute, 1 second."},
+    };
+    for (const auto& [milliseconds, text] : cases) EXPECT_EQ(timeSpentText(milliseconds), text) << milliseconds;
+}
+
+// With the aids on, "?" also says the time spent; without them it does not.
+TEST(NarrationTest, WhereSaysTheTimeSpentWithTheAids) {
+    const Sentences without = heardAfter(" ", "?", builtInIssue());
+    EXPECT_EQ(without.size(), 2U);
+    const Sentences with = heardAfter(" {f3}", "?", builtInIssue());
+    ASSERT_EQ(with.size(), 3U);
+    EXPECT_EQ(with[0], "Row 1, column 3, empty, in 1 Across and 1 Down.");
+    EXPECT_TRUE(with[2].starts_with("Time spent: ")) << with[2];
 }
 
 TEST(NarrationTest, TheScreensAreNamed) {

@@ -2,6 +2,7 @@
 // wrong kind, the game's folder, and the window module that only a window
 // loads.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -173,6 +174,34 @@ TEST(KeyboardFlagsTest, AreDecimalOrHexadecimalNeverOctal) {
         ASSERT_EQ(run.status, 0) << c.value << ": " << run.err;
         EXPECT_EQ(nlohmann::json::parse(run.out)["keyboardFlags"], c.flags) << c.value;
     }
+}
+
+// A game folder that cannot take the save is said in one line at the
+// start, before the title's key, and the game plays all the same.
+TEST(StartTest, AFolderThatCannotTakeASaveIsSaidBeforeTheTitlesKey) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+    TempDir dir;
+    fs::create_directory(dir / "read-only");
+    fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string line = "kwirl: your letters cannot be saved here: \"" +
+                             (dir / "read-only" / "kwirl6.sav").string() +
+                             "\": Permission denied (the game plays; --user-game-dir saves in your own folder)\n";
+    const std::string folder = " --game-dir " + shellQuoted(dir / "read-only");
+    // No key at all: the run ends at the title's wait, and the line is there.
+    const Command title = kwirl(dir, "--headless --keys ''" + folder);
+    EXPECT_EQ(title.status, 0);
+    EXPECT_EQ(title.err, line);
+    // It plays: a letter typed, then Esc and N, which keeps nothing and asks nothing more.
+    const Command played = kwirl(dir, "--headless --keys ' a{Esc}n' --report -" + folder);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.err, line);
+    ASSERT_FALSE(played.out.empty()) << played.err;
+    EXPECT_EQ(std::string(nlohmann::json::parse(played.out)["cellLetters"]).substr(0, 1), "A");
+    // A folder that takes the save says nothing.
+    const Command writable = kwirl(dir, "--headless --keys ' a{Esc}n'");
+    EXPECT_EQ(writable.status, 0);
+    EXPECT_EQ(writable.err, "");
+    fs::permissions(dir / "read-only", fs::perms::owner_all);
 }
 
 TEST(MessagesTest, AFolderNamedWithControlBytesIsOneQuotedLine) {

@@ -3,6 +3,9 @@
 // in one line.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -92,6 +95,36 @@ TEST(OpenFileTest, ProgressFileNameIsWrittenOut) {
 // Pairs of crosswords whose earlier 64-bit key was the same
 // (fixtures/collision/make_collision.py made them).
 const std::pair<const char*, const char*> collidingPairs[] = {{"twin-a.xd", "twin-b.xd"}};
+
+TEST(OpenFileTest, TheTakeoverNeverReplacesAFileOnEveryFileSystem) {
+    // A file system without the rename that never replaces (strace makes
+    // renameat2 fail with EINVAL), and one without hard links either (linkat:
+    // EMLINK, as in the web page's memory folder): the takeover still happens,
+    // and still never replaces a file under the new name.
+    if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const std::string former = "kwirl-2972b174c8284ad6.sav";
+    const std::string own = "kwirl-1e04a728eebcf496cc62947de095437c.sav";
+    const std::string game = "Q" + std::string(22, '\xFF') + "\r\n 2 \r\n";
+    const std::string other = "Z" + std::string(22, '\xFF') + "\r\n 3 \r\n";
+    for (const std::string& faults : {std::string("-e inject=renameat2:error=EINVAL"),
+                                      std::string("-e inject=renameat2:error=EINVAL -e inject=linkat:error=EMLINK")})
+        for (const bool taken : {false, true}) {
+            TempDir dir;
+            test::writeFile(dir / former, game);
+            if (taken) test::writeFile(dir / own, other);
+            const Command run = runCommand(
+                "cd " + shellQuoted(dir.path()) +
+                    " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null " +
+                    faults + " " + shellQuoted(KWIRL_BINARY) + " " + shellQuoted(fixtures / "mini5.xd") +
+                    " --headless --keys ' C' --report -",
+                dir.path());
+            ASSERT_EQ(run.status, 0) << faults << ": " << run.err;
+            const auto report = nlohmann::json::parse(run.out);
+            EXPECT_EQ(std::string(report["cellLetters"]).substr(0, 1), taken ? "Z" : "Q") << faults;
+            EXPECT_EQ(test::readFile(dir / own), taken ? other : game) << faults;
+            EXPECT_EQ(fs::exists(dir / former), taken) << faults;
+        }
+}
 
 TEST(OpenFileTest, CrosswordsWhoseFormerKeysCollideKeepSeparateGames) {
     for (const auto& [first, second] : collidingPairs) {
@@ -216,9 +249,23 @@ TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
             EXPECT_EQ(run.err, line) << file << " " << mode;
             EXPECT_EQ(run.out, "") << file << " " << mode;
         }
-    const Command missing = kwirl(dir, "nowhere.puz --headless --keys ' '");
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "kwirl: \"nowhere.puz\": cannot be read\n");
+    // A file that is not there, or that the system will not give, says why.
+    test::writeFile(dir / "a-file", "x");
+    test::writeFile(dir / "locked.puz", "x");
+    fs::permissions(dir / "locked.puz", fs::perms::none);
+    std::vector<std::pair<std::string, std::string>> unread = {
+        {"nowhere.puz", "No such file or directory"},
+        {"no-folder/x.ipuz", "No such file or directory"},
+        {"a-file/x.puz", "Not a directory"},
+    };
+    // (The superuser reads any file.)
+    if (::geteuid() != 0) unread.emplace_back("locked.puz", "Permission denied");
+    for (const auto& [file, why] : unread)
+        for (const std::string& mode : {std::string("--headless --keys ' '"), std::string("--export-puz -")}) {
+            const Command missing = kwirl(dir, file + " " + mode);
+            EXPECT_EQ(missing.status, 2) << file;
+            EXPECT_EQ(missing.err, "kwirl: \"" + file + "\": " + why + "\n") << mode;
+        }
     EXPECT_TRUE(saves(dir.path()).empty());
 }
 

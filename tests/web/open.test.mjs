@@ -117,6 +117,38 @@ async function chooseFile(page, file) {
 
 const folder = scratchFolders();
 
+// The shelf's rows as shown: each crossword's stored name ('' issue 6), its button's text, whether it plays.
+const listedOnShelf = (page) => page.$$eval('#shelf li', (rows) => rows.map((row) => {
+  const choose = row.querySelector('.shelf-choose');
+  return { name: row.dataset.name, text: choose.textContent, current: choose.getAttribute('aria-current') === 'true' };
+}));
+
+// Opens the shelf from the keyboard (Tab to its button, Enter) and waits for its listing.
+async function openShelf(page) {
+  const lists = await page.evaluate(() => window.kwirlShelfStatus.lists);
+  await page.focus('#screen');
+  for (let i = 0; i < 5 && await page.evaluate(() => document.activeElement.id) !== 'shelf-button'; ++i)
+    await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'shelf-button', 'Tab reaches the shelf');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => window.kwirlShelfStatus.lists > n, { timeout: 10000, polling: 10 }, lists);
+  return listedOnShelf(page);
+}
+
+async function clickRow(page, name, which) {
+  const row = await page.$(`#shelf li[data-name="${name}"] ${which}`);
+  await row.click();
+}
+
+// Chooses a crossword on the shelf and waits for its title screen.
+async function chooseOnShelf(page, name) {
+  await openShelf(page);
+  const frames = await page.evaluate(() => window.kwirl.frames);
+  await clickRow(page, name, '.shelf-choose');
+  await page.waitForFunction((was) => window.kwirl.frames > was, { timeout: 10000, polling: 10 }, frames);
+  await settle(page);
+}
+
 // The headless runner's screen of the continue-or-renew question of `file`
 // after a game saved with `saved` (keys from the title to the save question's "Y").
 function questionOf(file, saved) {
@@ -226,20 +258,70 @@ describe('opening a crossword file on the page', () => {
     }
   });
 
-  test('during a game, an opened file waits for the game to end', async () => {
+  test('during a game, an opened file plays at once; the game left comes back when its crossword is chosen again', async () => {
     const { context, page } = await freshPage();
     try {
       await openGame(page);
-      await typeScript(page, ' ab');
-      const input = await page.$('#crossword-file');
-      await input.uploadFile(join(fixtures, 'mini5.xd'));
-      await page.waitForFunction(() => /plays when this game ends/.test(document.getElementById('notice').textContent),
-                                 { timeout: 10000, polling: 10 });
-      await settle(page);
-      assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
-      assert.equal((await letterPixels(page)).squares.length, 1);
-      await typeScript(page, '{Esc}n ');
+      const typed = ' a{Right}b{Down}';
+      await typeScript(page, typed);
+      await chooseFile(page, join(fixtures, 'mini5.xd'));
+      await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      assert.equal((await letterPixels(page)).count, 0);
+      await chooseOnShelf(page, '');
+      await typeScript(page, ' ');
+      // The game left is the unfinished session: offered as a save of the same letters and cursor is.
+      const where = folder();
+      headlessColours(`${typed}{Esc}y`, where);
+      await assertScreenIs(page, headlessColours(' ', where), 'the question of the game left');
+      await typeScript(page, 'c');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
+      assert.deepEqual((await letterPixels(page)).squares, ['1,3', '1,4']);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the shelf: two files opened, the built-in issue again, one removed after a question', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await openGame(page);
+      await chooseFile(page, join(fixtures, 'mini5.xd'));
+      await typeScript(page, ' ab{Esc}y');
+      await chooseFile(page, join(fixtures, 'quick13.puz'));
+      const listed = await openShelf(page);
+      assert.deepEqual(listed, [
+        { name: '', text: 'VELTROSIA Crossword, VOL I - 6 \u2014 0 of 125 squares filled', current: false },
+        { name: 'mini5.xd', text: 'Mini \u2014 1 of 23 squares filled', current: false },
+        { name: 'quick13.puz', text: 'Quick Crossword No. 13 \u2014 0 of 126 squares filled (playing)', current: true },
+      ]);
+      // Reached from the keyboard: Tab from the game to the shelf's button, Enter.
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => document.getElementById('shelf').hidden), true, 'Esc closes the shelf');
+      await chooseOnShelf(page, '');
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
+      // Removing asks first; "Keep" keeps it.
+      await openShelf(page);
+      await clickRow(page, 'mini5.xd', '.shelf-remove');
+      const question = await page.$eval('#shelf .remove-question', (group) => group.getAttribute('aria-label'));
+      assert.equal(question, 'Remove \u201cMini\u201d and its letters? ');
+      await page.click('#shelf .remove-question .remove-no');
+      assert.equal((await listedOnShelf(page)).length, 3, '"Keep" keeps it');
+      await clickRow(page, 'mini5.xd', '.shelf-remove');
+      const lists = await page.evaluate(() => window.kwirlShelfStatus.lists);
+      await page.click('#shelf .remove-question .remove-yes');
+      await page.waitForFunction((n) => window.kwirlShelfStatus.lists > n, { timeout: 10000, polling: 10 }, lists);
+      assert.deepEqual((await listedOnShelf(page)).map((entry) => entry.name), ['', 'quick13.puz']);
+      // Gone after a reload too, and its progress with it: opened again, it starts empty.
+      await page.reload({ waitUntil: 'load' });
+      await waitForTitle(page);
+      assert.deepEqual((await openShelf(page)).map((entry) => entry.name), ['', 'quick13.puz']);
+      await page.keyboard.press('Escape');
+      await chooseFile(page, join(fixtures, 'mini5.xd'));
+      await typeScript(page, ' ');
+      assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
+      assert.equal((await letterPixels(page)).count, 0);
     } finally {
       await context.close();
     }
@@ -274,6 +356,10 @@ describe('opening a crossword file on the page', () => {
       await chooseFile(page, join(fixtures, 'refused', 'big26.puz'));
       assert.equal(await noticeText(page),
                    '"big26.puz": kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726');
+      // The page has no XML parser: a .jpz is refused in words.
+      await chooseFile(page, join(fixtures, 'marks15.jpz'));
+      assert.equal(await noticeText(page), '"marks15.jpz": it is a Crossword Compiler .jpz file, which the web page ' +
+                   'does not read; kwirl on a computer plays it');
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
     } finally {

@@ -501,6 +501,73 @@ keys Return Escape n
 end_game 20 space
 pass "one game per folder: a second window says so in a message box and on stderr, ends with status 1"
 
+# --- A crossword file that cannot be played, given where a window opens (a --
+# file manager's double-click): a message box says why, then status 2.
+dir="$scratch/refused"
+mkdir -p "$dir"
+printf 'no crossword here\n' >"$dir/bad.puz"
+(cd "$dir" && exec "$kwirl" bad.puz </dev/null >"$dir/refused.out" 2>"$dir/refused.err") &
+refused_pid=$!
+refusal_box() {
+    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - cannot open the crossword":/ { print $1; exit }'
+}
+tries=0
+until box=$(refusal_box) && [ -n "$box" ]; do
+    tries=$((tries + 1))
+    kill -0 "$refused_pid" 2>/dev/null || break
+    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - cannot open the crossword\" within 20 s"
+    sleep 0.1
+done
+[ -n "$box" ] || fail "$dir: kwirl ended without its message box: $(cat "$dir/refused.err")"
+kill -0 "$refused_pid" 2>/dev/null || fail "$dir: kwirl ended before its message box was closed"
+refusal='kwirl: "bad.puz": it is not an Across Lite .puz file (it has no ACROSS&DOWN header)'
+[ "$(cat "$dir/refused.err")" = "$refusal" ] || fail "$dir: the line on stderr is not the refusal: $(cat "$dir/refused.err")"
+xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
+tries=0
+while kill -0 "$refused_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { kill -9 "$refused_pid"; fail "$dir: kwirl did not end after its message box"; }
+    sleep 0.1
+done
+wait "$refused_pid"
+refused_status=$?
+[ "$refused_status" -eq 2 ] || fail "$dir: kwirl ended with status $refused_status after the refusal, not 2"
+[ -z "$(ls "$dir" | grep -v -e '^bad.puz$' -e '^refused')" ] || fail "$dir: the refusal left files: $(ls "$dir")"
+pass "a crossword file refused with a display: a message box, the same line on stderr, status 2"
+
+# --- A game folder that cannot take the save is said at the start, in a ---
+# message box over the title before its key, and on stderr; the game plays.
+# (The superuser writes into any folder.)
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$scratch/read-only/game"
+    chmod 555 "$scratch/read-only/game"
+    start_game read-only --game-dir "$scratch/read-only/game"
+    notice_box() {
+        xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl":/ { print $1; exit }'
+    }
+    tries=0
+    until box=$(notice_box) && [ -n "$box" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 200 ] || fail "$dir: no message box about the folder within 20 s"
+        sleep 0.1
+    done
+    grep -qxF "kwirl: your letters cannot be saved here: \"$scratch/read-only/game/kwirl6.sav\": Permission denied (the game plays; --user-game-dir saves in your own folder)" "$dir/stderr.txt" ||
+        fail "$dir: no line about the folder on stderr: $(cat "$dir/stderr.txt")"
+    xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
+    tries=0
+    while [ -n "$(notice_box)" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "$dir: Return did not close the message box"
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
+    keys Return a Escape n
+    end_game 20 space 0
+    [ -z "$(ls "$scratch/read-only/game")" ] || fail "$dir: files in the read-only folder: $(ls "$scratch/read-only/game")"
+    chmod 755 "$scratch/read-only/game"
+    pass "a folder that cannot take the save: said on stderr and in a message box before the title's key, then plays"
+fi
+
 # --- Under a window manager: the window's size and place. ----------------
 # start_desktop WIDTHxHEIGHT [PANEL]: a display of that size with openbox
 # running on it, keeping PANEL pixels at the bottom free (as a panel would).
