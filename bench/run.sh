@@ -9,8 +9,8 @@
 # - the window's first frame from before exec, beside a bare SDL2 program
 #   (bench/window-first-frame.sh, under Xvfb);
 # - the headless session beside a plain C libpng writer (bench/headless.sh);
-# - one key as the player meets it in a 1920x1080 window, beside one linear
-#   stretch of the picture (bench/window-key.sh, under Xvfb).
+# - one key as the player meets it in 1920x1080 and 3840x2160 windows,
+#   beside SDL alone showing the same bands (bench/window-key.sh, under Xvfb).
 # The window's benchmarks are left out, saying so, where Xvfb or xdotool is
 # missing.
 set -eu
@@ -43,7 +43,7 @@ fi
 echo "== the headless session"
 "$here/headless.sh" "$build"
 
-echo "== one key in a 1920x1080 window"
+echo "== one key in the window"
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then
     "$here/window-key.sh" "$build"
 else

@@ -10,11 +10,23 @@ namespace {
 constexpr std::uint16_t letterColourId = 1;
 }  // namespace
 
-Game::Game(Platform& platform, const Issue& issue) : platform_(platform), issue_(issue) {
+Game::Game(Platform& platform, const Issue& issue)
+    : platform_(platform), issue_(issue), layout_(boardLayout(issue_.tables())) {
     variables_.addInteger(letterColourId, &letterColour);
 }
 
 void Game::draw(std::string_view commands) { drawString(platform_.screen, platform_.errors, variables_, commands); }
+
+void Game::drawAtScale(int scale, std::string_view commands) {
+    const int kept = platform_.screen.drawingState().scale;
+    draw("s" + std::to_string(scale) + std::string(commands));
+    platform_.screen.drawingState().scale = kept;
+}
+
+int Game::glyphScale() const {
+    if (!tables().large()) return 0;
+    return 4;
+}
 
 std::string Game::letterColourReference() const { return variables_.reference(&letterColour); }
 

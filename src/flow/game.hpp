@@ -12,6 +12,7 @@
 #include "flow/game_events.hpp"
 #include "flow/one_based.hpp"
 #include "platform/platform.hpp"
+#include "play/board_layout.hpp"
 #include "play/issue.hpp"
 #include "play/puzzle.hpp"
 #include "render/draw_string.hpp"
@@ -35,6 +36,8 @@ public:
     Platform& platform() { return platform_; }
     const Issue& issue() const { return issue_; }
     const IssueTables& tables() const { return issue_.tables(); }
+    // Where the board's squares lie (board_layout.hpp).
+    const BoardLayout& layout() const { return layout_; }
     Screen& screen() { return platform_.screen; }
     const Screen& screen() const { return platform_.screen; }
     int lastError() const { return platform_.errors.lastError(); }
@@ -53,6 +56,8 @@ public:
     void keyLoop();
     void spaceKey();
     void letterKey();
+    // Insert in a crossword with rebus squares: a whole answer typed into the cursor's square.
+    void rebusKey();
     void toggleClues();
     [[noreturn]] void quitSequence();
     void drawExitScreen();
@@ -70,6 +75,16 @@ public:
     void moveToClickedCell();
     void clearCell();
     void drawLetter();
+    // The cursor cell's letter point (the pen for drawLetter) and the seed of its erase fill.
+    Coord letterPoint() const;
+    Coord fillPoint() const;
+    // A cell's background colour: the board's grey, or a shaded square's.
+    int paperOf(int cell) const;
+    // The cursor bar of the cursor cell in a colour, on a large board or a shaded square.
+    void drawCellBar(int colour);
+    // A cell's clue number, and its circle (with the number again over it).
+    void drawCellNumber(int cell);
+    void drawCellMarks(int cell);
 
     // --- Clue panel, side panel, solution view (play/) ---
     void updateAcrossNumber();
@@ -82,12 +97,16 @@ public:
     void drawSidePanel();
     void drawHelpAndClueBoxes();
     void showSolution();
+    // Every cell of the board drawn again: the solution in red, or the player's letters and the cursor.
+    void drawBoardEntries(bool solution);
 
     // --- Pictures (render/) ---
     void fillLetterGlyphs();
     void fillDigitGlyphs();
     void drawTitleScreen();
     void drawBoard();
+    void drawLargeGrid();
+    void drawSquareMarks();
     void drawBanner();
 
     // --- Saved progress (save/) ---
@@ -131,6 +150,11 @@ public:
 
     // Draws a drawing string from the pen.
     void draw(std::string_view commands);
+    // Draws it at a scale of its own (its "S" command), the scale in force kept.
+    void drawAtScale(int scale, std::string_view commands);
+    // The scale of the board's letters and digits: 0 on issue 6's board (the
+    // scale in force, the title's 6), else 4.
+    int glyphScale() const;
     // The reference to letterColour that a letter's "c=" takes.
     std::string letterColourReference() const;
 
@@ -186,6 +210,7 @@ private:
 
     Platform& platform_;
     Issue issue_;
+    BoardLayout layout_;
     bool panelShowsClue_ = false;
     // The aids' tables and memory: each cell's Across and Down clue index, the
     // active word's cells as drawn, the host's time at the last tick.

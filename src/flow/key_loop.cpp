@@ -68,6 +68,13 @@ void Game::keyLoop() {
             // Byte order: "" and the two-code keys sort before "A", codes above 90 after "Z".
             letterKey();
             events().played(PlayEvent::letter);
+        } else if (issue_.hasRebus() && pressedKey == extendedKey(scanCode::insert)) {
+            rebusKey();
+            events().played(PlayEvent::letter);
+        } else if (issue_.hasRebus() && pressedKey.size() == 1 && pressedKey[0] > ' ' && pressedKey[0] <= '~') {
+            // Added (behaviour 101): in a crossword with rebus squares a digit or a sign is typed as a letter is.
+            letterKey();
+            events().played(PlayEvent::letter);
         } else if (pressedKey.empty()) {
             // Added (behaviour 21): a click on a white square moves the cursor there; the 1995 program ignored clicks.
             if (const auto click = platform_.keyboard.takeClick()) {
@@ -89,6 +96,42 @@ void Game::keyLoop() {
         // them.
         if (!pressedKey.empty()) keepSession();
     }
+}
+
+void Game::rebusKey() {
+    // Added (behaviour 101): Insert starts a rebus: the keys typed show in the side panel, Enter puts them in the
+    // square, Esc leaves the square as it was.
+    Screen& s = screen();
+    std::string typed;
+    auto show = [&] {
+        s.setColour(14);
+        s.locate(9, 53);
+        std::string line = " Rebus: " + typed + "_";
+        line.resize(24, ' ');
+        s.print(line, false);
+    };
+    show();
+    for (;;) {
+        const std::string key = upperCase(platform_.keyboard.waitForKey());
+        if (key == "\r") break;
+        if (key == escKey) {
+            drawSidePanel();
+            return;
+        }
+        if (key == "\b") {
+            if (!typed.empty()) typed.pop_back();
+        } else if (key.size() == 1 && key[0] > ' ' && key[0] <= '~' && typed.size() < 12) {
+            typed += key;
+        }
+        show();
+    }
+    drawSidePanel();
+    if (typed.empty()) {
+        spaceKey();
+        return;
+    }
+    pressedKey = typed;
+    letterKey();
 }
 
 void Game::toggleClues() {

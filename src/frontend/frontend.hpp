@@ -72,16 +72,17 @@ protected:
     }
 };
 
-// Tells whether the screen changed since it was last presented.
+// What of the screen changed since it was last presented.
 class FrameChanges {
 public:
-    // True the first time and whenever the screen changed since the last
-    // call that returned true.
-    bool takeChange(const Screen& screen) {
+    // The screen's rows drawn since the last call: all of them the first
+    // time, none when nothing was drawn.
+    RowBand takeChange(const Screen& screen) {
         const std::uint64_t generation = screen.generation();
-        if (shown_ && *shown_ == generation) return false;
+        if (shown_ && *shown_ == generation) return {};
+        const RowBand band = shown_ ? screen.rowsChangedSince(*shown_) : RowBand{0, screenHeight};
         shown_ = generation;
-        return true;
+        return band;
     }
 
 private:

@@ -43,4 +43,9 @@ struct Frame {
 // backgrounds show modulo 8.
 Frame currentFrame(const Screen& screen);
 
+// Brings `frame` up to the screen where the screen's rows `changed` were
+// drawn, and returns the frame's rows that changed: the band within the
+// frame, or all of it when the frame's size changed (a new mode).
+RowBand updateFrame(Frame& frame, const Screen& screen, RowBand changed);
+
 }  // namespace kwirl

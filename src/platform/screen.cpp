@@ -49,7 +49,8 @@ void Screen::setGraphicsMode() {
     cursorRow_ = 1;
     cursorColumn_ = 1;
     pendingWrap_ = false;
-    ++generation_;
+    touchRows(0, screenHeight - 1);
+    commitChange();
 }
 
 void Screen::setTextMode() {
@@ -63,7 +64,8 @@ void Screen::setTextMode() {
     cursorRow_ = 1;
     cursorColumn_ = 1;
     pendingWrap_ = false;
-    ++generation_;
+    touchRows(0, screenHeight - 1);
+    commitChange();
 }
 
 void Screen::setColour(int foreground) { foreground_ = foreground; }
@@ -111,11 +113,12 @@ void Screen::setViewport(int x1, int y1, int x2, int y2, std::optional<int> fill
     }
     viewport_ = Rect{x1, y1, x2, y2};
     if (fill) {
+        touchRows(y1, y2);
         for (int y = y1; y <= y2; ++y)
             std::fill_n(pixels_.begin() + y * screenWidth + x1, x2 - x1 + 1, static_cast<std::uint8_t>(*fill & 15));
     }
     resetDrawingState();
-    ++generation_;
+    commitChange();
 }
 
 void Screen::resetViewport() {
@@ -141,6 +144,7 @@ void Screen::clearViewport() {
         return;
     }
     const Rect r = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    touchRows(r.y1, r.y2);
     for (int y = r.y1; y <= r.y2; ++y) std::fill_n(pixels_.begin() + y * screenWidth + r.x1, r.x2 - r.x1 + 1, 0);
     if (!viewport_) {
         cursorRow_ = 1;
@@ -148,7 +152,7 @@ void Screen::clearViewport() {
         pendingWrap_ = false;
     }
     resetDrawingState();
-    ++generation_;
+    commitChange();
 }
 
 void Screen::clearScreen() {
@@ -158,11 +162,12 @@ void Screen::clearScreen() {
     } else {
         std::fill(pixels_.begin(), pixels_.end(), 0);
     }
+    touchRows(0, screenHeight - 1);
     resetDrawingState();
     cursorRow_ = 1;
     cursorColumn_ = 1;
     pendingWrap_ = false;
-    ++generation_;
+    commitChange();
 }
 
 int Screen::mapX(int x) const {
@@ -189,6 +194,30 @@ int Screen::scaleY(int dy) const {
     return roundHalfEven(static_cast<long long>(dy) * (v.y2 - v.y1), window_->y2 - window_->y1);
 }
 
+void Screen::touchRows(int top, int bottom) {
+    touchedTop_ = std::min(touchedTop_, std::max(top, 0));
+    touchedBottom_ = std::max(touchedBottom_, std::min(bottom, screenHeight - 1));
+}
+
+void Screen::commitChange() {
+    ++generation_;
+    for (int y = touchedTop_; y <= touchedBottom_; ++y) rowGeneration_[static_cast<std::size_t>(y)] = generation_;
+    touchedTop_ = screenHeight;
+    touchedBottom_ = -1;
+}
+
+RowBand Screen::rowsChangedSince(std::uint64_t generation) const {
+    RowBand band;
+    int y = 0;
+    while (y < screenHeight && rowGeneration_[static_cast<std::size_t>(y)] <= generation) ++y;
+    if (y == screenHeight) return band;
+    band.top = y;
+    int last = screenHeight - 1;
+    while (rowGeneration_[static_cast<std::size_t>(last)] <= generation) --last;
+    band.bottom = last + 1;
+    return band;
+}
+
 void Screen::resolve(Coord p, int& x, int& y) const {
     if (p.fromPen) {
         x = penX_ + scaleX(p.x);
@@ -206,6 +235,7 @@ bool Screen::insideViewport(int x, int y) const {
 
 void Screen::setPixel(int x, int y, int colour) {
     if (!insideViewport(x, y)) return;
+    touchRows(y, y);
     pixels_[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(colour & 15);
 }
 
@@ -225,7 +255,7 @@ void Screen::point(Coord p, std::optional<int> colour) {
     setPixel(x, y, c);
     movePen(x, y, 128, 128);
     penColour_ = c;
-    ++generation_;
+    commitChange();
 }
 
 void Screen::line(std::optional<Coord> from, Coord to, std::optional<int> colour, LineKind kind) {
@@ -252,7 +282,7 @@ void Screen::line(std::optional<Coord> from, Coord to, std::optional<int> colour
     }
     movePen(x1, y1, 128, 128);
     penColour_ = c;
-    ++generation_;
+    commitChange();
 }
 
 void Screen::floodFill(Coord p, int paint, int border) {
@@ -290,7 +320,7 @@ void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
             y0 += sy;
         }
     }
-    ++generation_;
+    commitChange();
 }
 
 namespace {
@@ -400,10 +430,11 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
     // Each marked run is painted whole: the runs never overlap, since a run
     // is marked only from open (unmarked) pixels.
     for (const FillSpan& span : fillSpans_) {
+        touchRows(span.y, span.y);
         std::uint8_t* row = pixels_.data() + span.y * screenWidth;
         std::fill(row + span.left, row + span.right + 1, paintIndex);
     }
-    ++generation_;
+    commitChange();
 }
 
 const TextCell& Screen::textCell(int row, int column) const {
@@ -440,6 +471,7 @@ void Screen::drawTextCellPixels(int row, int column, std::uint8_t character) {
     static_assert(glyphWidth == 8, "a glyph row is one byte of eight pixels");
     const int x0 = (column - 1) * glyphWidth;
     const int y0 = (row - 1) * glyphHeight;
+    touchRows(y0, y0 + glyphHeight - 1);
     // The ink in every byte; a row's pixels are its mask of that (0 elsewhere).
     const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(foreground_ & 15);
     for (int y = 0; y < glyphHeight; ++y) {
@@ -457,6 +489,7 @@ void Screen::putCharacter(std::uint8_t character) {
         if (cursorRow_ < rows) ++cursorRow_;
     }
     if (mode_ == ScreenMode::text) {
+        touchRows((cursorRow_ - 1) * glyphHeight, cursorRow_ * glyphHeight - 1);
         textCells_[static_cast<std::size_t>((cursorRow_ - 1) * textColumns + (cursorColumn_ - 1))] = TextCell{
             character, static_cast<std::uint8_t>(foreground_ & 31), static_cast<std::uint8_t>(background_ & 15)};
     } else {
@@ -476,7 +509,7 @@ void Screen::print(std::string_view text, bool lineEnd) {
         cursorColumn_ = 1;
         if (cursorRow_ < rows) ++cursorRow_;
     }
-    ++generation_;
+    commitChange();
 }
 
 void Screen::printNumber2(int value) {

@@ -51,6 +51,15 @@ struct TextCell {
     bool operator==(const TextCell&) const = default;
 };
 
+// A band of whole pixel rows of the screen, [top, bottom); empty when top
+// == bottom. In text mode the rows are those of the 640x400 picture.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    bool empty() const { return top >= bottom; }
+    bool operator==(const RowBand&) const = default;
+};
+
 class Screen {
 public:
     explicit Screen(ErrorTrap& errors);
@@ -119,6 +128,10 @@ public:
 
     // Grows with every change of what the screen shows.
     std::uint64_t generation() const { return generation_; }
+    // The rows whose pixels (or text cells) were drawn after the screen's
+    // generation was `generation`: the band from the first such row to the
+    // last. A row drawn again with what it had counts as drawn.
+    RowBand rowsChangedSince(std::uint64_t generation) const;
 
 private:
     struct Rect {
@@ -130,6 +143,10 @@ private:
     int scaleY(int dy) const;
     void resolve(Coord p, int& x, int& y) const;
     void setPixel(int x, int y, int colour);
+    // Rows the operation under way draws, clipped to the screen.
+    void touchRows(int top, int bottom);
+    // Ends an operation: the screen's generation grows, and the rows it drew take it.
+    void commitChange();
     void resetDrawingState();
     void penToViewportCentre();
     void putCharacter(std::uint8_t character);
@@ -161,6 +178,9 @@ private:
     int cursorColumn_ = 1;
     bool pendingWrap_ = false;
     std::uint64_t generation_ = 0;
+    std::array<std::uint64_t, screenHeight> rowGeneration_{};  // the generation that last drew each row
+    int touchedTop_ = screenHeight;                            // the rows drawn since the last change ended
+    int touchedBottom_ = -1;
 };
 
 }  // namespace kwirl

@@ -139,8 +139,9 @@ std::vector<int> wordCells(const IssueTables& t, bool across, int index) {
 }  // namespace
 
 int Game::cellBackground(int cell) const {
-    if (aidsOn == 0) return 7;
-    return std::find(activeWord_.begin(), activeWord_.end(), cell) != activeWord_.end() ? aidColour::activeWord : 7;
+    if (aidsOn == 0) return paperOf(cell);
+    return std::find(activeWord_.begin(), activeWord_.end(), cell) != activeWord_.end() ? aidColour::activeWord
+                                                                                        : paperOf(cell);
 }
 
 bool Game::gridSolved() const {
@@ -158,11 +159,12 @@ void Game::drawAidCell(int cell) {
     currentCell = static_cast<std::int16_t>(cell);
     setCursorPosition();
     const int background = cellBackground(cell);
-    s.point(at(cursorX + 1, cursorY - 2), background);
+    s.point(fillPoint(), background);
     s.floodFill(fromPen(0, 0), background, 0);
+    drawCellMarks(cell);
     const std::uint8_t marks = aidsOn == 1 ? cellMarks[static_cast<std::size_t>(cell)] : 0;
     if (!cellLetters(cell).empty()) {
-        s.point(at(cursorX + 1, cursorY - 2), background);
+        s.point(letterPoint(), background);
         letterColour = (marks & aidMark::revealed) != 0 ? aidColour::revealed
                        : (marks & aidMark::pencil) != 0 ? aidColour::pencil
                                                         : 1;
@@ -171,7 +173,12 @@ void Game::drawAidCell(int cell) {
         letterColour = 1;
     }
     // A wrong letter is struck through, from the cell's lower left to its upper right.
-    if ((marks & aidMark::wrong) != 0) s.line(at(cursorX - 7, cursorY + 2), at(cursorX + 11, cursorY - 17), 4);
+    if ((marks & aidMark::wrong) != 0) {
+        if (tables().large())
+            s.line(at(cursorX - 1, cursorY + 1), at(cursorX + layout_.pitch - 3, cursorY - layout_.pitch + 3), 4);
+        else
+            s.line(at(cursorX - 7, cursorY + 2), at(cursorX + 11, cursorY - 17), 4);
+    }
     if (cell == cursorCell) drawCursor();
     currentCell = cursorCell;
     cursorX = x;

@@ -9,9 +9,10 @@ namespace {
 constexpr int acrossLine = 24;
 constexpr int downLine = 28;
 
-void clearClueLine(Screen& s, int row) {
+// `wide`: the grid has clue numbers of three digits.
+void clearClueLine(Screen& s, int row, bool wide) {
     s.locate(row, 4);
-    s.print("  ", false);
+    s.print(wide ? "   " : "  ", false);
     s.locate(row, 8);
     s.print(std::string(32, ' '), false);
 }
@@ -20,7 +21,11 @@ constexpr std::size_t clueLineLength = 32;
 
 void printClue(Screen& s, int row, int number, const std::string& text) {
     s.locate(row, 4);
-    s.printNumber2(number);
+    // Added (behaviour 100): a clue number of three digits takes the column after the two of 1995's.
+    if (number > 99)
+        s.print(std::to_string(number), false);
+    else
+        s.printNumber2(number);
     s.locate(row, 8);
     // Added (behaviour 56): a clue too long for its line ends in a chevron there; the side panel shows it whole while
     // active.
@@ -42,22 +47,22 @@ void Game::updateDownNumber() {
 
 void Game::showAcrossActive() {
     Screen& s = screen();
-    clearClueLine(s, downLine);
+    clearClueLine(s, downLine, tables().numberCount > 99);
     s.setColour(8);
     printClue(s, downLine, downNumber, downClues(downIndex));
     s.setColour(14);
-    clearClueLine(s, acrossLine);
+    clearClueLine(s, acrossLine, tables().numberCount > 99);
     printClue(s, acrossLine, acrossNumber, acrossClues(acrossIndex));
     showLongClue();
 }
 
 void Game::showDownActive() {
     Screen& s = screen();
-    clearClueLine(s, acrossLine);
+    clearClueLine(s, acrossLine, tables().numberCount > 99);
     s.setColour(8);
     printClue(s, acrossLine, acrossNumber, acrossClues(acrossIndex));
     s.setColour(14);
-    clearClueLine(s, downLine);
+    clearClueLine(s, downLine, tables().numberCount > 99);
     printClue(s, downLine, downNumber, downClues(downIndex));
     showLongClue();
 }

@@ -119,9 +119,9 @@ std::optional<std::string> rebusProblem(const IssueContent& content) {
 std::optional<std::string> issueProblem(const IssueContent& content) {
     const int w = content.width;
     const int h = content.height;
-    // The tables hold grids of up to 25 by 25 squares; the board draws up to 13 by 13.
-    if (w < 1 || h < 1 || w > boardSize || h > boardSize) {
-        return "kwirl plays crosswords of up to 13\u00d713 squares; this one is " + std::to_string(w) + "\u00d7" +
+    // Added (behaviour 100): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
+    if (w < 1 || h < 1 || w > maxGridSize || h > maxGridSize) {
+        return "kwirl plays crosswords of up to 25\u00d725 squares; this one is " + std::to_string(w) + "\u00d7" +
                std::to_string(h);
     }
     if (content.squares.size() != static_cast<std::size_t>(w * h))

@@ -6,19 +6,37 @@ namespace kwirl {
 void Game::clearCell() {
     Screen& s = screen();
     const int background = cellBackground(currentCell);
-    s.point(at(cursorX + 1, cursorY - 2), background);
+    s.point(fillPoint(), background);
     // Bounded by the black grid lines and digits: the clue number stays.
     // Kept (behaviour 7): a digit pixel the letter painted over is blue now and goes grey with the letter.
     s.floodFill(fromPen(0, 0), background, 0);
+    drawCellMarks(currentCell);
     drawCursor();
 }
 
 void Game::drawLetter() {
     if (letterToDraw.empty()) return;
-    const int index = static_cast<unsigned char>(letterToDraw[0]) - 64;
-    if (index < 1 || index > 26) return;  // only "A" to "Z" have glyphs
+    const char first = letterToDraw[0];
+    std::string glyph;
+    if (first >= 'A' && first <= 'Z')
+        glyph = letterGlyphs(first - 64);
+    else if (first >= '0' && first <= '9')
+        glyph = digitGlyphs(first == '0' ? 10 : first - '0');
+    else if (first > ' ' && first <= '~')
+        glyph = "bu1r2u2l2d2";  // a sign: a small box where the letter stands
+    else
+        return;
     // Kept (behaviour 7): the glyph is drawn over the cell's clue number, pixel for pixel.
-    draw("c=" + letterColourReference() + letterGlyphs(index));
+    if (glyphScale() == 0)
+        draw("c=" + letterColourReference() + glyph);
+    else
+        drawAtScale(glyphScale(), "c=" + letterColourReference() + glyph);
+    // Added (behaviour 101): a rebus square's entry shows its first character and a tick in the top right corner.
+    if (letterToDraw.size() > 1) {
+        const int x = tables().large() ? cursorX + layout_.pitch - 4 : cursorX + 12;
+        const int y = tables().large() ? cursorY - layout_.pitch + 4 : cursorY - 17;
+        screen().line(at(x, y), at(x, y + 1), letterColour);
+    }
 }
 
 void Game::spaceKey() {
@@ -31,7 +49,7 @@ void Game::letterKey() {
     // Kept (behaviour 6): a letter over a letter clears the cell first, also when it is the same letter.
     if (!cellLetters(currentCell).empty()) clearCell();
     cellLetters(currentCell) = pressedKey;
-    screen().point(at(cursorX + 1, cursorY - 2), 7);
+    screen().point(letterPoint(), 7);
     letterColour = 1;
     letterToDraw = pressedKey;
     // Kept (behaviour 2): the letter goes where the cursor stands, and the cursor does not advance.

@@ -41,7 +41,7 @@ void Game::moveLeft() {
 // Straight to the clicked cell, drawn as the arrow keys draw a move: the old
 // cursor erased, the new one drawn; the clue panel stays as it is.
 void Game::moveToClickedCell() {
-    const BoardSquare square = boardSquareAtPixel(clickX, clickY);
+    const BoardSquare square = squareAtPixel(layout_, clickX, clickY);
     const int cell = square.row == 0 ? 0 : tables().cellOf(square.row, square.column);
     if (cell == 0) return;
     eraseCursor();

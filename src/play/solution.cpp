@@ -75,9 +75,58 @@ std::string solutionRowText(const IssueTables& t, int row) {
     return text + ' ';
 }
 
+void Game::drawBoardEntries(bool solution) {
+    const int cursorCell = currentCell;
+    for (int cell = 1; cell <= tables().cellCount; ++cell) {
+        currentCell = static_cast<std::int16_t>(cell);
+        setCursorPosition();
+        screen().point(fillPoint(), 7);
+        screen().floodFill(fromPen(0, 0), paperOf(cell), 0);
+        drawCellMarks(cell);
+        screen().point(letterPoint(), 7);
+        letterColour = solution ? 4 : 1;
+        letterToDraw = solution ? issue().answer(cell) : cellLetters(cell);
+        drawLetter();
+    }
+    letterColour = 1;
+    currentCell = static_cast<std::int16_t>(cursorCell);
+    setCursorPosition();
+    if (!solution) drawCursor();
+}
+
 void Game::showSolution() {
     Screen& s = screen();
     s.floodFill(at(392, 40), 2, 4);
+    const bool onBoard = tables().large() || !issue().content().hasSolution;
+    if (onBoard) {
+        // Added (behaviour 104): a grid too large for the panel's text grid shows its solution in its own squares, in
+        // red; a crossword without a solution says so.
+        const bool known = issue().content().hasSolution;
+        const std::array<std::string_view, 4> lines =
+            known ? std::array<std::string_view, 4>{"  The solution stands in", "  red in the squares of",
+                                                    "  the board.", ""}
+                  : std::array<std::string_view, 4>{"  This crossword came",
+                                                    "  without its solution:", "  there is none to show.", ""};
+        s.setColour(14);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            s.locate(static_cast<int>(i) + 8, 52);
+            s.print(lines[i], false);
+        }
+        if (known) drawBoardEntries(true);
+        s.setColour(4);
+        s.locate(20, 56);
+        s.print(" Press Any Key.... ", false);
+        platform().keyboard.waitForKey();
+        if (known) drawBoardEntries(false);
+        for (int i = 15; i >= 1; --i) {
+            s.locate(i + 5, 51);
+            s.printSpaces(29);
+        }
+        s.floodFill(at(424, 180), 7, 7);
+        drawSidePanel();
+        s.setColour(14);
+        return;
+    }
 
     if (!solutionRows) solutionRows.emplace();
     for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = solutionRowText(tables(), i);

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "flow/game.hpp"
+#include "play/board_layout.hpp"
 #include "play/builtin_issue.hpp"
 #include "render/code_page.hpp"
 #include "render/glyphs.hpp"
 #include "render/issue_texts.hpp"
 #include "render/logo.hpp"
+#include "render/small_glyphs.hpp"
 
 namespace kwirl {
 
@@ -49,8 +51,92 @@ constexpr int numberX(int column) { return 11 + 24 * (column - 1) + 3; }
 }  // namespace
 
 void Game::fillDigitGlyphs() {
-    for (int d = 1; d <= 9; ++d) digitGlyphs(d) = std::string(digitGlyphStrings[static_cast<std::size_t>(d)]);
-    digitGlyphs(10) = std::string(digitGlyphStrings[0]);
+    // Added (behaviour 100): below 19 units a square takes digits three units wide and five high.
+    const bool small = layout_.pitch < largeGlyphPitch;
+    auto glyph = [&](int d) {
+        const auto i = static_cast<std::size_t>(d);
+        return small ? pictureGlyph(tinyDigitPictures[i], true) : std::string(digitGlyphStrings[i]);
+    };
+    for (int d = 1; d <= 9; ++d) digitGlyphs(d) = glyph(d);
+    digitGlyphs(10) = glyph(0);
+}
+
+void Game::drawCellNumber(int cell) {
+    const IssueTables& t = tables();
+    const int number = t.number[static_cast<std::size_t>(cell)];
+    if (number == 0) return;
+    std::string commands = "c0";
+    for (char digit : std::to_string(number)) commands += digitGlyphs(digit == '0' ? 10 : digit - '0');
+    const int row = t.row[static_cast<std::size_t>(cell)];
+    const int column = t.column[static_cast<std::size_t>(cell)];
+    if (!t.large()) {
+        screen().point(at(numberX(column), numberY(row)));
+    } else {
+        // Two units right of the line and its top two below it; a number
+        // of three digits wider than the rest of the square starts a unit
+        // further left.
+        const int p = layout_.pitch;
+        const int height = p < largeGlyphPitch ? 4 : 6;
+        const int width = p < largeGlyphPitch ? 4 * static_cast<int>(std::to_string(number).size()) : 0;
+        const int x = layout_.lineLeftOf(column) + (width > p - 2 ? 1 : 2);
+        screen().point(at(x, layout_.lineAbove(row) + 2 + height));
+    }
+    if (glyphScale() == 0)
+        draw(commands);
+    else
+        drawAtScale(glyphScale(), commands);
+}
+
+void Game::drawCellMarks(int cell) {
+    const IssueTables& t = tables();
+    if (cell < 1 || cell > t.cellCount) return;
+    if (!(t.marks[static_cast<std::size_t>(cell)] & markCircle)) return;
+    // Added (behaviour 102): a circled square's circle, an octagon of strokes in dark grey, under the bar.
+    const int p = layout_.pitch;
+    const int lx = layout_.lineLeftOf(t.column[static_cast<std::size_t>(cell)]);
+    const int ly = layout_.lineAbove(t.row[static_cast<std::size_t>(cell)]);
+    const int width = p - 2;
+    const int height = t.large() ? p - 4 : 18;
+    const int corner = width * 3 / 10;
+    const std::string across = std::to_string(width - 2 * corner);
+    const std::string down = std::to_string(height - 2 * corner);
+    const std::string diagonal = std::to_string(corner);
+    screen().point(at(lx + 1 + corner, ly + 1), paperOf(cell));
+    drawAtScale(4, "c8r" + across + "f" + diagonal + "d" + down + "g" + diagonal + "l" + across + "h" + diagonal + "u" +
+                       down + "e" + diagonal);
+    drawCellNumber(cell);
+}
+
+void Game::drawLargeGrid() {
+    Screen& s = screen();
+    const BoardLayout& b = layout_;
+    s.point(at(b.x0, b.y0));
+    s.line(std::nullopt, at(b.right() + 1, b.bottom() + 1), 0, LineKind::box);
+    s.point(at(b.x0 + 1, b.y0 + 1));
+    s.line(std::nullopt, at(b.right(), b.bottom()), 0, LineKind::box);
+    for (int c = 2; c <= b.columns; ++c) s.line(at(b.lineLeftOf(c), b.y0 + 1), at(b.lineLeftOf(c), b.bottom()), 0);
+    for (int r = 2; r <= b.rows; ++r) s.line(at(b.x0 + 1, b.lineAbove(r)), at(b.right(), b.lineAbove(r)), 0);
+}
+
+void Game::drawSquareMarks() {
+    Screen& s = screen();
+    const IssueTables& t = tables();
+    const BoardLayout& b = layout_;
+    // Added (behaviour 103): a bar is a grid line drawn three units thick.
+    for (int cell = 1; cell <= t.cellCount; ++cell) {
+        const auto i = static_cast<std::size_t>(cell);
+        const int lx = b.lineLeftOf(t.column[i]);
+        const int ly = b.lineAbove(t.row[i]);
+        if ((t.marks[i] & barRight) && t.column[i] < t.left + t.width)
+            for (int x = lx + b.pitch - 1; x <= lx + b.pitch + 1; ++x) s.line(at(x, ly), at(x, ly + b.pitch), 0);
+        if ((t.marks[i] & barBelow) && t.row[i] < t.top + t.height)
+            for (int y = ly + b.pitch - 1; y <= ly + b.pitch + 1; ++y) s.line(at(lx, y), at(lx + b.pitch, y), 0);
+    }
+    for (int cell = 1; cell <= t.cellCount; ++cell) {
+        const auto i = static_cast<std::size_t>(cell);
+        if (t.marks[i] & markShade)
+            s.floodFill(at(b.lineLeftOf(t.column[i]) + 3, b.lineAbove(t.row[i]) + 3), shadeColour, 0);
+    }
 }
 
 void Game::drawBoard() {
@@ -82,37 +168,40 @@ void Game::drawBoard() {
     // 7-10: the play area, the double frame and the grid lines.
     s.setViewport(0, 59, 639, 479, 7);
     s.setWindow(0, 0, 639, 479);
-    s.point(at(11, 15));
-    s.line(std::nullopt, at(324, 328), 0, LineKind::box);
-    s.point(at(12, 16));
-    s.line(std::nullopt, at(323, 327), 0, LineKind::box);
-    for (int x = 35; x <= 299; x += 24) {
-        s.point(at(x, 16));
-        s.line(std::nullopt, at(x, 327));
-    }
-    for (int y = 39; y <= 327; y += 24) {
-        s.point(at(12, y));
-        s.line(std::nullopt, at(323, y));
+    if (tables().large()) {
+        drawLargeGrid();
+    } else {
+        s.point(at(11, 15));
+        s.line(std::nullopt, at(324, 328), 0, LineKind::box);
+        s.point(at(12, 16));
+        s.line(std::nullopt, at(323, 327), 0, LineKind::box);
+        for (int x = 35; x <= 299; x += 24) {
+            s.point(at(x, 16));
+            s.line(std::nullopt, at(x, 327));
+        }
+        for (int y = 39; y <= 327; y += 24) {
+            s.point(at(12, y));
+            s.line(std::nullopt, at(323, y));
+        }
     }
 
     // 11: the black squares, in reading order.
-    for (int r = 1; r <= gridSize; ++r)
-        for (int c = 1; c <= gridSize; ++c)
-            if (tables().isBlack(r, c)) s.floodFill(at(14 + 24 * (c - 1), 18 + 24 * (r - 1)), 0, 0);
+    const BoardLayout& b = layout_;
+    const int inset = tables().large() ? 2 : 3;
+    for (int r = 1; r <= b.rows; ++r)
+        for (int c = 1; c <= b.columns; ++c)
+            if (tables().isBlack(r, c)) s.floodFill(at(b.lineLeftOf(c) + inset, b.lineAbove(r) + inset), 0, 0);
+    drawSquareMarks();
 
     // 12-13: the clue numbers.
     fillDigitGlyphs();
     s.setColour(7);
     if (!issue().hasIssueSixPattern()) {
-        // Another grid: one string per numbered cell, in reading order.
+        // Another grid: one string per numbered cell, in reading order, and
+        // the circles with them.
         for (int cell = 1; cell <= tables().cellCount; ++cell) {
-            const int number = tables().number[static_cast<std::size_t>(cell)];
-            if (number == 0) continue;
-            std::string commands = "c0";
-            for (char digit : std::to_string(number)) commands += digitGlyphs(digit == '0' ? 10 : digit - '0');
-            s.point(at(numberX(tables().column[static_cast<std::size_t>(cell)]),
-                       numberY(tables().row[static_cast<std::size_t>(cell)])));
-            draw(commands);
+            drawCellNumber(cell);
+            drawCellMarks(cell);
         }
         return;
     }

@@ -1,10 +1,17 @@
 // Filling the letter glyph table at start-up.
 #include "flow/game.hpp"
 #include "render/glyphs.hpp"
+#include "render/small_glyphs.hpp"
 
 namespace kwirl {
 
 void Game::fillLetterGlyphs() {
+    if (layout().pitch < largeGlyphPitch) {
+        // Added (behaviour 100): below 19 units a square takes letters five units wide and seven high.
+        for (int i = 1; i <= 26; ++i)
+            letterGlyphs(i) = pictureGlyph(smallLetterPictures[static_cast<std::size_t>(i - 1)], false);
+        return;
+    }
     for (int i = 1; i <= 26; ++i) letterGlyphs(i) = std::string(letterGlyphStrings[static_cast<std::size_t>(i - 1)]);
     letterGlyphs(18) = letterGlyphs(16) + std::string(rLeg);  // "R" is "P" with a leg
 }

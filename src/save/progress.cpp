@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "platform/folder_lock.hpp"
@@ -42,7 +43,12 @@ void Game::saveProgress() {
     }
     files.takeWriteFailure();  // only this save's own refusals count
     files.openForWriting(name, progressFile);
-    files.writeLine(progressFile, cells);
+    if (issue().hasRebus()) {
+        files.writeLine(progressFile, rebusProgressHeader);
+        for (int cell = 1; cell <= tables().cellCount; ++cell) files.writeLine(progressFile, cellLetters(cell));
+    } else {
+        files.writeLine(progressFile, cells);
+    }
     files.writeNumber(progressFile, currentCell);
     files.close(progressFile);
     // Mended (behaviour 12): a save that does not reach the disk whole, whichever step refused it, is reported.
@@ -63,7 +69,8 @@ void Game::restoreProgress() {
     const long long size = files.length(progressFile);
     std::string bytes;
     const int cells = tables().cellCount;
-    if (size >= 0 && size <= static_cast<long long>(longestProgressFileOf(cells)))
+    const std::size_t longest = issue().hasRebus() ? longestRebusProgressFileOf(cells) : longestProgressFileOf(cells);
+    if (size >= 0 && size <= static_cast<long long>(longest))
         files.readBytes(progressFile, static_cast<std::size_t>(size), bytes);
     // Mended (behaviour 13): the file is closed on every path, so that the save at quit can open its number.
     files.close(progressFile);
@@ -75,18 +82,29 @@ void Game::restoreProgress() {
                                   "; it is kept as it is, and a save at quit goes to a new file beside it");
         return;
     }
-    const std::optional<SavedProgress> saved = readProgressBytes(bytes, cells);
-    if (!saved) return;
-    savedCell = static_cast<std::int16_t>(saved->cursorCell);
+    std::vector<std::string> entries;
+    if (issue().hasRebus()) {
+        std::optional<SavedEntries> saved = readRebusProgressBytes(bytes, cells);
+        if (!saved) return;
+        savedCell = static_cast<std::int16_t>(saved->cursorCell);
+        entries = std::move(saved->entries);
+    } else {
+        const std::optional<SavedProgress> saved = readProgressBytes(bytes, cells);
+        if (!saved) return;
+        savedCell = static_cast<std::int16_t>(saved->cursorCell);
+        for (int i = 1; i <= cells; ++i) {
+            const char letter = saved->letters[static_cast<std::size_t>(i)];
+            entries.push_back(letter == '\0' ? std::string() : std::string(1, letter));
+        }
+    }
 
     for (int i = 1; i <= cells; ++i) {
-        const char letter = saved->letters[static_cast<std::size_t>(i)];
-        std::string c = letter == '\0' ? std::string() : std::string(1, letter);
+        std::string c = entries[static_cast<std::size_t>(i - 1)];
         if (!c.empty()) hasSavedLetters = 1;
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
         cellLetters(i) = c;
-        screen().point(at(cursorX + 1, cursorY - 2), 7);
+        screen().point(letterPoint(), 7);
         letterColour = 1;
         letterToDraw = c;
         drawLetter();
@@ -104,7 +122,15 @@ void Game::restoreProgress() {
     }
 }
 
-void Game::keepSession() { platform().session().keep(progressFileBytes(progressCells(), currentCell)); }
+void Game::keepSession() {
+    if (issue().hasRebus()) {
+        std::vector<std::string> entries;
+        for (int cell = 1; cell <= tables().cellCount; ++cell) entries.push_back(cellLetters(cell));
+        platform().session().keep(rebusProgressBytes(entries, currentCell));
+        return;
+    }
+    platform().session().keep(progressFileBytes(progressCells(), currentCell));
+}
 
 void Game::askContinueOrRenew() {
     Screen& s = screen();
@@ -127,8 +153,9 @@ void Game::askContinueOrRenew() {
         cellLetters(i) = "";
         currentCell = static_cast<std::int16_t>(i);
         setCursorPosition();
-        s.point(at(cursorX, cursorY - 2), 7);
-        s.floodFill(fromPen(0, 0), 7, 0);
+        s.point(tables().large() ? fillPoint() : at(cursorX, cursorY - 2), 7);
+        s.floodFill(fromPen(0, 0), paperOf(i), 0);
+        drawCellMarks(i);
     }
     currentCell = savedCell;
     setCursorPosition();

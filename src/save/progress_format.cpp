@@ -2,6 +2,11 @@
 
 namespace kwirl {
 
+namespace {
+// The cursor cell's line, when it is what a save writes.
+std::optional<int> cursorLine(std::string_view line, int cellsOfIssue);
+}  // namespace
+
 std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cellsOfIssue) {
     // Mended (behaviour 17): only the bytes a save writes give a game; no other character reaches the grid.
     if (cellsOfIssue < 1 || cellsOfIssue > maxCellCount) return std::nullopt;
@@ -16,9 +21,16 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells
         progress.letters[i + 1] = c;
     }
     if (bytes.substr(cells, 2) != "\r\n") return std::nullopt;
+    const std::optional<int> cell = cursorLine(bytes.substr(cells + 2), cellsOfIssue);
+    if (!cell) return std::nullopt;
+    progress.cursorCell = *cell;
+    return progress;
+}
+
+namespace {
+std::optional<int> cursorLine(std::string_view line, int cellsOfIssue) {
     // The cursor cell as a save writes a number: a space, the digits without
     // leading zeros, a space, and the line end.
-    const std::string_view line = bytes.substr(cells + 2);
     if (line.size() < 5 || line.front() != ' ' || !line.ends_with(" \r\n")) return std::nullopt;
     const std::string_view digits = line.substr(1, line.size() - 4);
     if (digits.front() == '0') return std::nullopt;
@@ -28,8 +40,38 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells
         cell = cell * 10 + (d - '0');
     }
     if (cell < 1 || cell > cellsOfIssue) return std::nullopt;
-    progress.cursorCell = cell;
-    return progress;
+    return cell;
+}
+}  // namespace
+
+std::optional<SavedEntries> readRebusProgressBytes(std::string_view bytes, int cells) {
+    if (cells < 1 || cells > maxCellCount || bytes.size() > longestRebusProgressFileOf(cells)) return std::nullopt;
+    auto takeLine = [&](std::string_view& line) {
+        const auto end = bytes.find("\r\n");
+        if (end == std::string_view::npos) return false;
+        line = bytes.substr(0, end);
+        bytes.remove_prefix(end + 2);
+        return true;
+    };
+    std::string_view line;
+    if (!takeLine(line) || line != rebusProgressHeader) return std::nullopt;
+    SavedEntries saved;
+    for (int i = 0; i < cells; ++i) {
+        if (!takeLine(line) || line.size() > longestEntry) return std::nullopt;
+        for (char c : line)
+            if (c <= ' ' || c > '~' || (c >= 'a' && c <= 'z')) return std::nullopt;
+        saved.entries.emplace_back(line);
+    }
+    const std::optional<int> cell = cursorLine(bytes, cells);
+    if (!cell) return std::nullopt;
+    saved.cursorCell = *cell;
+    return saved;
+}
+
+std::string rebusProgressBytes(const std::vector<std::string>& entries, int cursorCell) {
+    std::string out = std::string(rebusProgressHeader) + "\r\n";
+    for (const auto& entry : entries) out += entry + "\r\n";
+    return out + " " + std::to_string(cursorCell) + " \r\n";
 }
 
 std::string progressFileBytes(std::string_view cells, int cursorCell) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "play/issue.hpp"
 #include "play/puzzle.hpp"
@@ -37,5 +38,25 @@ std::optional<SavedProgress> readProgressBytes(std::string_view bytes, int cells
 
 // The bytes a save writes for the 125 cell bytes and the cursor cell.
 std::string progressFileBytes(std::string_view cells, int cursorCell);
+
+// Added (behaviour 101): a crossword with rebus squares keeps its progress in a format of its own, version 2: the
+// line "KWIRL PROGRESS 2", one line per cell with what the player typed there
+// (empty for an empty cell; up to 12 capitals, digits and signs), and the
+// cursor cell as the first format writes it; each line ends in CR LF.
+inline constexpr std::string_view rebusProgressHeader = "KWIRL PROGRESS 2";
+inline constexpr std::size_t longestEntry = 12;
+constexpr std::size_t longestRebusProgressFileOf(int cells) {
+    return rebusProgressHeader.size() + 2 + static_cast<std::size_t>(cells) * (longestEntry + 2) + 7;
+}
+
+struct SavedEntries {
+    std::vector<std::string> entries;  // by cell, from cell 1
+    int cursorCell = 0;
+};
+
+// The entries of a version 2 file of an issue with `cells` white cells,
+// only when its bytes are exactly what a save of that issue writes.
+std::optional<SavedEntries> readRebusProgressBytes(std::string_view bytes, int cells);
+std::string rebusProgressBytes(const std::vector<std::string>& entries, int cursorCell);
 
 }  // namespace kwirl

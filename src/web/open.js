@@ -65,7 +65,7 @@ var kwirlOpen = (function () {
     try {
       name = decodeURIComponent(match[1]);
     } catch (error) {
-      // Mended (behaviour 99): a name that does not decode ("%", half a character) is told, not thrown.
+      // Mended (behaviour 105): a name that does not decode ("%", half a character) is told, not thrown.
       kwirlPage.notice('open', `#puzzle=${match[1]}: the name is not valid (a "%" must start the code of a character).`);
       return;
     }
@@ -84,7 +84,7 @@ var kwirlOpen = (function () {
       return;
     }
     try {
-      // Mended (behaviour 99): a redirect is not followed, so nothing is fetched from another site.
+      // Mended (behaviour 105): a redirect is not followed, so nothing is fetched from another site.
       const response = await fetch(url, { credentials: 'same-origin', cache: 'no-cache', redirect: 'manual' });
       if (response.type === 'opaqueredirect' || new URL(response.url).origin !== location.origin) {
         kwirlPage.notice('open', `#puzzle=${name}: the site sends it on to another address, which the page does not ` +

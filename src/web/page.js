@@ -276,18 +276,25 @@ var kwirlPage = (function () {
       status.placedAt = performance.now();
     },
 
-    drawFrame(rgba, width, height) {
+    // Rows top to bottom of the picture changed: only they are put and copied.
+    drawFrame(rgba, width, height, top, bottom) {
       if (picture.width !== width || picture.height !== height) {
         picture.width = width;
         picture.height = height;
+        top = 0;
+        bottom = height;
       }
-      pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+      pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0, 0, top, width, bottom - top);
       views.forEach((v, i) => {
+        const from = Math.max(top, v.cropY);
+        const to = Math.min(bottom, v.cropY + v.cropHeight);
+        if (from >= to) return;
         contexts[i].imageSmoothingEnabled = false;
-        contexts[i].drawImage(picture, v.cropX, v.cropY, v.cropWidth, v.cropHeight, 0, 0, v.cropWidth * v.scale,
-                              v.cropHeight * v.scale);
+        contexts[i].drawImage(picture, v.cropX, from, v.cropWidth, to - from, 0, (from - v.cropY) * v.scale,
+                              v.cropWidth * v.scale, (to - from) * v.scale);
       });
       status.screen = { width, height, scale: views[0].scale };
+      status.band = { top, bottom };
       status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
                                             height: v.cropHeight, scale: v.scale }));
       const now = performance.now();

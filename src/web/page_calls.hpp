@@ -41,8 +41,9 @@ void pageShowViews(int count);
 // factor, placed and sized in the stage in device pixels.
 void pagePlaceView(int view, int cropX, int cropY, int cropWidth, int cropHeight, int scale, int x, int y, int width,
                    int height);
-// Draws width x height RGBA pixels into the canvases, each its part.
-void pageDrawFrame(const std::uint8_t* rgba, int width, int height);
+// Draws the rows [top, bottom) of width x height RGBA pixels into the
+// canvases, each its part.
+void pageDrawFrame(const std::uint8_t* rgba, int width, int height, int top, int bottom);
 
 // Tells the player what changed (the page's live region): the texts of one
 // frame, apart by newlines, in place of what it said before. Names the

@@ -44,6 +44,23 @@ var kwirlStorage = (function () {
   let held = new Map();
   let dropped = [];          // keys of records the load skipped, removed by the next store
 
+  // Added (behaviour 99): a private window keeps the page's storage only
+  // until it is closed; the page says so. A browser tells it by a storage
+  // that is not lasting (not persisted) with the small quota of such a window.
+  const privateQuota = 2 * 1024 * 1024 * 1024;
+  async function noticeIfForTheWindowOnly() {
+    const storage = navigator.storage;
+    if (!storage || typeof storage.estimate !== 'function') return;
+    try {
+      if (typeof storage.persisted === 'function' && await storage.persisted()) return;
+      const { quota } = await storage.estimate();
+      if (typeof quota === 'number' && quota < privateQuota)
+        kwirlPage.notice('private', 'This window keeps progress only until it is closed (a private window).');
+    } catch (error) {
+      // A browser that cannot tell keeps its storage as it does.
+    }
+  }
+
   function tell() {
     kwirlPage.notice('storage', failure ? notices[failure] : damagedRecords > 0 ? notices.damaged : '');
   }
@@ -264,6 +281,7 @@ var kwirlStorage = (function () {
       }
       usable = true;
       tell();
+      noticeIfForTheWindowOnly();
       // Mended (behaviour 75): what is pending is written when the page is hidden or unloaded.
       window.addEventListener('pagehide', storeNow);
       document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') storeNow(); });

@@ -159,22 +159,24 @@ void WebFrontend::refit() {
         pagePlaceView(static_cast<int>(i), v.cropX, v.cropY, v.cropWidth, v.cropHeight, v.backScale, v.fit.x, v.fit.y,
                       v.fit.width, v.fit.height);
     }
-    if (!rgba_.empty()) draw();
+    if (!rgba_.empty()) draw(RowBand{0, frameHeight_});
 }
 
 // Draws the screen when it changed since it was last drawn.
 void WebFrontend::present() {
-    const bool changed = changes_.takeChange(screen_);
-    if (changed) {
-        const Frame frame = currentFrame(screen_);
-        rgba_.resize(frame.pixels.size());
-        for (std::size_t i = 0; i < frame.pixels.size(); ++i) rgba_[i] = colours_[frame.pixels[i] & 15];
-        if (frame.height != frameHeight_ || !placed_) {
-            frameHeight_ = frame.height;
+    // Only the rows a key drew are converted and put on the canvases.
+    const RowBand band = updateFrame(frame_, screen_, changes_.takeChange(screen_));
+    if (!band.empty()) {
+        rgba_.resize(frame_.pixels.size());
+        const auto first = static_cast<std::size_t>(band.top) * screenWidth;
+        const auto last = static_cast<std::size_t>(band.bottom) * screenWidth;
+        for (std::size_t i = first; i < last; ++i) rgba_[i] = colours_[frame_.pixels[i] & 15];
+        if (frame_.height != frameHeight_ || !placed_) {
+            frameHeight_ = frame_.height;
             placed_ = false;
             refit();  // draws too
         } else {
-            draw();
+            draw(band);
         }
     }
     // The layout follows the screen the game says it shows, and the page names it.
@@ -211,8 +213,9 @@ void WebFrontend::narrate() {
     pageSay(texts.c_str());
 }
 
-void WebFrontend::draw() {
-    pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_);
+void WebFrontend::draw(RowBand band) {
+    pageDrawFrame(reinterpret_cast<const std::uint8_t*>(rgba_.data()), screenWidth, frameHeight_, band.top,
+                  band.bottom);
 }
 
 }  // namespace kwirl::web

@@ -17,6 +17,7 @@
 #include "frontend/frontend.hpp"
 #include "frontend/host_keys.hpp"
 #include "frontend/narration.hpp"
+#include "platform/frame.hpp"
 #include "web/web_layout.hpp"
 
 namespace kwirl::web {
@@ -62,12 +63,13 @@ private:
     void refit();
     void present() override;
     void narrate();
-    void draw();
+    void draw(RowBand band);
 
     Keyboard& keyboard_;
     HostKeyboard hostKeys_;
     const Screen& screen_;
     FrameChanges changes_;
+    Frame frame_;  // the screen as last drawn
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> rgba_;
     int frameHeight_ = screenHeight;

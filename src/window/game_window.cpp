@@ -14,7 +14,7 @@
 
 #include "formats/icon.hpp"
 #include "window/display.hpp"
-#include "window/renderer_choice.hpp"
+#include "window/framebuffer_choice.hpp"
 
 namespace kwirl {
 
@@ -44,7 +44,7 @@ void setWindowIcon(SDL_Window* window, const IconImage& icon) {
 
 GameWindow::GameWindow(const WindowOptions& options)
     : mode_(options.pixelPerfect ? FitMode::wholeOnly : FitMode::sharp) {
-    chooseRenderer();
+    chooseFramebuffer();
     // Added (behaviour 65): the window opens as the player left it, or as large as the desktop allows.
     stateFile_ = windowStateFile(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (stateFile_) clearWindowStateTemporaries(*stateFile_);
@@ -63,24 +63,7 @@ GameWindow::GameWindow(const WindowOptions& options)
         SDL_CreateWindow(windowTitle, area.x - guess.left, area.y - guess.top, area.width, area.height, flags));
     if (!window_) throw WindowError("cannot open the game window");
     setWindowIcon(window_.get(), gameIcon(64));
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) throw WindowError("cannot draw in the game window");
-    // Set only now: creating a renderer may make the window anew, and SDL then forgets an earlier minimum.
     SDL_SetWindowMinimumSize(window_.get(), screenWidth, screenHeight);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-        rendererName_ = info.name;
-        maxTextureSize_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 1 << 14,
-                                   info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
-    }
-    // The textures take the window's own pixel format, so that the software renderer copies without converting.
-    format_ = SDL_GetWindowPixelFormat(window_.get());
-    if (format_ == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(format_) != 32) format_ = SDL_PIXELFORMAT_ARGB8888;
-    screen_ = makeTexture(SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight, SDL_ScaleModeNearest);
-    const std::unique_ptr<SDL_PixelFormat, SdlDeleter> pixelFormat(SDL_AllocFormat(format_));
-    if (!pixelFormat) throw WindowError("cannot make the screen texture");
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        colours_[i] = SDL_MapRGBA(pixelFormat.get(), palette[i].r, palette[i].g, palette[i].b, 255);
     traceFrames_ = traceEnabled("KWIRL_TRACE_FRAMES");
     if (!placement.fullscreen) {
         // The window manager has framed the window by now: placed again with its frame where that differs.
@@ -96,66 +79,93 @@ GameWindow::GameWindow(const WindowOptions& options)
     windowed_ = placement.window;
 }
 
-void GameWindow::show(const Frame& frame) {
-    frameHeight_ = frame.height;
-    const SDL_Rect area{0, 0, frame.width, frame.height};
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screen_.get(), &area, &target, &pitch) != 0)
-        throw WindowError("cannot fill the screen texture");
-    const std::uint8_t* source = frame.pixels.data();
-    for (int y = 0; y < frame.height; ++y, source += frame.width) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + std::ptrdiff_t{y} * pitch);
-        for (int x = 0; x < frame.width; ++x) row[x] = colours_[source[x] & 15];
+void GameWindow::show(const Screen& screen, RowBand changed) {
+    const RowBand band = updateFrame(picture_, screen, changed);
+    if (band.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) throw WindowError("cannot draw in the game window");
+    if (band == RowBand{0, picture_.height} || !prepared(*surface)) {
+        repaint();
+        return;
     }
-    SDL_UnlockTexture(screen_.get());
-    enlargedStale_ = true;
-    repaint();
+    const auto start = std::chrono::steady_clock::now();
+    const RowSpan rows = scaler_.targetRows(band.top, band.bottom);
+    if (rows.empty()) return;
+    draw(*surface, rows);
+    const RowSpan columns = scaler_.pictureColumns();
+    const SDL_Rect area{columns.first, rows.first, columns.last - columns.first, rows.last - rows.first};
+    if (SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1) != 0) throw WindowError("cannot show the game window");
+    traceFrame(start, rows.last - rows.first);
 }
 
 // Added (behaviour 30): the picture fills the window with its shape kept (the 1995 program had the whole monitor).
 void GameWindow::repaint() {
+    if (picture_.height == 0) return;
     const auto start = std::chrono::steady_clock::now();
-    const PictureFit fit = currentFit();
-    const SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
-    clearAround(place);
-    const int factor = std::max(1, std::min(fit.wholeScale, maxTextureSize_ / screenWidth));
-    if (fit.width == screenWidth * factor && fit.height == frameHeight_ * factor) {
-        // A whole factor fits exactly: pixel for pixel, nothing to filter.
-        const SDL_Rect area{0, 0, screenWidth, frameHeight_};
-        SDL_RenderCopy(renderer_.get(), screen_.get(), &area, &place);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) throw WindowError("cannot draw in the game window");
+    prepare(*surface);
+    clearAround(*surface);
+    draw(*surface, scaler_.pictureRows());
+    if (SDL_UpdateWindowSurface(window_.get()) != 0) throw WindowError("cannot show the game window");
+    traceFrame(start, surface->h);
+}
+
+void GameWindow::traceFrame(std::chrono::steady_clock::time_point start, int rows) const {
+    if (!traceFrames_) return;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "kwirl: frame %dx%d, picture %dx%d (factor %d), %d rows shown, %.2f ms\n", preparedWidth_,
+                 preparedHeight_, fit_.width, fit_.height, fit_.wholeScale, rows, took.count());
+}
+
+bool GameWindow::prepared(const SDL_Surface& surface) const {
+    return surface.w == preparedWidth_ && surface.h == preparedHeight_ && surface.format->format == preparedFormat_ &&
+           picture_.height == preparedFrameHeight_;
+}
+
+void GameWindow::prepare(const SDL_Surface& surface) {
+    if (prepared(surface)) return;
+    preparedWidth_ = surface.w;
+    preparedHeight_ = surface.h;
+    preparedFormat_ = surface.format->format;
+    preparedFrameHeight_ = picture_.height;
+    fit_ = fitPicture(surface.w, surface.h, screenWidth, picture_.height, mode_);
+    // A window surface of other than four bytes a pixel is drawn through one of 32 bits.
+    if (surface.format->BytesPerPixel == 4) {
+        staging_.reset();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            colours_[i] = SDL_MapRGB(surface.format, palette[i].r, palette[i].g, palette[i].b);
     } else {
-        enlarge(factor);
-        const SDL_Rect area{0, 0, screenWidth * factor, frameHeight_ * factor};
-        SDL_RenderCopy(renderer_.get(), enlarged_.get(), &area, &place);
+        staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_XRGB8888));
+        if (!staging_) throw WindowError("cannot draw in the game window");
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            colours_[i] = SDL_MapRGB(staging_->format, palette[i].r, palette[i].g, palette[i].b);
     }
-    SDL_RenderPresent(renderer_.get());
-    if (traceFrames_) {
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-        std::fprintf(stderr, "kwirl: frame %dx%d, picture %dx%d (factor %d), %s renderer, %.2f ms\n", width, height,
-                     fit.width, fit.height, factor, rendererName_.c_str(), took.count());
-    }
+    scaler_.prepare(fit_, screenWidth, picture_.height, surface.w, surface.h);
+}
+
+void GameWindow::draw(SDL_Surface& surface, RowSpan rows) {
+    SDL_Surface& target = staging_ ? *staging_ : surface;
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) throw WindowError("cannot draw in the game window");
+    scaler_.draw(picture_.pixels.data(), colours_, rows, static_cast<std::uint32_t*>(target.pixels), target.pitch / 4);
+    if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+    if (!staging_) return;
+    SDL_Rect area{0, rows.first, surface.w, rows.last - rows.first};
+    SDL_BlitSurface(staging_.get(), &area, &surface, &area);
 }
 
 std::optional<ScreenPoint> GameWindow::screenPointAt(int windowX, int windowY) const {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
-        windowHeight <= 0)
-        return std::nullopt;
-    // On a high-density display the renderer's pixels are finer than the window's coordinates.
+    const int outputWidth = preparedWidth_;
+    const int outputHeight = preparedHeight_;
+    if (outputWidth <= 0 || outputHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
+    // On a high-density display the window's pixels are finer than its coordinates.
     const int x = static_cast<int>(std::int64_t{windowX} * outputWidth / windowWidth);
     const int y = static_cast<int>(std::int64_t{windowY} * outputHeight / windowHeight);
-    return currentFit().toScreen(x, y, screenWidth, frameHeight_);
+    return fit_.toScreen(x, y, screenWidth, picture_.height);
 }
-
-void GameWindow::targetsLost() { enlarged_.reset(); }
 
 void GameWindow::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -209,20 +219,10 @@ void GameWindow::awaitWakeup() const {
 #endif
 }
 
-std::unique_ptr<SDL_Texture, SdlDeleter> GameWindow::makeTexture(int access, int width, int height,
-                                                                 SDL_ScaleMode scaling) {
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture(
-        SDL_CreateTexture(renderer_.get(), format_, access, width, height));
-    if (!texture) throw WindowError("cannot make the screen texture");
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);  // copied, never blended
-    SDL_SetTextureScaleMode(texture.get(), scaling);
-    return texture;
-}
-
-void GameWindow::clearAround(const SDL_Rect& place) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+void GameWindow::clearAround(SDL_Surface& surface) const {
+    const int width = surface.w;
+    const int height = surface.h;
+    const SDL_Rect place{fit_.x, fit_.y, fit_.width, fit_.height};
     const int right = place.x + place.w;
     const int bottom = place.y + place.h;
     const std::array<SDL_Rect, 4> borders{{
@@ -231,9 +231,9 @@ void GameWindow::clearAround(const SDL_Rect& place) {
         {0, place.y, place.x, place.h},            // left
         {right, place.y, width - right, place.h},  // right
     }};
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
     for (const SDL_Rect& border : borders)
-        if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_.get(), &border);
+        if (border.w > 0 && border.h > 0) SDL_FillRect(&surface, &border, black);
 }
 
 Area GameWindow::currentArea() const {
@@ -243,27 +243,4 @@ Area GameWindow::currentArea() const {
     return area;
 }
 
-PictureFit GameWindow::currentFit() const {
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return PictureFit{};
-    return fitPicture(width, height, screenWidth, frameHeight_, mode_);
-}
-
-void GameWindow::enlarge(int factor) {
-    if (!enlarged_ || factor != enlargedFactor_) {
-        enlarged_.reset();
-        enlarged_ =
-            makeTexture(SDL_TEXTUREACCESS_TARGET, screenWidth * factor, screenHeight * factor, SDL_ScaleModeLinear);
-        enlargedFactor_ = factor;
-        enlargedStale_ = true;
-    }
-    if (!enlargedStale_) return;
-    SDL_SetRenderTarget(renderer_.get(), enlarged_.get());
-    const SDL_Rect area{0, 0, screenWidth, frameHeight_};
-    const SDL_Rect enlargedArea{0, 0, screenWidth * factor, frameHeight_ * factor};
-    SDL_RenderCopy(renderer_.get(), screen_.get(), &area, &enlargedArea);
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
-    enlargedStale_ = false;
-}
 }  // namespace kwirl

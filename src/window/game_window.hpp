@@ -1,15 +1,17 @@
 #pragma once
-// The game window: its renderer and the textures the frame goes through,
-// its place on the desktop kept for the next start.
+// The game window: the screen's picture in the window's own pixels, its
+// place on the desktop kept for the next start.
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "frontend/picture_fit.hpp"
+#include "frontend/sharp_scale.hpp"
 #include "platform/frame.hpp"
 #include "platform/screen.hpp"
 #include "window/sdl_support.hpp"
@@ -18,10 +20,10 @@
 
 namespace kwirl {
 
-// The window, its renderer and the textures the frame goes through: the
-// screen's 640x480 pixels, enlarged by a whole factor pixel for pixel into
-// a second texture, which is then stretched by the remaining fraction with
-// linear filtering to the picture's place in the window.
+// The window and its surface: the screen's picture drawn sharp into the
+// window's own pixels (frontend/sharp_scale.hpp), the rest black. A key
+// that draws a few rows of the screen converts, enlarges and shows only
+// the window rows that show them.
 class GameWindow {
 public:
     explicit GameWindow(const WindowOptions& options);
@@ -29,8 +31,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Copies the frame into the screen texture and shows it.
-    void show(const Frame& frame);
+    // Shows the screen where its rows `changed` were drawn: only the window
+    // rows that show them, or the whole window for a new picture size.
+    void show(const Screen& screen, RowBand changed);
 
     // Shows the last frame again, fitted to the window as it is now: after
     // the window was uncovered, resized or switched to or from full screen.
@@ -39,9 +42,6 @@ public:
     // The screen pixel under a point of the window (in SDL's window
     // coordinates), or none off the picture.
     std::optional<ScreenPoint> screenPointAt(int windowX, int windowY) const;
-
-    // The textures of a target renderer may be lost with its device; the next repaint makes them anew.
-    void targetsLost();
 
     void toggleFullscreen();
 
@@ -65,32 +65,29 @@ private:
     // one was sent, and a short while is allowed when there was none.
     void awaitWakeup() const;
 
-    std::unique_ptr<SDL_Texture, SdlDeleter> makeTexture(int access, int width, int height, SDL_ScaleMode scaling);
-
-    // Paints black what the picture leaves of the window (the whole window
-    // is a large area to clear on every frame, in software).
-    void clearAround(const SDL_Rect& place);
+    // Whether the drawing is set for the surface as it is and the frame's size.
+    bool prepared(const SDL_Surface& surface) const;
+    // Sets the fit, the colours and the scaler for the surface as it is.
+    void prepare(const SDL_Surface& surface);
+    // Draws the window rows `rows` of the picture.
+    void draw(SDL_Surface& surface, RowSpan rows);
+    // Paints black what the picture leaves of the window.
+    void clearAround(SDL_Surface& surface) const;
+    void traceFrame(std::chrono::steady_clock::time_point start, int rows) const;
 
     Area currentArea() const;
-    PictureFit currentFit() const;
-
-    // The screen enlarged by a whole factor, pixel for pixel, in the texture
-    // that the fraction is then stretched from; made again only when the
-    // frame or the factor changed.
-    void enlarge(int factor);
 
     FitMode mode_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> screen_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> enlarged_;
-    int enlargedFactor_ = 0;
-    bool enlargedStale_ = true;
-    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
-    std::string rendererName_ = "unknown";
-    int maxTextureSize_ = 1 << 14;
+    std::unique_ptr<SDL_Surface, SdlDeleter> staging_;  // only for a window surface not of 32 bits
+    Frame picture_;                                     // the screen as last shown
+    SharpScaler scaler_;
+    PictureFit fit_;
     std::array<Uint32, 16> colours_{};
-    int frameHeight_ = screenHeight;
+    int preparedWidth_ = 0;
+    int preparedHeight_ = 0;
+    Uint32 preparedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    int preparedFrameHeight_ = 0;
     bool traceFrames_ = false;
     std::optional<std::filesystem::path> stateFile_;
     Area windowed_;      // the window's place when last not full screen

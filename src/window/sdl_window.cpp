@@ -1,8 +1,8 @@
 // The game's run in a window: the display opened, the game's folder taken,
 // the window made, the game run in it, and the exit screen left in the
 // terminal once the window is gone. The window's parts are in their own
-// files: display discovery (display.hpp), the renderer's choice
-// (renderer_choice.hpp), the window (game_window.hpp), key mapping
+// files: display discovery (display.hpp), the framebuffer's choice
+// (framebuffer_choice.hpp), the window (game_window.hpp), key mapping
 // (key_mapping.hpp) and the frontend (window_frontend.hpp).
 #include <SDL.h>
 #include <unistd.h>

@@ -137,7 +137,6 @@ void WindowKeySource::keyDown(const SDL_KeyboardEvent& key) {
 
 void WindowKeySource::noteWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        window_.targetsLost();
         repaint_ = true;
     }
     if (event.type != SDL_WINDOWEVENT) return;
@@ -148,15 +147,13 @@ void WindowKeySource::noteWindowEvent(const SDL_Event& event) {
 }
 
 void WindowKeySource::present() {
-    if (changes_.takeChange(screen_)) {
-        window_.show(currentFrame(screen_));
-        repaint_ = false;
-        traceFirstFrame();
-        traceKey();
-    } else if (repaint_) {
-        window_.repaint();
-        repaint_ = false;
-    }
+    const RowBand band = changes_.takeChange(screen_);
+    if (band.empty() && !repaint_) return;
+    window_.show(screen_, repaint_ ? RowBand{0, screenHeight} : band);
+    repaint_ = false;
+    if (band.empty()) return;
+    traceFirstFrame();
+    traceKey(band);
 }
 
 void WindowKeySource::traceFirstFrame() {
@@ -171,10 +168,10 @@ void WindowKeySource::traceFirstFrame() {
                  elapsed.count(), clock.count());
 }
 
-void WindowKeySource::traceKey() {
+void WindowKeySource::traceKey(RowBand band) {
     if (!keyTakenAt_) return;
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *keyTakenAt_;
     keyTakenAt_.reset();
-    std::fprintf(stderr, "kwirl: key to present %.3f ms\n", took.count());
+    std::fprintf(stderr, "kwirl: key to present %.3f ms, screen rows %d %d\n", took.count(), band.top, band.bottom);
 }
 }  // namespace kwirl

@@ -51,7 +51,7 @@ private:
     void keyDown(const SDL_KeyboardEvent& key);
 
     // Events after which the window must be drawn again: uncovered, resized
-    // (the picture is fitted anew), or the renderer's textures lost.
+    // (the picture is fitted anew), or SDL's drawing device lost.
     void noteWindowEvent(const SDL_Event& event);
 
     // Shows the screen when it changed since it was last shown, or shows it
@@ -62,8 +62,9 @@ private:
 
     // KWIRL_TRACE_KEYS: from taking a key's event to the end of the present
     // of the frame it changed (the handler, the frame's conversion and the
-    // present). A key that changes nothing counts with the next one.
-    void traceKey();
+    // present), and the screen rows it drew. A key that changes nothing
+    // counts with the next one.
+    void traceKey(RowBand band);
 
     GameWindow& window_;
     HostKeyboard hostKeys_;

@@ -113,11 +113,16 @@ TEST(OpenedPlay, BoardShowsTheFilesBlackSquaresWhiteCellsAndNumbers) {
                 EXPECT_EQ(counts.count(0) ? counts.at(0) : 0, total);
                 continue;
             }
-            // Light grey, the cursor's red on the first cell, and black digits on a numbered one.
+            // Light grey, the cursor's red on the first cell, black digits on a
+            // numbered one and a dark grey circle on a circled one.
             const int grey = counts.count(7) ? counts.at(7) : 0;
             const int digits = counts.count(0) ? counts.at(0) : 0;
             const int cursor = counts.count(4) ? counts.at(4) : 0;
-            EXPECT_EQ(grey + digits + cursor, total);
+            const int circle = counts.count(8) ? counts.at(8) : 0;
+            const IssueTables& t = run.issue.tables();
+            const int cell = t.cellOf(square.first, square.second);
+            EXPECT_EQ(circle > 0, (t.marks[static_cast<std::size_t>(cell)] & markCircle) != 0);
+            EXPECT_EQ(grey + digits + cursor + circle, total);
             EXPECT_GT(grey, total / 2);
             EXPECT_EQ(digits > 0, numbered.count(square) == 1);
         }
@@ -130,8 +135,14 @@ TEST(OpenedPlay, PuzAndIpuzOfAPuzzlePlayTheSameBoardAndCluesAfterMovesAndLetters
         SCOPED_TRACE(name);
         TempDir a;
         TempDir b;
-        const IssueRun puz(opened(std::string(name) + ".puz"), keys, a.path());
-        const IssueRun ipuz(opened(std::string(name) + ".ipuz"), keys, b.path());
+        // The two files of mid11 circle squares of their own (each drawn as
+        // its file says, above); the board and the clues are compared without them.
+        IssueContent puzContent = opened(std::string(name) + ".puz");
+        IssueContent ipuzContent = opened(std::string(name) + ".ipuz");
+        puzContent.marks.clear();
+        ipuzContent.marks.clear();
+        const IssueRun puz(puzContent, keys, a.path());
+        const IssueRun ipuz(ipuzContent, keys, b.path());
         // Below the header band, which shows the file's date: a .puz has
         // none, and shows its copyright there instead.
         for (int y = 59; y < 480; ++y)

@@ -371,3 +371,84 @@ TEST_F(ScreenTest, ClearingAViewportPutsThePenAtItsCentre) {
 
 }  // namespace
 }  // namespace kwirl
+
+namespace kwirl {
+namespace {
+
+// The rows each drawing touched, as the frontends take them to show only
+// those: a table of drawings from a screen already drawn, and the band of
+// pixel rows the screen then names (in text mode those of the 640x400 picture).
+TEST(ScreenRows, EachDrawingNamesTheRowsItDrewAndNoMore) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> draw;
+        RowBand expected;
+    };
+    const std::vector<Case> cases = {
+        {"a point", [](Screen& s) { s.point(at(10, 200), 4); }, {200, 201}},
+        {"a slanted line", [](Screen& s) { s.line(at(5, 300), at(90, 250), 2); }, {250, 301}},
+        {"a box", [](Screen& s) { s.line(at(5, 40), at(60, 47), 3, LineKind::box); }, {40, 48}},
+        {"a filled box", [](Screen& s) { s.line(at(5, 40), at(60, 47), 3, LineKind::filledBox); }, {40, 48}},
+        {"a line off the screen", [](Screen& s) { s.line(at(5, 700), at(90, 900), 2); }, {0, 0}},
+        {"text on row 3",
+         [](Screen& s) {
+             s.locate(3, 5);
+             s.print("AB", false);
+         },
+         {32, 48}},
+        {"a viewport filled", [](Screen& s) { s.setViewport(100, 120, 200, 130, 5); }, {120, 131}},
+        {"a viewport with a border", [](Screen& s) { s.setViewport(100, 120, 200, 130, std::nullopt, 6); }, {119, 132}},
+        {"a viewport cleared",
+         [](Screen& s) {
+             s.setViewport(100, 120, 200, 130);
+             s.clearViewport();
+         },
+         {120, 131}},
+        {"a flood fill inside a box",
+         [](Screen& s) {
+             s.line(at(300, 400), at(340, 420), 1, LineKind::box);
+             s.floodFill(at(310, 410), 7, 1);
+         },
+         {400, 421}},
+        {"the screen cleared", [](Screen& s) { s.clearScreen(); }, {0, screenHeight}},
+        {"text mode, then row 25",
+         [](Screen& s) {
+             s.setTextMode();
+             s.locate(25, 1);
+             s.print("x", false);
+         },
+         {0, screenHeight}},
+        {"a colour chosen, the text cursor moved",
+         [](Screen& s) {
+             s.setColour(3);
+             s.locate(9, 9);
+         },
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        ErrorTrap errors;
+        Screen screen(errors);
+        screen.point(at(0, 0), 1);  // drawn before, never seen again
+        const std::uint64_t shown = screen.generation();
+        c.draw(screen);
+        EXPECT_EQ(screen.rowsChangedSince(shown), c.expected) << c.name;
+    }
+    // In text mode, a cell names its 16 rows of the 640x400 picture.
+    ErrorTrap errors;
+    Screen screen(errors);
+    screen.setTextMode();
+    const std::uint64_t shown = screen.generation();
+    screen.locate(25, 80);
+    screen.print("z", false);
+    EXPECT_EQ(screen.rowsChangedSince(shown), (RowBand{384, 400}));
+    Frame frame = currentFrame(screen);
+    screen.locate(2, 1);
+    screen.print("Q", false);
+    const std::uint64_t before = screen.generation();
+    EXPECT_EQ(updateFrame(frame, screen, screen.rowsChangedSince(shown)), (RowBand{16, 400}));
+    EXPECT_EQ(frame.pixels, currentFrame(screen).pixels);
+    EXPECT_EQ(screen.rowsChangedSince(before), (RowBand{0, 0}));
+}
+
+}  // namespace
+}  // namespace kwirl

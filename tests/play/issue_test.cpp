@@ -95,16 +95,16 @@ TEST(Issue, ProblemsAreNamed) {
     const Case cases[] = {
         {"too wide",
          [](IssueContent& c) {
-             c.width = 14;
+             c.width = 26;
              c.height = 5;
          },
-         "kwirl plays crosswords of up to 13\u00d713 squares; this one is 14\u00d75"},
+         "kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d75"},
         {"too tall",
          [](IssueContent& c) {
              c.width = 5;
-             c.height = 14;
+             c.height = 26;
          },
-         "this one is 5\u00d714"},
+         "this one is 5\u00d726"},
         {"a star without a rebus", [](IssueContent& c) { c.squares[1] = '*'; }, "other than a letter A to Z"},
         {"a short rebus list", [](IssueContent& c) { c.rebus.assign(24, ""); },
          "the rebus list has 24 squares, not 25"},

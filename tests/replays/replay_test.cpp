@@ -195,6 +195,11 @@ std::optional<json> playReplay(const std::string& name) {
         got["files"][file] = fs::is_regular_file(path) ? hexBytes(test::readFile(path)) : "not a regular file";
     }
     got["report"] = json::parse(reportText);
+    // A crossword's path is the checkout's: the expectation names it from the replays' folder.
+    if (const auto file = got["report"].find("puzzleFile"); file != got["report"].end() && file->is_string()) {
+        const std::string prefix = source.string() + "/";
+        if (std::string path = file->get<std::string>(); path.starts_with(prefix)) *file = path.substr(prefix.size());
+    }
 
     if (picturesDirectory) {
         const fs::path keep = *picturesDirectory / name;

@@ -4,6 +4,8 @@
 #
 #   tests/support/external-test.sh window KWIRL
 #       the window's smoke test (tests/window/smoke.sh) under Xvfb
+#   tests/support/external-test.sh window-band KWIRL PICTURE_CHECK
+#       the window after every key against the headless runner (tests/window/band.sh)
 #   tests/support/external-test.sh web PAGE KWIRL COPY_DIR
 #       the page's browser tests (tests/web/run.sh) in headless Chromium,
 #       run on a copy of PAGE in COPY_DIR (the test's own build folder, where
@@ -29,6 +31,11 @@ window)
     [ $# -eq 2 ] || { echo "usage: $0 window KWIRL" >&2; exit 2; }
     need_tools Xvfb xdotool xprop xwininfo
     exec "$here/window/smoke.sh" "$2"
+    ;;
+window-band)
+    [ $# -eq 3 ] || { echo "usage: $0 window-band KWIRL PICTURE_CHECK" >&2; exit 2; }
+    need_tools Xvfb xdotool
+    exec "$here/window/band.sh" "$2" "$3"
     ;;
 web)
     [ $# -eq 4 ] || { echo "usage: $0 web PAGE KWIRL COPY_DIR" >&2; exit 2; }

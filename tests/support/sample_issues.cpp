@@ -75,3 +75,21 @@ IssueContent quickIssue() {
 }
 
 }  // namespace kwirl::test
+
+namespace kwirl::test {
+
+IssueContent patternIssue(int width, int height) {
+    IssueContent c;
+    c.width = width;
+    c.height = height;
+    for (int r = 0; r < height; ++r)
+        for (int col = 0; col < width; ++col)
+            c.squares += r % 4 == 3 && col % 4 == 3 ? '#' : static_cast<char>('A' + (7 * r + 3 * col) % 26);
+    numberedClues(c);
+    c.label = std::to_string(width) + " by " + std::to_string(height);
+    c.date = "August 4, 2026";
+    c.notice = "By P. Attern";
+    return c;
+}
+
+}  // namespace kwirl::test

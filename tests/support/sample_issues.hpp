@@ -13,3 +13,12 @@ IssueContent elevenIssue();
 IssueContent quickIssue();
 
 }  // namespace kwirl::test
+
+namespace kwirl::test {
+
+// A grid of any shape: black squares at every fourth row and column (0-based
+// row and column 3, 7, 11, ...), the letters running through the alphabet
+// (row r, column c holds 'A' + (7r + 3c) mod 26), clues "Across N"/"Down N".
+IssueContent patternIssue(int width, int height);
+
+}  // namespace kwirl::test

@@ -55,6 +55,31 @@ describe('the canvas shows what the headless runner shows', () => {
     });
   }
 
+  // A key puts only the rows it drew: after every single key the canvas
+  // shows what the headless runner shows for the keys so far.
+  const keyByKey = [
+    ['letters and moves', ' c{Right}a{Right}t{Down}{Down}ox{Left}{Up}'],
+    ['clue keys and the solution view', ' +++-]+[-\\x/a'],
+    ['the save question and back', ' ab{Esc}{Esc}{Right}'],
+  ];
+  for (const [name, script] of keyByKey) {
+    test(`after every key: ${name}`, async () => {
+      const { context, page } = await freshPage({ width: 1500, height: 1100 });
+      try {
+        await openGame(page);
+        const keys = script.match(/\{[^}]*\}|./gs);
+        let typed = '';
+        for (const key of keys) {
+          await typeScript(page, key);
+          typed += key;
+          await assertScreenIs(page, typed, folder());
+        }
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
   test('the picture fills the window: whole factor in the backing store, the fraction on the page', async () => {
     const { context, page } = await freshPage({ width: 1400, height: 1000 });
     try {

@@ -520,3 +520,26 @@ describe('what the page shows round the game', () => {
     }
   });
 });
+
+describe('a private window', () => {
+  test('where the storage lasts only as long as the window, the notice says so; elsewhere it says nothing', async () => {
+    for (const [quota, persisted, expected] of [
+      [100 * 1024 * 1024, false, 'This window keeps progress only until it is closed (a private window).'],
+      [100 * 1024 * 1024, true, ''],
+      [20 * 1024 * 1024 * 1024, false, ''],
+    ]) {
+      const { context, page } = await freshPage();
+      try {
+        await page.evaluateOnNewDocument((q, p) => {
+          navigator.storage.estimate = async () => ({ quota: q, usage: 0 });
+          navigator.storage.persisted = async () => p;
+        }, quota, persisted);
+        await openGame(page);
+        await page.waitForFunction(() => window.kwirl.stores >= 1, { timeout: 10000, polling: 10 });
+        assert.equal(await noticeText(page), expected, `quota ${quota}, persisted ${persisted}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});

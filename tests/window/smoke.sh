@@ -711,4 +711,19 @@ end_game 20 space
 [ "$(cat "$state_home")" = 'a file' ] || fail "$dir: the file in the state folder's place was changed"
 pass "a state folder that cannot be written: the game saved and ended with status 0, nothing said"
 
+# A pipe where the window's state is kept is never waited on: the window
+# opens as with no state. The temporary files that killed writes of the
+# state left are gone once the window is up.
+state_home="$scratch/state-pipe"
+mkdir -p "$state_home/kwirl"
+mkfifo "$state_home/kwirl/window"
+: >"$state_home/kwirl/window.Ab12Cd"
+: >"$state_home/kwirl/window.zzzzzz"
+start_game wm-state-pipe
+expect_window "the default window, a pipe as its state" "$default_window"
+left=$(cd "$state_home/kwirl" && ls -d window.* 2>/dev/null)
+[ -z "$left" ] || fail "$dir: temporary files of killed writes are left: $left"
+quit
+pass "a pipe as the window's state: the default window opened at once; the temporaries of killed writes are gone"
+
 echo "smoke: all $checks checks passed"
