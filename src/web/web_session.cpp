@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 
 #include "save/progress_format.hpp"
@@ -22,10 +21,11 @@ std::string WebSessionKeeper::restoreFrom(std::string_view progressFile) {
     path_ = directory_ + "/" + sessionFile;
     std::string bytes;
     if (std::FILE* in = std::fopen(path_.c_str(), "rb")) {
-        std::array<char, 256> buffer{};
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        // One byte more than the longest session of this crossword, so that a longer file is seen as such.
+        bytes.resize(longestProgressFileOf(cells_) + 1);
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
         std::fclose(in);
-        bytes.assign(buffer.data(), got);
+        bytes.resize(got);
         // A session that is not what the page wrote counts as none: the progress file is offered.
         // Mended (behaviour 68): an opened crossword's session is read with its own cell count, not issue 6's.
         if (readProgressBytes(bytes, cells_)) {

@@ -171,6 +171,12 @@ describe('an opened crossword loses nothing either', () => {
     ['grid12x12.puz', ' e{Right}{Down}f{Down}{Down}'],
     ['grid13x7.xd', ' {Down}{Down}g{Right}{Right}h{Left}'],
     ['quick13.ipuz', ' z{Right}{Right}y{Down}{Down}{Down}'],
+    ['grid15x15.ipuz', ' p{Down}o{Right}'],
+    ['grid15x16.xd', ' {Right}n{Down}{Down}m'],
+    ['grid21x21.puz', ' l{Down}{Down}{Down}k{Left}'],
+    ['grid21x25.ipuz', ' {Down}j{Right}{Right}i'],
+    ['grid23x23.xd', ' h{Right}g{Down}'],
+    ['grid25x25.puz', ' f{Down}{Right}{Right}e{Down}'],
   ];
   for (const [name, typed] of cases) {
     test(`${name}: letters and cursor cell after a reload, a closed tab and a new tab, and after a save; no damage told`,
