@@ -9,6 +9,8 @@
 # - the window's first frame from before exec, beside a bare SDL2 program
 #   (bench/window-first-frame.sh, under Xvfb);
 # - the headless session beside a plain C libpng writer (bench/headless.sh);
+# - a 21x21 crossword file opened to its first play frame, beside issue 6's
+#   (bench/opened-grid.sh);
 # - one key as the player meets it in 1920x1080 and 3840x2160 windows,
 #   beside SDL alone showing the same bands (bench/window-key.sh, under Xvfb).
 # The window's benchmarks are left out, saying so, where Xvfb or xdotool is
@@ -42,6 +44,9 @@ fi
 
 echo "== the headless session"
 "$here/headless.sh" "$build"
+
+echo "== a 21x21 crossword opened"
+"$here/opened-grid.sh" "$build"
 
 echo "== one key in the window"
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then

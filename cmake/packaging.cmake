@@ -49,10 +49,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 screen of 640x480 pixels in 16 colours: a 13x13 grid with 29 clues
 across and 29 down, solved from the keyboard. Letters and the cursor cell are
 saved when you quit and offered at the next start. kwirl also opens crossword
-files (Across Lite .puz, .ipuz and .xd) and plays them the same way, from the
-command line or a file manager. The game opens in an SDL2 window; it also runs
-headless from a key script, writing screenshots and reports, and writes the
-crossword as an .ipuz or Across Lite .puz file.")
+files (Across Lite .puz, .ipuz, .xd and Crossword Compiler .jpz) and plays them
+the same way, from the command line or a file manager. The game opens in an
+SDL2 window; it also runs headless from a key script, writing screenshots and
+reports, and writes the crossword as an .ipuz or Across Lite .puz file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)

@@ -54,6 +54,8 @@ public:
 
     // --- Program flow (flow/) ---
     void keyLoop();
+    // The key loop is taking keys (the play screen is up, no question or view waits).
+    bool keyLoopRunning() const { return inKeyLoop_; }
     void spaceKey();
     void letterKey();
     // Insert in a crossword with rebus squares: a whole answer typed into the cursor's square.
@@ -128,6 +130,9 @@ public:
     void backspaceKey();
     void nextAidClue(int step, bool bothDirections);
     void checkSquares(int scope);
+    // The cells a check or a reveal of aidScope covers, and how the side panel names them.
+    std::vector<int> scopeCells(int scope) const;
+    std::string scopeName(int scope) const;
     void revealSquares(int scope);
     // Draws the cell again: its background, its letter in its colour, its marks and, on currentCell, the cursor.
     void drawAidCell(int cell);
@@ -145,6 +150,8 @@ public:
     int cellBackground(int cell) const;
     // Every cell holds its solution letter.
     bool gridSolved() const;
+    // Once the grid is solved: the clock stops and the side panel says so.
+    void noteIfSolved();
     void saveAids(const std::string& progressName);
     void restoreAids();
 
@@ -218,7 +225,8 @@ private:
     std::vector<int> activeWord_;
     std::int64_t clockLast_ = 0;
     std::int64_t clockShown_ = -1;
-    bool aidsUsed_ = false;  // aids were on, or their file was read: the save keeps them
+    bool aidsUsed_ = false;
+    bool inKeyLoop_ = false;  // aids were on, or their file was read: the save keeps them
     void makeAidTables();
     VariableRegistry variables_;
     std::optional<std::string> saveFailure_;

@@ -6,6 +6,7 @@ namespace kwirl {
 
 void Game::keyLoop() {
     restartClock();
+    inKeyLoop_ = true;
     for (;;) {
         if (aidsOn == 1) tickClock();
         pressedKey = upperCase(platform_.keyboard.readKeyNoWait());
@@ -22,7 +23,9 @@ void Game::keyLoop() {
             else
                 events().played(PlayEvent::emptied);
         } else if (pressedKey == "\\" || pressedKey == "/") {
+            inKeyLoop_ = false;
             showSolution();
+            inKeyLoop_ = true;
             // The clock stood still while the solution was shown.
             restartClock();
         } else if (pressedKey == "+") {
@@ -56,6 +59,7 @@ void Game::keyLoop() {
             events().played(PlayEvent::moved);
         } else if (pressedKey == escKey) {
             // Kept (behaviour 3): Esc leaves the loop for good; the quit sequence never leads back to the grid.
+            inKeyLoop_ = false;
             return;
         } else if (pressedKey == " ") {
             spaceKey();

@@ -69,8 +69,10 @@ FileReading readCrosswordFile(std::string_view bytes, std::string_view name) {
         ++first;
     const std::string_view rest = bytes.substr(first);
     if (!rest.empty() && (rest.front() == '{' || rest.substr(0, 5) == "ipuz(")) return readIpuz(bytes);
-    if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || rest.substr(0, 1) == "<" || endsWith(name, ".jpz"))
-        return readJpz(bytes);
+    // A zip archive, a file named .jpz, or XML that holds Crossword Compiler's puzzle (an
+    // HTML page saved under a crossword's name is refused as what its name says it is).
+    const bool xml = rest.substr(0, 1) == "<" && rest.find("rectangular-puzzle") != std::string_view::npos;
+    if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || xml || endsWith(name, ".jpz")) return readJpz(bytes);
     if (endsWith(name, ".xd")) return readXd(bytes);
     FileReading refused;
     if (endsWith(name, ".puz"))

@@ -21,6 +21,12 @@ nlohmann::json stateReport(const Game& game, const Platform& platform, bool ende
     for (int cell = 1; cell <= game.tables().cellCount; ++cell)
         letters += game.cellLetters(cell).empty() ? "." : game.cellLetters(cell);
     report["cellLetters"] = letters;
+    // A crossword with rebus squares: each cell's whole entry too, the letters above holding them run together.
+    if (game.issue().hasRebus()) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (int cell = 1; cell <= game.tables().cellCount; ++cell) entries.push_back(game.cellLetters(cell));
+        report["cellEntries"] = entries;
+    }
     // Added (behaviour 92): the aids' state: each cell's, the clock and whether the grid is solved.
     // Only a run that had the aids, so that the 1995 game's report is as it was.
     if (game.aidsOn == 1 || !game.cellMarks.empty()) {

@@ -188,10 +188,9 @@ void FolderLock::release() {
         // A copy that opened it meanwhile finds the name gone once it has the lock, and takes a new one.
         struct stat mine {};
         struct stat named {};
-        if (::fstat(fd_, &mine) == 0 &&
-            ::fstatat(folder_, std::string(lockFile).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstat(fd_, &mine) == 0 && ::fstatat(folder_, lockFile.data(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
-            ::unlinkat(folder_, std::string(lockFile).c_str(), 0);
+            ::unlinkat(folder_, lockFile.data(), 0);
         // Closing the lock file gives the lock back.
         ::close(fd_);
     }

@@ -38,6 +38,7 @@ class FolderLock {
 public:
     // The progress file that the lock guards, and the lock file beside it.
     static constexpr std::string_view progressFile = "kwirl6.sav";
+    // (A string literal's view: its data() ends in a NUL, for the system's calls.)
     static constexpr std::string_view lockFile = "kwirl6.sav.lock";
 
     // Takes the lock on `folder` without waiting. Once it is held, removes the
@@ -66,10 +67,12 @@ public:
     // One line for the player when the lock could not be taken but the game
     // plays (without "kwirl: "); empty otherwise.
     const std::string& notice() const { return notice_; }
+    // Gives the lock back and removes the lock file, now; nothing later.
+    // Only calls that a signal handler may make.
+    void release();
 
 private:
     FolderLock(int folder, int fd) : folder_(folder), fd_(fd) {}
-    void release();
 
     int folder_ = -1;  // the folder that was locked
     int fd_ = -1;      // the open lock file, which carries the lock

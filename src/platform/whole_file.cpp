@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kwirl {
@@ -33,9 +34,14 @@ WholeFile readWholeFile(const std::filesystem::path& path, std::size_t largest) 
     } else {
         out.kind = WholeFile::Kind::read;
         // One byte more than the largest, so that a file that grew since its status is seen as too large.
-        std::string bytes(largest + 1, '\0');
+        // The buffer starts at the file's size and a byte, and grows only
+        // for a file that grows while it is read: zeroing the largest size
+        // a file may have costs more than reading a small one.
+        const std::size_t limit = largest + 1;
+        std::string bytes(std::min<std::size_t>(limit, static_cast<std::size_t>(info.st_size) + 1), '\0');
         std::size_t got = 0;
-        while (got < bytes.size()) {
+        while (got < limit) {
+            if (got == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
             const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {

@@ -300,11 +300,13 @@ void Game::typeAidLetter() {
         setCursorPosition();
         followCursor();
     }
-    if (solved == 0 && gridSolved()) {
-        solved = 1;
-        printPanelLines();
-        sayAid("Solved In " + clockText(clockMilliseconds));
-    }
+    noteIfSolved();
+}
+
+void Game::noteIfSolved() {
+    if (solved != 0 || !gridSolved()) return;
+    solved = 1;
+    sayAid("Solved In " + clockText(clockMilliseconds));
 }
 
 void Game::backspaceKey() {
@@ -338,8 +340,7 @@ void Game::backspaceKey() {
     if (!hadLetter) empty(currentCell);
 }
 
-void Game::checkSquares(int scope) {
-    if (!issue().content().hasSolution) return;
+std::vector<int> Game::scopeCells(int scope) const {
     std::vector<int> cells;
     if (scope == aidScope::grid)
         for (int cell = 1; cell <= tables().cellCount; ++cell) cells.push_back(cell);
@@ -347,6 +348,18 @@ void Game::checkSquares(int scope) {
         cells = activeWord_;
     else
         cells.push_back(currentCell);
+    return cells;
+}
+
+std::string Game::scopeName(int scope) const {
+    if (scope == aidScope::grid) return "Grid";
+    if (scope == aidScope::square || activeWord_.empty()) return "Square";
+    return std::to_string(acrossActive == 1 ? acrossNumber : downNumber) + (acrossActive == 1 ? " Across" : " Down");
+}
+
+void Game::checkSquares(int scope) {
+    if (!issue().content().hasSolution) return;
+    const std::vector<int> cells = scopeCells(scope);
     int wrong = 0;
     int letters = 0;
     for (const int cell : cells) {
@@ -362,11 +375,7 @@ void Game::checkSquares(int scope) {
             }
         }
     }
-    const std::string what =
-        scope == aidScope::grid ? "Grid"
-        : scope == aidScope::square
-            ? "Square"
-            : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) + (acrossActive == 1 ? " Across" : " Down");
+    const std::string what = scopeName(scope);
     if (letters == 0)
         sayAid(what + ": No Letter To Check");
     else if (wrong == 0)
@@ -377,13 +386,7 @@ void Game::checkSquares(int scope) {
 
 void Game::revealSquares(int scope) {
     if (!issue().content().hasSolution) return;
-    std::vector<int> cells;
-    if (scope == aidScope::grid)
-        for (int cell = 1; cell <= tables().cellCount; ++cell) cells.push_back(cell);
-    else if (scope == aidScope::word && !activeWord_.empty())
-        cells = activeWord_;
-    else
-        cells.push_back(currentCell);
+    const std::vector<int> cells = scopeCells(scope);
     int shown = 0;
     for (const int cell : cells) {
         std::uint8_t& marks = cellMarks[static_cast<std::size_t>(cell)];
@@ -396,17 +399,9 @@ void Game::revealSquares(int scope) {
         drawAidCell(cell);
         ++shown;
     }
-    const std::string what =
-        scope == aidScope::grid ? "Grid"
-        : scope == aidScope::square
-            ? "Square"
-            : std::to_string(acrossActive == 1 ? acrossNumber : downNumber) + (acrossActive == 1 ? " Across" : " Down");
+    const std::string what = scopeName(scope);
     sayAid(what + (shown == 0 ? ": Nothing To Reveal" : " Revealed"));
-    if (solved == 0 && gridSolved()) {
-        solved = 1;
-        printPanelLines();
-        sayAid("Solved In " + clockText(clockMilliseconds));
-    }
+    noteIfSolved();
 }
 
 void Game::sayAid(std::string line) {

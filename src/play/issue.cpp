@@ -116,7 +116,21 @@ std::optional<std::string> rebusProblem(const IssueContent& content) {
 
 }  // namespace
 
+namespace {
+
+// issueProblem's check, leaving the tables it made in `made` when it gets that far.
+std::optional<std::string> problemOf(const IssueContent& content, IssueTables& made);
+
+}  // namespace
+
 std::optional<std::string> issueProblem(const IssueContent& content) {
+    IssueTables made;
+    return problemOf(content, made);
+}
+
+namespace {
+
+std::optional<std::string> problemOf(const IssueContent& content, IssueTables& made) {
     const int w = content.width;
     const int h = content.height;
     // Added (behaviour 100): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
@@ -130,7 +144,8 @@ std::optional<std::string> issueProblem(const IssueContent& content) {
         if (square != '#' && (square != '*' || content.rebus.empty()) && (square < 'A' || square > 'Z'))
             return "a square holds something other than a letter A to Z or a block";
     if (auto problem = rebusProblem(content)) return problem;
-    const IssueTables t = makeIssueTables(w, h, content.squares, content.marks);
+    made = makeIssueTables(w, h, content.squares, content.marks);
+    const IssueTables& t = made;
     if (t.acrossCount == 0 || t.downCount == 0) return "the grid has no Across or no Down entry";
     if (content.acrossClues.size() != static_cast<std::size_t>(t.acrossCount))
         return "the grid has " + std::to_string(t.acrossCount) + " Across entries but " +
@@ -147,15 +162,10 @@ std::optional<std::string> issueProblem(const IssueContent& content) {
     return std::nullopt;
 }
 
-namespace {
-IssueContent checked(IssueContent content) {
-    if (auto problem = issueProblem(content)) throw std::invalid_argument(*problem);
-    return content;
-}
 }  // namespace
 
-Issue::Issue(IssueContent content, BuiltIn) : content_(checked(std::move(content))) {
-    tables_ = makeIssueTables(content_.width, content_.height, content_.squares, content_.marks);
+Issue::Issue(IssueContent content, BuiltIn) : content_(std::move(content)) {
+    if (auto problem = problemOf(content_, tables_)) throw std::invalid_argument(*problem);
     sixPattern_ = hasBuiltInPattern(tables_);
     for (int cell = 1; cell <= tables_.cellCount; ++cell) hasRebus_ = hasRebus_ || isRebus(cell);
 }

@@ -27,7 +27,15 @@ var kwirlOpen = (function () {
   chooser.id = 'crossword-file';
   chooser.accept = '.puz,.ipuz,.xd';
   chooser.hidden = true;
-  bar.append(button, chooser);
+  // The solver's aids, off by default: a switch beside the button, kept by the game in the browser.
+  const aids = document.createElement('button');
+  aids.type = 'button';
+  aids.id = 'aids-switch';
+  aids.textContent = 'Aids';
+  aids.setAttribute('aria-pressed', 'false');
+  aids.title = 'The solver\'s aids (F3): the cursor moves on, check, reveal, pencil, a clock';
+  aids.style.cssText = button.style.cssText + ' margin-left: 8px;';
+  bar.append(button, aids, chooser);
   const stage = document.getElementById('stage');
   stage.after(bar);
 
@@ -35,6 +43,11 @@ var kwirlOpen = (function () {
   const backToGame = () => document.getElementById('screen').focus({ preventScroll: true });
   button.addEventListener('click', () => chooser.click());
   button.addEventListener('keydown', (event) => event.stopPropagation());
+  aids.addEventListener('keydown', (event) => event.stopPropagation());
+  aids.addEventListener('click', () => {
+    kwirlPage.queueEvent({ type: 'aids' });
+    backToGame();
+  });
 
   async function openFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -65,7 +78,7 @@ var kwirlOpen = (function () {
     try {
       name = decodeURIComponent(match[1]);
     } catch (error) {
-      // Mended (behaviour 105): a name that does not decode ("%", half a character) is told, not thrown.
+      // Mended (behaviour 106): a name that does not decode ("%", half a character) is told, not thrown.
       kwirlPage.notice('open', `#puzzle=${match[1]}: the name is not valid (a "%" must start the code of a character).`);
       return;
     }
@@ -84,7 +97,7 @@ var kwirlOpen = (function () {
       return;
     }
     try {
-      // Mended (behaviour 105): a redirect is not followed, so nothing is fetched from another site.
+      // Mended (behaviour 106): a redirect is not followed, so nothing is fetched from another site.
       const response = await fetch(url, { credentials: 'same-origin', cache: 'no-cache', redirect: 'manual' });
       if (response.type === 'opaqueredirect' || new URL(response.url).origin !== location.origin) {
         kwirlPage.notice('open', `#puzzle=${name}: the site sends it on to another address, which the page does not ` +
@@ -102,6 +115,12 @@ var kwirlOpen = (function () {
   openFromAddress();
 
   return {
+    // The game says whether the aids are on: the control shows it.
+    aidsShown(on) {
+      aids.setAttribute('aria-pressed', on ? 'true' : 'false');
+      aids.textContent = on ? 'Aids: on' : 'Aids: off';
+      aids.style.color = on ? '#ff5' : '#aaa';
+    },
     // Hands one opened file to the game; the game keeps it in its folder,
     // which is then stored in the browser.
     deliver(event) {

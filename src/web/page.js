@@ -44,7 +44,8 @@ var kwirlPage = (function () {
   let wake = null;
 
   function push(event) {
-    if (event.type !== 'resize') {
+    // A resize, or the page's focus coming and going, is no input of the player's.
+    if (event.type !== 'resize' && event.type !== 'focus') {
       status.inputs += 1;
       dismissMessages();
     }
@@ -206,6 +207,11 @@ var kwirlPage = (function () {
   window.addEventListener('load', () => { window.focus(); canvas.focus({ preventScroll: true }); });
   canvas.focus({ preventScroll: true });
 
+  // The aids' clock stands still while the page has no focus or is hidden.
+  window.addEventListener('blur', () => push({ type: 'focus', on: false }));
+  window.addEventListener('focus', () => push({ type: 'focus', on: true }));
+  document.addEventListener('visibilitychange', () => push({ type: 'focus', on: !document.hidden }));
+
   // --- Where the canvases stand: in device pixels, as the game placed them ---
   const views = [];
   function placeViews() {
@@ -241,6 +247,8 @@ var kwirlPage = (function () {
           status.stageTaken = { width: event.width, height: event.height };
           break;
         case 'open': kwirlOpen.deliver(event); break;
+        case 'aids': Module._kwirl_aids(); break;
+        case 'focus': Module._kwirl_focus(event.on ? 1 : 0); break;
         case 'shelf': case 'choose': case 'remove': kwirlShelf.deliver(event); break;
         }
       }

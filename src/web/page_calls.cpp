@@ -36,5 +36,7 @@ EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int
 EM_JS(void, pageSay, (const char* texts), { kwirlPage.say(UTF8ToString(texts)); });
 EM_JS(void, pageNameScreen, (const char* name, int asking), { kwirlPage.nameScreen(UTF8ToString(name), asking); });
 
+EM_JS(void, pageAidsShown, (int on), { kwirlOpen.aidsShown(Boolean(on)); });
+
 EM_JS(void, pageNotice, (const char* kind, const char* text),
       { kwirlPage.notice(UTF8ToString(kind), UTF8ToString(text)); });

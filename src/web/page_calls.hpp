@@ -52,6 +52,9 @@ void pageDrawFrame(const std::uint8_t* rgba, int width, int height, int top, int
 void pageSay(const char* texts);
 void pageNameScreen(const char* name, int asking);
 
+// Shows the aids' control switched on (1) or off (0).
+void pageAidsShown(int on);
+
 // Sets (or with an empty text clears) one of the page's one-line notices.
 void pageNotice(const char* kind, const char* text);
 }

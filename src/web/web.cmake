@@ -104,7 +104,7 @@ target_link_options(kwirl_web PRIVATE
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
-  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_click,_kwirl_resize,_kwirl_open,_kwirl_shelf,_kwirl_choose,_kwirl_remove,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_aids,_kwirl_focus,_kwirl_click,_kwirl_resize,_kwirl_open,_kwirl_shelf,_kwirl_choose,_kwirl_remove,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
 
 # One page holding everything, for file:// and any static server.

@@ -1,5 +1,7 @@
 #include "web/web_frontend.hpp"
 
+#include <cstdio>
+
 #include <string_view>
 #include <utility>
 
@@ -31,7 +33,7 @@ bool hostLocksTaken = false;
 }  // namespace
 
 WebFrontend::WebFrontend(Game& game)
-    : keyboard_(game.platform().keyboard), hostKeys_(keyboard_), screen_(game.screen()), narration_(game) {
+    : keyboard_(game.platform().keyboard), hostKeys_(keyboard_), screen_(game.screen()), narration_(game), game_(game) {
     for (std::size_t i = 0; i < palette.size(); ++i) colours_[i] = rgbaOf(palette[i]);
     activeFrontend = this;
 }
@@ -83,6 +85,42 @@ void WebFrontend::typed(const char* text) {
 void WebFrontend::sayNoKey(std::string_view text) {
     pageSay(("\"" + std::string(text) + "\" is not a key of the game.").c_str());
 }
+
+namespace {
+constexpr const char* aidsChoiceFile = "/kwirl/aids";
+}  // namespace
+
+bool keptAidsChoice() {
+    std::FILE* file = std::fopen(aidsChoiceFile, "rb");
+    if (file == nullptr) return false;
+    char text[8] = {};
+    const std::size_t got = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    return got == 3 && std::string_view(text, 3) == "on\n";
+}
+
+void keepAidsChoice(bool on) {
+    // Added (behaviour 92): the page keeps the aids' choice in its folder, which the browser stores.
+    if (std::FILE* file = std::fopen(aidsChoiceFile, "wb")) {
+        std::fputs(on ? "on\n" : "off\n", file);
+        std::fclose(file);
+    }
+    pageStoreSoon();
+    pageAidsShown(on ? 1 : 0);
+}
+
+void WebFrontend::switchAids() {
+    if (game_.keyLoopRunning()) {
+        keyboard_.pressNamed(NamedKey::f3);
+        return;
+    }
+    const bool on = !keptAidsChoice();
+    keepAidsChoice(on);
+    // Before the play screen is drawn (the title) the run takes the new choice.
+    if (game_.escKey.empty()) game_.aidsOn = on ? 1 : 0;
+}
+
+void WebFrontend::focus(bool focused) { game_.platform().focused = focused; }
 
 void WebFrontend::click(int x, int y, int lockBits) {
     takeHostLocks(lockBits);

@@ -23,6 +23,11 @@
 namespace kwirl::web {
 
 class WebFrontend;
+
+// The player's choice of the aids, kept in the game's folder (and so in the
+// browser's storage); told to the page's control whenever it is set.
+bool keptAidsChoice();
+void keepAidsChoice(bool on);
 // The frontend of the run in progress, which the page's events go to.
 extern WebFrontend* activeFrontend;
 
@@ -53,6 +58,11 @@ public:
     void typed(const char* text);
     void click(int x, int y, int lockBits);
     void resize(int width, int height, double devicePixels);
+    // The page's control of the aids: in play the switch's key; before play
+    // and after it the kept choice alone, for this run when play has not begun.
+    void switchAids();
+    // The page has the player's focus, or lost it (the aids' clock stops).
+    void focus(bool focused);
 
 private:
     void takeHostLocks(int lockBits);
@@ -80,6 +90,7 @@ private:
     bool placed_ = false;
     bool playLayout_ = false;
     Narration narration_;
+    Game& game_;
     std::optional<ShownScreen> named_;
     bool titleUntold_ = false;
 };

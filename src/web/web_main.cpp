@@ -55,6 +55,16 @@ EMSCRIPTEN_KEEPALIVE void kwirl_key(const char* code, const char* key, int shift
         kwirl::web::activeFrontend->keyDown(code, key, shift != 0, repeat != 0, lockBits);
 }
 
+// The page's "Aids" control was pressed.
+EMSCRIPTEN_KEEPALIVE void kwirl_aids() {
+    if (kwirl::web::activeFrontend != nullptr) kwirl::web::activeFrontend->switchAids();
+}
+
+// The page got (1) or lost (0) the player's focus.
+EMSCRIPTEN_KEEPALIVE void kwirl_focus(int focused) {
+    if (kwirl::web::activeFrontend != nullptr) kwirl::web::activeFrontend->focus(focused != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void kwirl_typed(const char* text) {
     if (kwirl::web::activeFrontend != nullptr) kwirl::web::activeFrontend->typed(text);
 }
@@ -142,6 +152,11 @@ int main() {
         platform.keyboard.writeFlags(flags);
         const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
         Game game(platform, opened ? Issue(*opened) : builtInIssue());
+        // The solver's aids as the player left them, the page's clock for theirs.
+        game.aidsOn = web::keptAidsChoice() ? 1 : 0;
+        pageAidsShown(game.aidsOn);
+        platform.keepAidsChoice = [](bool on) { web::keepAidsChoice(on); };
+        platform.milliseconds = [] { return static_cast<std::int64_t>(emscripten_get_now()); };
         web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);

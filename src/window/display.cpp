@@ -49,6 +49,15 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 #endif
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+void (*lostDisplayEnd)() = nullptr;
+
+int onXIOError(Display*) {
+    if (lostDisplayEnd != nullptr) lostDisplayEnd();
+    return 0;  // Xlib ends the program
+}
+#endif
+
 // Xlib ends the program on any error unless a handler says otherwise;
 // SDL loads Xlib itself, so its handler is set through the loaded library.
 void toleratePassingWindows() {
@@ -64,9 +73,25 @@ void toleratePassingWindows() {
 
 }  // namespace
 
+void onLostDisplay(void (*end)()) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    lostDisplayEnd = end;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(onXIOError);
+    ::dlclose(xlib);
+#else
+    (void)end;
+#endif
+}
+
 SdlVideo::SdlVideo() {
     // A crossword is mostly thinking: the screen saver may come on as usual.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SIGINT and SIGTERM are the window's own (they end the game at once), not SDL's quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0') {
         open();

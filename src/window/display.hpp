@@ -29,6 +29,10 @@ private:
     std::string failure_;
 };
 
+// What ends the program when the connection to the display is lost (Xlib
+// would end it with its own lines); `end` must not return.
+void onLostDisplay(void (*end)());
+
 // The desktop's displays, the primary one first: all of each, and the part
 // that windows may use.
 std::vector<DisplayArea> desktopDisplays();

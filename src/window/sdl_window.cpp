@@ -5,6 +5,7 @@
 // (framebuffer_choice.hpp), the window (game_window.hpp), key mapping
 // (key_mapping.hpp) and the frontend (window_frontend.hpp).
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "frontend/text_screen.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/platform.hpp"
+#include "save/session_file.hpp"
 #include "window/display.hpp"
 #include "window/game_window.hpp"
 #include "window/key_mapping.hpp"
@@ -29,6 +31,30 @@ namespace {
 
 constexpr const char* folderInUseTitle = "kwirl - the game is already open";
 constexpr const char* refusalTitle = "kwirl - cannot open the crossword";
+
+// The folder's lock while a game runs, for the ends that come from outside.
+FolderLock* heldLock = nullptr;
+
+// Added (behaviour 105): a terminal closed (SIGHUP), a shutdown or kill
+// (SIGTERM) or Ctrl+C (SIGINT) ends the game at once, also while a message
+// box is up: the session file already holds the letters and the cursor cell
+// of the last key, so nothing is asked; the lock file goes, and the signal
+// ends the program as it would have.
+void endBySignal(int signal) {
+    if (heldLock != nullptr) heldLock->release();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The display went away (the X server ended, a logout): one line, the lock
+// given back, the session kept.
+void endByLostDisplay() {
+    static constexpr char line[] =
+        "kwirl: the display went away; the game in play is kept and offered at the next start\n";
+    if (heldLock != nullptr) heldLock->release();
+    (void)!::write(STDERR_FILENO, line, sizeof line - 1);
+    ::_exit(1);
+}
 
 // The game's run in the window; the window is gone when this returns.
 struct WindowRun {
@@ -79,7 +105,7 @@ int runWindow(const WindowOptions& options) {
     if (noPath) directory = options.directory;
     // Mended (behaviour 15): one game per folder; a second copy says so and ends before its title screen.
     std::string whyNot;
-    const std::optional<FolderLock> lock = FolderLock::take(directory, whyNot);
+    std::optional<FolderLock> lock = FolderLock::take(directory, whyNot);
     if (!lock) {
         std::cerr << "kwirl: " << whyNot << '\n';
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, folderInUseTitle, whyNot.c_str(), nullptr);
@@ -88,6 +114,15 @@ int runWindow(const WindowOptions& options) {
     if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
+    // Added (behaviour 105): the game in play is kept after each key, as the page keeps it.
+    SessionFile session(directory.string(), game.tables().cellCount);
+    platform.keepSessionWith(session);
+    heldLock = &*lock;
+    struct sigaction ending {};
+    ending.sa_handler = endBySignal;
+    sigemptyset(&ending.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &ending, nullptr);
+    onLostDisplay(endByLostDisplay);
     WindowRun run;
     try {
         run = runInWindow(options, platform, game);
@@ -99,6 +134,7 @@ int runWindow(const WindowOptions& options) {
     if (run.showExitScreen && isatty(STDOUT_FILENO) != 0)
         std::cout << textScreenAnsi(platform.screen, 24) << std::flush;
     reportRunEnd(game, std::cerr);
+    heldLock = nullptr;
     return run.status;
 }
 

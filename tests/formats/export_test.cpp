@@ -48,22 +48,27 @@ test::Command exportIn(const fs::path& dir, const fs::path& home, const std::str
 }
 
 TEST(ExportReadFaultTest, AFileThatCannotBeReadIsSaidAndNothingIsExported) {
-    for (const Export& e : exports) {
-        SCOPED_TRACE(e.option);
-        TempDir dir;
-        writeFile(dir / "kwirl6.sav", savedGame);
-        const auto result = exportIn(dir.path(), dir / "home", std::string(e.option) + " " + e.file,
-                                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -o "
-                                     "/dev/null -P kwirl6.sav -e trace=read -e inject=read:error=EIO");
-        EXPECT_EQ(result.status, 1);
-        std::string err = result.err;
-        if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);
-        EXPECT_EQ(err,
-                  "kwirl: the progress file could not be read: \"./kwirl6.sav\": Input/output error; nothing was "
-                  "exported\n");
-        EXPECT_FALSE(fs::exists(dir / e.file));
-        EXPECT_EQ(readFile(dir / "kwirl6.sav"), savedGame);
-    }
+    // The read refused, or giving nothing of the file's bytes (a short read is no short file).
+    const std::pair<std::string, std::string> faults[] = {
+        {"error=EIO", "Input/output error"},
+        {"retval=0", "only 0 of its " + std::to_string(savedGame.size()) + " bytes could be read"}};
+    for (const auto& [fault, reason] : faults)
+        for (const Export& e : exports) {
+            SCOPED_TRACE(std::string(e.option) + " " + fault);
+            TempDir dir;
+            writeFile(dir / "kwirl6.sav", savedGame);
+            const auto result = exportIn(dir.path(), dir / "home", std::string(e.option) + " " + e.file,
+                                         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq "
+                                         "-o /dev/null -P kwirl6.sav -e trace=read -e inject=read:" +
+                                             fault);
+            EXPECT_EQ(result.status, 1);
+            std::string err = result.err;
+            if (err.rfind("strace: ", 0) == 0) err.erase(0, err.find('\n') + 1);
+            EXPECT_EQ(err, "kwirl: the progress file could not be read: \"./kwirl6.sav\": " + reason +
+                               "; nothing was exported\n");
+            EXPECT_FALSE(fs::exists(dir / e.file));
+            EXPECT_EQ(readFile(dir / "kwirl6.sav"), savedGame);
+        }
 }
 
 TEST(ExportLinkTest, AGameElsewhereIsNotTakenThroughALink) {

@@ -261,6 +261,20 @@ TEST(PublishedCrossword, PlacesCluesThatGiveTheirSquaresAndKeepsLinkedCluesAsWri
 
 // --- Crossword Compiler's .jpz ---------------------------------------------------
 
+TEST(PublishedCrossword, TakesXmlForJpzByItsPuzzleOrItsName) {
+    const std::string html = "<!DOCTYPE html><html><body>Not found</body></html>";
+    EXPECT_EQ(readCrossword(html, "daily.puz").refusal,
+              "it is not an Across Lite .puz file (it has no ACROSS&DOWN header)");
+    EXPECT_EQ(readCrossword(html, "daily.jpz").refusal,
+              "it is not a .jpz file (it holds no Crossword Compiler puzzle)");
+    EXPECT_EQ(readCrossword(html, "daily").refusal,
+              "it is not a crossword file that kwirl reads (.puz, .ipuz, .xd or .jpz)");
+    // Crossword Compiler's XML under another name is read as what it is.
+    const CrosswordReading renamed = readCrossword(readFile(fixtures / "marks15.jpz"), "daily.xml");
+    ASSERT_TRUE(renamed.issue) << renamed.refusal;
+    EXPECT_EQ(renamed.issue->squares, puzSolution("marks15.puz", 15, 15));
+}
+
 TEST(PublishedCrossword, ReadsJpzPlainAndZipped) {
     const std::string solution = puzSolution("marks15.puz", 15, 15);
     const IssueContent plain = issueOf("marks15.jpz");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "save/progress_format.hpp"
+#include "save/session_file.hpp"
 #include "support/test_support.hpp"
 
 namespace kwirl {
@@ -117,6 +118,61 @@ TEST(SessionKeeperTest, NothingIsKeptOnTheTitleOrAtTheQuestions) {
     const Kept quitting = runKept(" c{Esc}abc", dir.path());
     EXPECT_EQ(quitting.keeper.kept.size(), 1U);  // only play's beginning; the save question waits
     EXPECT_EQ(quitting.keeper.ends, 0);
+}
+
+// The session file of the window and the page: beside the progress file,
+// in its format, restored in its place, removed at the quit.
+class CountingSessionFile : public SessionFile {
+public:
+    using SessionFile::SessionFile;
+    int changes = 0, damages = 0;
+
+protected:
+    void changed() override { ++changes; }
+    void damaged() override { ++damages; }
+};
+
+TEST(SessionFileTest, KeepsBesideTheProgressFileAndRestoresInItsPlace) {
+    EXPECT_EQ(SessionFile::sessionFileOf("kwirl6.sav"), "kwirl6.session");
+    EXPECT_EQ(SessionFile::sessionFileOf("kwirl-0123abcd.sav"), "kwirl-0123abcd.session");
+    TempDir dir;
+    const std::string game = progressBytes("AB" + std::string(123, empty), 2);
+    {
+        CountingSessionFile keeper(dir.path().string(), 125);
+        // No session yet: the progress file is what the start reads.
+        EXPECT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
+        keeper.keep(game);
+        keeper.keep(game);  // the same again writes nothing
+        EXPECT_EQ(keeper.changes, 1);
+        EXPECT_EQ(readFile(dir / "kwirl6.session"), game);
+    }
+    CountingSessionFile next(dir.path().string(), 125);
+    EXPECT_EQ(next.restoreFrom("kwirl6.sav"), "kwirl6.session");
+    next.end();
+    EXPECT_FALSE(std::filesystem::exists(dir / "kwirl6.session"));
+    EXPECT_EQ(next.damages, 0);
+}
+
+TEST(SessionFileTest, ADamagedSessionIsDroppedAndTheProgressFileOffered) {
+    TempDir dir;
+    for (const std::string& bytes : {std::string("not a game"), progressBytes(std::string(125, 'a'), 1),
+                                     progressBytes(std::string(124, empty), 1)}) {
+        writeFile(dir / "kwirl6.session", bytes);
+        CountingSessionFile keeper(dir.path().string(), 125);
+        EXPECT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
+        EXPECT_EQ(keeper.damages, 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "kwirl6.session"));
+    }
+}
+
+// The largest crossword, 25x25 squares with no black square: 625 cells.
+TEST(SessionFileTest, TheLargestCrosswordsSessionIsReadWhole) {
+    TempDir dir;
+    const std::string game = progressBytes(std::string(624, empty) + "Z", 625);
+    writeFile(dir / "kwirl-big.session", game);
+    CountingSessionFile keeper(dir.path().string(), 625);
+    EXPECT_EQ(keeper.restoreFrom("kwirl-big.sav"), "kwirl-big.session");
+    EXPECT_EQ(keeper.damages, 0);
 }
 
 }  // namespace

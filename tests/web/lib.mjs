@@ -137,7 +137,7 @@ export async function withInput(page, action) {
 const namedKeys = {
   up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', esc: 'Escape', enter: 'Enter',
   tab: 'Tab', backspace: 'Backspace', home: 'Home', end: 'End', pgup: 'PageUp', pgdn: 'PageDown',
-  f1: 'F1', kp6: 'Numpad6', kpplus: 'NumpadAdd',
+  f1: 'F1', f3: 'F3', f4: 'F4', f6: 'F6', f7: 'F7', f8: 'F8', kp6: 'Numpad6', kpplus: 'NumpadAdd',
 };
 const characterKeys = {
   ' ': ['Space'], '+': ['Equal', true], '-': ['Minus'], '/': ['Slash'], '\\': ['Backslash'],
@@ -158,6 +158,8 @@ export function parseScript(script) {
         keys.push({ click: { x, y } });
       } else if (namedKeys[name]) {
         keys.push({ code: namedKeys[name] });
+      } else if (name.startsWith('shift+') && namedKeys[name.slice(6)]) {
+        keys.push({ code: namedKeys[name.slice(6)], shift: true });
       } else {
         throw new Error(`no puppeteer key for {${name}}`);
       }

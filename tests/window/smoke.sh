@@ -339,32 +339,48 @@ end_game 20 space
 config_home=""
 pass "the aids: F3, letters moving on, Tab, Backspace, saved beside kwirl6.sav, the choice kept for the next start"
 
-# --- Closing the window. SDL turns SIGTERM into the same quit request as the
-# window's close button, which xdotool cannot press without a window manager.
-# A close on the title screen leads to the save question.
-start_game close-then-yes --scale 1
-kill -TERM "$game_pid"
-tries=0
-until [ -f "$dir/kwirl6.sav" ]; do
-    running || fail "$dir: a close on the title screen ended kwirl before the save question"
-    [ $tries -lt 40 ] || fail "$dir: no save question after a close on the title screen"
-    xdotool key y 2>/dev/null
+# --- The end of a session from outside: a terminal closed (SIGHUP), a ----
+# shutdown (SIGTERM). The game ends at once, asking nothing; the letters and
+# the cursor cell of the last key are kept beside the progress file
+# (kwirl6.session) and no lock file is left; the next start offers them
+# ("Continue OR Renew"), and C then Esc and Y saves them.
+# offered NAME: the game of $scratch/NAME started again offers A and B in
+# cells 1 and 2 with the cursor on cell 2; C, then Esc and Y saves them.
+offered() {
+    start_game "$1" --scale 1
+    keys Return c Escape y
+    end_game 20 space
+    [ "$(head -c 2 "$dir/kwirl6.sav")" = AB ] || fail "$dir: the next start did not offer the kept letters"
+    [ "$(tail -c 5 "$dir/kwirl6.sav" | od -An -c | tr -d ' ')" = '2\r\n' ] ||
+        fail "$dir: the next start did not offer the kept cursor cell: $(tail -c 5 "$dir/kwirl6.sav" | od -An -c)"
+    [ ! -e "$dir/kwirl6.session" ] || fail "$dir: the quit left the session file"
+}
+for signal in TERM HUP; do
+    start_game "signal-$signal" --scale 1
+    keys Return a Right b
     sleep 0.5
-    tries=$((tries + 1))
+    kill -"$signal" "$game_pid"
+    tries=0
+    while running; do
+        tries=$((tries + 1))
+        [ $tries -lt 50 ] || fail "$dir: SIG$signal did not end kwirl within 5 s"
+        sleep 0.1
+    done
+    wait "$game_pid"
+    game_pid=""
+    [ ! -e "$dir/kwirl6.sav" ] || fail "$dir: SIG$signal wrote kwirl6.sav"
+    [ ! -e "$dir/kwirl6.sav.lock" ] || fail "$dir: SIG$signal left the lock file"
+    [ "$(head -c 2 "$dir/kwirl6.session" 2>/dev/null)" = AB ] || fail "$dir: SIG$signal kept no session"
+    offered "signal-$signal"
+    pass "SIG$signal during play: kwirl ended at once, the lock file gone, the next start offered the letters and the cursor cell"
 done
-end_game 20 space
-pass "close on the title screen, then Y: the save question came, kwirl6.sav written"
 
-# A second close ends the program at once, without saving.
-start_game close-twice --scale 1
-keys Return a
-kill -TERM "$game_pid"
-sleep 1
-running || fail "$dir: a single close ended kwirl instead of asking to save"
-kill -TERM "$game_pid"
-end_game 5 ""
-[ ! -e "$dir/kwirl6.sav" ] || fail "$dir: closing twice wrote kwirl6.sav"
-pass "close twice during play: status 0, no kwirl6.sav"
+# Esc then N keeps nothing of the game: no session is offered next time.
+start_game esc-n --scale 1
+keys Return a Right b Escape n
+end_game 20 space
+[ ! -e "$dir/kwirl6.sav" ] && [ ! -e "$dir/kwirl6.session" ] || fail "$dir: Esc then N kept something: $(ls "$dir")"
+pass "Esc then N: no kwirl6.sav, no session"
 
 # --- The picture fills the window with its shape kept. ---------------------
 # In a 1500x1100 window the 640x480 screen is 1467x1100 (a whole factor of 2,
@@ -564,8 +580,25 @@ if [ "$(id -u)" -ne 0 ]; then
     keys Return a Escape n
     end_game 20 space 0
     [ -z "$(ls "$scratch/read-only/game")" ] || fail "$dir: files in the read-only folder: $(ls "$scratch/read-only/game")"
+    # SIGTERM while that message box is up ends the game at once too.
+    start_game read-only-term --game-dir "$scratch/read-only/game"
+    tries=0
+    until box=$(notice_box) && [ -n "$box" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 200 ] || fail "$dir: no message box about the folder within 20 s"
+        sleep 0.1
+    done
+    kill -TERM "$game_pid"
+    tries=0
+    while running; do
+        tries=$((tries + 1))
+        [ $tries -lt 50 ] || fail "$dir: SIGTERM did not end kwirl under its message box within 5 s"
+        sleep 0.1
+    done
+    wait "$game_pid"
+    game_pid=""
     chmod 755 "$scratch/read-only/game"
-    pass "a folder that cannot take the save: said on stderr and in a message box before the title's key, then plays"
+    pass "a folder that cannot take the save: said on stderr and in a message box before the title's key, then plays; SIGTERM under the box ends at once"
 fi
 
 # --- Under a window manager: the window's size and place. ----------------
@@ -698,6 +731,31 @@ expect_window "a remembered 1900x1400 on 1366x768" "$default_window"
 quit
 pass "a remembered 1900x1400 window on a 1366x768 display opens fitted: $(describe)"
 
+# --- Closing the window (Alt+F4 of the window manager): a close on the
+# title screen leads to the save question; a second close ends at once.
+start_game close-then-yes
+xdotool key alt+F4
+tries=0
+until [ -f "$dir/kwirl6.sav" ]; do
+    running || fail "$dir: a close on the title screen ended kwirl before the save question"
+    [ $tries -lt 40 ] || fail "$dir: no save question after a close on the title screen"
+    xdotool key y 2>/dev/null
+    sleep 0.5
+    tries=$((tries + 1))
+done
+end_game 20 space
+pass "close on the title screen, then Y: the save question came, kwirl6.sav written"
+
+start_game close-twice
+keys Return a
+xdotool key alt+F4
+sleep 1
+running || fail "$dir: a single close ended kwirl instead of asking to save"
+xdotool key alt+F4
+end_game 5 ""
+[ ! -e "$dir/kwirl6.sav" ] || fail "$dir: closing twice wrote kwirl6.sav"
+pass "close twice during play: status 0, no kwirl6.sav"
+
 # A state folder that cannot be written: the game plays and ends as ever, with nothing said.
 state_home="$scratch/not-a-folder"
 printf 'a file' >"$state_home"
@@ -725,5 +783,34 @@ left=$(cd "$state_home/kwirl" && ls -d window.* 2>/dev/null)
 [ -z "$left" ] || fail "$dir: temporary files of killed writes are left: $left"
 quit
 pass "a pipe as the window's state: the default window opened at once; the temporaries of killed writes are gone"
+
+# --- The X server going away (a logout): one line in the program's words, --
+# status 1, the game in play kept for the next start, no lock file.
+state_home=""
+stop_display
+start_display || fail "could not start Xvfb again"
+start_game lost-display --scale 1
+keys Return a Right b
+sleep 0.5
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+tries=0
+while running; do
+    tries=$((tries + 1))
+    [ $tries -lt 50 ] || fail "$dir: kwirl did not end within 5 s of its display"
+    sleep 0.1
+done
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 1 ] || fail "$dir: kwirl ended with status $status when its display went, not 1"
+[ "$(grep -v '^kwirl: first frame presented' "$dir/stderr.txt")" = \
+    "kwirl: the display went away; the game in play is kept and offered at the next start" ] ||
+    fail "$dir: not the one line about the display: $(cat "$dir/stderr.txt")"
+[ ! -e "$dir/kwirl6.sav.lock" ] || fail "$dir: the lost display left the lock file"
+start_display || fail "could not start Xvfb again"
+offered lost-display
+pass "the X server killed during play: one line, status 1, no lock file, the next start offered the letters and the cursor cell"
 
 echo "smoke: all $checks checks passed"
