@@ -13,6 +13,9 @@
 #   (bench/opened-grid.sh);
 # - one key as the player meets it in 1920x1080 and 3840x2160 windows,
 #   beside SDL alone showing the same bands (bench/window-key.sh, under Xvfb).
+# - a 25x25 board: its headless session (opening and drawing the file) beside
+#   the built-in board's, CPU time pair by pair, and a key in the window on it
+#   beside its floor (the handlers on both boards are kwirl_bench's board:25).
 # The window's benchmarks are left out, saying so, where Xvfb or xdotool is
 # missing.
 set -eu
@@ -51,6 +54,18 @@ echo "== a 21x21 crossword opened"
 echo "== one key in the window"
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then
     "$here/window-key.sh" "$build"
+else
+    echo "left out: Xvfb, xdotool or the window's build is missing"
+fi
+
+echo "== a 25x25 board"
+large="$here/../tests/formats/fixtures/grid25x25.xd"
+(cd "$scratch" && "$build/bench/paired_runs" 40 "$build/kwirl" --headless "$large" --keys ' a{Right}b' --shot large.png -- \
+    "$build/kwirl" --headless --keys ' a{Right}b' --shot built-in.png) | awk '
+    $1 " " $2 == "A cpu_us" { a = $3 } $1 " " $2 == "B cpu_us" { b = $3 } $1 " " $2 == "A/B cpu" { r = $3 }
+    END { printf "headless session on a 25x25 board: %.0f us CPU\n  floor, the same on the built-in 13x13 board: %.0f us CPU\n  ratio %.2f (goal at most 1.30): %s\n", a, b, r, (r <= 1.3) ? "ok" : "MISSED" }'
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "$build/bench/sdl_floor" ]; then
+    "$here/window-key.sh" "$build" 24 2 "$large"
 else
     echo "left out: Xvfb, xdotool or the window's build is missing"
 fi

@@ -8,16 +8,20 @@
 # same size the same way for each key (bench/floors/sdl_floor.c band). The
 # two take turns, ROUNDS rounds of KEYS keys each, in the same run:
 #
-#   bench/window-key.sh [BUILD] [KEYS] [ROUNDS]
+#   bench/window-key.sh [BUILD] [KEYS] [ROUNDS] [FILE]
 #
 # BUILD defaults to build/release; KEYS (default 24) letters and arrow keys
 # are typed, each changing the screen; ROUNDS defaults to 3. Prints, for
 # each size, the medians (min to max) of all keys and the ratio of the
-# medians against the goal of at most 1.5. Needs Xvfb and xdotool.
+# medians against the goal of at most 1.5. With FILE, the game plays that
+# crossword file (a large board, say) in place of its own. Needs Xvfb and
+# xdotool.
 set -eu
 build=$(cd "${1:-build/release}" && pwd)
 keys=${2:-24}
 rounds=${3:-3}
+file=""
+[ -n "${4:-}" ] && file=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
 for tool in "$build/kwirl" "$build/bench/sdl_floor"; do
     [ -x "$tool" ] || { echo "window-key: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
 done
@@ -67,7 +71,8 @@ for size in 1920x1080 3840x2160; do
     while [ $round -lt "$rounds" ]; do
         # The game: its own rows for each key, kept for the floor's turn.
         rm -rf "$scratch/game" && mkdir -p "$scratch/game/state"
-        (cd "$scratch/game" && KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/game/state" exec "$build/kwirl" 2>err.txt) &
+        # shellcheck disable=SC2086
+        (cd "$scratch/game" && KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/game/state" exec "$build/kwirl" $file 2>err.txt) &
         game=$!
         place '^kwirl - The' "$width" "$height"
         xdotool key Return

@@ -194,11 +194,6 @@ int Screen::scaleY(int dy) const {
     return roundHalfEven(static_cast<long long>(dy) * (v.y2 - v.y1), window_->y2 - window_->y1);
 }
 
-void Screen::touchRows(int top, int bottom) {
-    touchedTop_ = std::min(touchedTop_, std::max(top, 0));
-    touchedBottom_ = std::max(touchedBottom_, std::min(bottom, screenHeight - 1));
-}
-
 void Screen::commitChange() {
     ++generation_;
     for (int y = touchedTop_; y <= touchedBottom_; ++y) rowGeneration_[static_cast<std::size_t>(y)] = generation_;

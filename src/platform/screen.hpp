@@ -2,6 +2,7 @@
 // The display: a 640x480 screen of 16 colour indexes with an 80x30 text grid
 // printed over it, and the 80x25 text screen of the end. It knows nothing of
 // the game; it offers the graphics and text operations the game draws with.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -143,8 +144,12 @@ private:
     int scaleY(int dy) const;
     void resolve(Coord p, int& x, int& y) const;
     void setPixel(int x, int y, int colour);
-    // Rows the operation under way draws, clipped to the screen.
-    void touchRows(int top, int bottom);
+    // Rows the operation under way draws, clipped to the screen (inline: a
+    // line's every pixel tells its row).
+    void touchRows(int top, int bottom) {
+        touchedTop_ = std::min(touchedTop_, std::max(top, 0));
+        touchedBottom_ = std::max(touchedBottom_, std::min(bottom, screenHeight - 1));
+    }
     // Ends an operation: the screen's generation grows, and the rows it drew take it.
     void commitChange();
     void resetDrawingState();

@@ -135,8 +135,8 @@ var kwirlPage = (function () {
       const ratio = window.devicePixelRatio || 1;
       push({ type: 'click', x: Math.floor((event.clientX - box.left) * ratio),
              y: Math.floor((event.clientY - box.top) * ratio), locks: lockBits(event) });
-      // A tap brings up the on-screen keyboard for the letters.
-      if (coarse.matches) typing.focus({ preventScroll: true });
+      // A tap brings up the on-screen keyboard for the letters, unless the page shows its own.
+      if (coarse.matches && letterRows.hidden) typing.focus({ preventScroll: true });
     });
   }
   // Added (behaviour 53): every character of an input event is typed, in
@@ -173,8 +173,38 @@ var kwirlPage = (function () {
              repeat: false, locks: -1 });
     });
   }
-  function showTouchRow() { touchRow.hidden = !coarse.matches; }
+  // Added (behaviour 108): upright on a touch screen the page has letter keys
+  // of its own, in the rows of a phone's keyboard above the touch row, so
+  // that the system's keyboard need not come up to play.
+  const letterRows = document.getElementById('letters');
+  for (const row of ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM']) {
+    const line = document.createElement('div');
+    for (const letter of row) {
+      const key = document.createElement('button');
+      key.type = 'button';
+      key.textContent = letter;
+      key.dataset.code = `Key${letter}`;
+      key.dataset.key = letter.toLowerCase();
+      key.setAttribute('aria-label', letter);
+      line.append(key);
+    }
+    letterRows.append(line);
+  }
+  for (const key of letterRows.querySelectorAll('button')) {
+    key.addEventListener('pointerdown', (event) => event.preventDefault());
+    key.addEventListener('mousedown', (event) => event.preventDefault());
+    key.addEventListener('click', (event) => {
+      event.preventDefault();
+      push({ type: 'key', code: key.dataset.code, key: key.dataset.key, shift: false, repeat: false, locks: -1 });
+    });
+  }
+  const upright = window.matchMedia('(orientation: portrait)');
+  function showTouchRow() {
+    touchRow.hidden = !coarse.matches;
+    letterRows.hidden = !(coarse.matches && upright.matches);
+  }
   coarse.addEventListener('change', showTouchRow);
+  upright.addEventListener('change', showTouchRow);
   showTouchRow();
 
   // --- The stage's size, in device pixels ---

@@ -187,7 +187,7 @@ void WebFrontend::waitForInput(Keyboard& keyboard, int milliseconds) {
 // page the fit. The page places the canvases again by itself when only
 // the density of device pixels changed.
 void WebFrontend::refit() {
-    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_);
+    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_, sideAsked_);
     if (views == views_ && placed_) return;
     views_ = std::move(views);
     placed_ = true;
@@ -220,8 +220,11 @@ void WebFrontend::present() {
     // The layout follows the screen the game says it shows, and the page names it.
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
-    if (playLayout != playLayout_) {
+    const bool sideAsked =
+        shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution;
+    if (playLayout != playLayout_ || sideAsked != sideAsked_) {
         playLayout_ = playLayout;
+        sideAsked_ = sideAsked;
         refit();
     }
     if (shown != named_) {

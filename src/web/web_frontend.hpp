@@ -89,6 +89,7 @@ private:
     std::vector<View> views_;
     bool placed_ = false;
     bool playLayout_ = false;
+    bool sideAsked_ = false;
     Narration narration_;
     Game& game_;
     std::optional<ShownScreen> named_;

@@ -28,13 +28,17 @@ constexpr int boardRowsHeight = 296;
 // than its own size in CSS pixels (a square narrower than a finger's 24 CSS
 // pixels), and the parts show the board this much larger.
 constexpr double partsGain = 1.4;
+// A board square is 24 screen pixels wide; upright, it is shown at least this many CSS pixels wide.
+constexpr double squareWidth = 24;
+constexpr double leastUprightSquare = 26;
 
 // Added (behaviour 51): on a tall narrow stage the play screen is shown as its
 // two halves stacked (the board and the clue panels above, the side panel and
 // the key help below), on a wide low one the board enlarged beside the whole
 // screen; else, and for the title and the exit screen, the whole screen.
 // devicePixels: the device pixels of one CSS pixel.
-std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, int frameHeight, bool playScreen) {
+std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, int frameHeight, bool playScreen,
+                         bool sideAsked) {
     const View whole = fittedView(0, 0, screenWidth, frameHeight, 0, 0, stageWidth, stageHeight);
     if (!playScreen || frameHeight != screenHeight || stageWidth <= 0 || stageHeight <= 0) return {whole};
     const double wholeScale = static_cast<double>(whole.fit.width) / screenWidth;
@@ -44,6 +48,17 @@ std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, i
             std::min(stageHeight * 3 / 4, (stageWidth * screenHeight + boardPartWidth / 2) / boardPartWidth);
         View top = fittedView(0, 0, boardPartWidth, screenHeight, 0, 0, stageWidth, topHeight);
         top.fit.y = 0;  // the halves meet
+        // Added (behaviour 107): upright on a phone, where the halves stacked
+        // would leave a square under 26 CSS pixels, one part fills the stage:
+        // the board and the clue panels, or the side panel while it asks or
+        // shows what must be read (the two questions, the solution).
+        if (squareWidth * top.fit.width / (boardPartWidth * devicePixels) < leastUprightSquare) {
+            const View board = fittedView(0, 0, boardPartWidth, screenHeight, 0, 0, stageWidth, stageHeight);
+            if (static_cast<double>(board.fit.width) / boardPartWidth < partsGain * wholeScale) return {whole};
+            if (sideAsked)
+                return {fittedView(sidePartX, 0, screenWidth - sidePartX, screenHeight, 0, 0, stageWidth, stageHeight)};
+            return {board};
+        }
         if (static_cast<double>(top.fit.width) / boardPartWidth < partsGain * wholeScale) return {whole};
         return {top, fittedView(sidePartX, 0, screenWidth - sidePartX, screenHeight, 0, top.fit.height, stageWidth,
                                 stageHeight - top.fit.height)};

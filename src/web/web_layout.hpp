@@ -26,7 +26,9 @@ View fittedView(int cropX, int cropY, int cropWidth, int cropHeight, int x, int 
 
 // The views of a stage of stageWidth x stageHeight device pixels, of which
 // devicePixels make one CSS pixel, for a frame frameHeight rows high;
-// playScreen: the play screen is shown (else the title or the exit screen).
-std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, int frameHeight, bool playScreen);
+// playScreen: the play screen is shown (else the title or the exit screen);
+// sideAsked: the side panel asks a question or shows the solution.
+std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, int frameHeight, bool playScreen,
+                         bool sideAsked);
 
 }  // namespace kwirl::web

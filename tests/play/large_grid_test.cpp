@@ -221,8 +221,13 @@ TEST(LargeGrid, PlaysWholeAtEverySize) {
         GameRun click(std::string(test::leaveTitle) + "{click:" + std::to_string(cx) + "," + std::to_string(cy) + "}",
                       clicked.path(), issue);
         EXPECT_EQ(click.game().currentCell, last) << shape;
-        // On a grid line, nothing.
+        // On a grid line or on either line of the frame, nothing; just inside the frame, the first column.
         EXPECT_EQ(squareAtPixel(b, b.lineLeftOf(t.column[li]), cy).row, 0) << shape;
+        EXPECT_EQ(squareAtPixel(b, b.x0, cy).row, 0) << shape;
+        EXPECT_EQ(squareAtPixel(b, b.x0 + 1, cy).row, 0) << shape;
+        EXPECT_EQ(squareAtPixel(b, b.x0 + 2, cy).column, 1) << shape;
+        EXPECT_EQ(squareAtPixel(b, b.right(), cy).row, 0) << shape;
+        EXPECT_EQ(squareAtPixel(b, b.right() - 1, cy).column, b.columns) << shape;
         EXPECT_EQ(squareAtPixel(b, cx, cy).row, t.row[li]) << shape;
         EXPECT_EQ(squareAtPixel(b, cx, cy).column, t.column[li]) << shape;
     }

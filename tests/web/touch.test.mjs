@@ -122,10 +122,72 @@ describe('the touch row', () => {
 const squareCentre = (row, column) => ({ x: 11 + 24 * (column - 1) + 12, y: Math.round(72 + (row - 0.5) * 275 / 13) });
 
 describe('phones', () => {
+  // Upright on a phone: one part of the picture at a time, the page's own letter keys, Esc apart.
+  test('a 390x844 phone upright: the board alone above the page\'s keys, 26-pixel squares, the questions readable', async () => {
+    const viewport = { width: 390, height: 844, deviceScaleFactor: 3 };
+    const { context, page } = await touchPage(viewport);
+    const where = folder();
+    try {
+      await openGame(page);
+      await tapScreen(page, 320, 240);
+      let views = await assertViewsShow(page, ' ', where, 'a tap on the title', { crop: true });
+      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [[0, 0, 344, 480]],
+                       'the board and the clue panels alone');
+      const board = views[0];
+      const square = 24 * board.box.width / board.width;
+      assert.ok(square >= 26, `a square is ${square} CSS pixels wide`);
+      // The keys: the letters in a phone's rows, each at least 32 CSS pixels wide, under the picture.
+      const keys = await page.$$eval('#letters button, #touch button', (buttons) => buttons
+        .filter((b) => !b.hidden && b.getBoundingClientRect().height > 0)
+        .map((b) => ({ name: b.getAttribute('aria-label'), ...b.getBoundingClientRect().toJSON() })));
+      const rows = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'].map((row) => keys.filter((k) => row.includes(k.name) &&
+        k.name.length === 1).map((k) => k.name).join(''));
+      assert.deepEqual(rows, ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM']);
+      for (const key of keys) {
+        assert.ok(key.width >= 32, `the key ${key.name} is ${key.width} CSS pixels wide`);
+        assert.ok(key.y >= board.box.y + board.box.height - 0.5, `the key ${key.name} is under the picture`);
+        assert.ok(key.x >= -0.5 && key.x + key.width <= viewport.width + 0.5, `the key ${key.name} is on the screen`);
+      }
+      // Esc stands apart: no other key within 20 CSS pixels of it.
+      const esc = keys.find((k) => k.name === 'Quit');
+      for (const key of keys.filter((k) => k !== esc)) {
+        const gapX = Math.max(key.x - (esc.x + esc.width), esc.x - (key.x + key.width));
+        const gapY = Math.max(key.y - (esc.y + esc.height), esc.y - (key.y + key.height));
+        assert.ok(gapX >= 20 || gapY >= 20, `Esc is apart from ${key.name}`);
+      }
+      // A tap on a square of the fifth row, then a word typed on the page's keys: no system keyboard.
+      const { x, y } = squareCentre(5, 2);
+      await tapScreen(page, x, y);
+      assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
+      const before = await spokenCount(page);
+      for (const letter of 'HAM') {
+        await (await page.$(`#letters button[aria-label="${letter}"]`)).tap();
+        await settle(page);
+      }
+      assert.deepEqual(await spokenSince(page, before), ['H typed.', 'A typed.', 'M typed.']);
+      await assertViewsShow(page, ` {click:${x},${y}}ham`, where, 'a word on the page\'s keys', { crop: true });
+      // The save question: the side panel alone, its text at least 12 CSS pixels high.
+      await tapButton(page, 'Quit');
+      views = await assertViewsShow(page, ` {click:${x},${y}}ham{Esc}`, where, 'the save question', { crop: true });
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[320, 320]], 'the side panel alone');
+      const textHeight = 16 * views[0].box.height / views[0].height;
+      assert.ok(textHeight >= 12, `the question's text is ${textHeight} CSS pixels high`);
+      await tapButton(page, 'Yes, save');
+      await assertViewsShow(page, ` {click:${x},${y}}ham{Esc}y`, where, 'the exit screen');
+      await tapScreen(page, 320, 200);
+      await tapScreen(page, 320, 200);
+      views = await assertViewsShow(page, ' ', where, 'the continue-or-renew question', { crop: true });
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[320, 320]], 'the side panel alone');
+      await tapButton(page, 'Continue the saved game');
+      views = await assertViewsShow(page, ' c', where, 'continued', { crop: true });
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[0, 344]], 'the board again');
+    } finally {
+      await context.close();
+    }
+  });
+
   const phones = [
     // [test, held, viewport, what the board's squares must be at least, in CSS pixels]
-    ['a 390x844 phone upright: squares large enough, every part shown, taps and a composed word', 'portrait',
-      { width: 390, height: 844, deviceScaleFactor: 3 }, { width: 24 }],
     ['a 844x390 phone sideways: squares large enough, every part shown, taps and a composed word', 'landscape',
       { width: 844, height: 390, deviceScaleFactor: 3 }, { height: 20 }],
   ];

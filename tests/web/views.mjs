@@ -42,8 +42,9 @@ export function cropOf(screen, { x, y, width, height }) {
 }
 
 // Each canvas shows its part of what the headless runner shows after the
-// key script, and together they show all of it.
-export async function assertViewsShow(page, script, folder, label = script) {
+// key script, and together they show all of it (unless `crop`: a part may
+// be left out, as an upright phone shows one part at a time).
+export async function assertViewsShow(page, script, folder, label = script, { crop = false } = {}) {
   const expected = headlessColours(script, folder);
   const views = await viewColours(page);
   for (const view of views) {
@@ -54,7 +55,7 @@ export async function assertViewsShow(page, script, folder, label = script) {
   const covered = new Uint8Array(expected.width * expected.height);
   for (const view of views)
     for (let y = view.y; y < view.y + view.height; ++y) covered.fill(1, y * expected.width + view.x, y * expected.width + view.x + view.width);
-  assert.equal(covered.indexOf(0), -1, `after ${JSON.stringify(label)}: a part of the screen is on no canvas`);
+  if (!crop) assert.equal(covered.indexOf(0), -1, `after ${JSON.stringify(label)}: a part of the screen is on no canvas`);
   return views;
 }
 

@@ -312,6 +312,27 @@ saved=$(ls "$dir"/kwirl-*.sav 2>/dev/null | head -n 1)
 [ "$(head -c 1 "$saved")" = A ] || fail "$dir: $(basename "$saved") does not hold A in cell 1"
 pass "a crossword file: its board in the window, saved as $(basename "$saved")"
 
+# --- Larger crosswords: a 15x15 and a 21x21 file, their squares 20 and 14
+# units; a click on board row 2, column 3 (white in both) moves the cursor
+# there, a letter goes in, and the save holds it in that cell (16 and 22).
+for grid in "15 67 104 16" "21 55 98 22"; do
+    set -- $grid
+    crossword="$(cd "$(dirname "$0")/../formats/fixtures" && pwd)/grid${1}x${1}.ipuz"
+    start_game "grid$1" --scale 1 "$crossword"
+    place_window 640 480
+    keys Return
+    fit 640 480 640 480 sharp
+    click "$2" "$3"
+    keys a Escape y
+    end_game 20 space
+    saved=$(ls "$dir"/kwirl-*.sav 2>/dev/null | head -n 1)
+    [ -n "$saved" ] || fail "$dir: the ${1}x$1 crossword wrote no progress file"
+    [ "$(head -c "$4" "$saved" | tail -c 1)" = A ] || fail "$dir: $(basename "$saved") does not hold A in cell $4"
+    cell=$(tail -n 1 "$saved" | tr -d '\r ')
+    [ "$cell" = "$4" ] || fail "$dir: the cursor was saved on cell $cell, not $4 (the clicked square)"
+    pass "a ${1}x$1 crossword: a click on its square moved the cursor to cell $4, the letter saved there"
+done
+
 # --- The solver's aids: F3, letters that move the cursor on, Tab, Backspace;
 # the choice kept for the next start. Cell 2 (screen x 105) is in 1 Across,
 # cell 5 (x 201) in 5 Across; the active word's squares are yellow.
