@@ -74,7 +74,14 @@ var kwirlOpen = (function () {
   async function openFromAddress() {
     const match = /(?:^#|&)puzzle=([^&]*)/.exec(location.hash);
     if (!match) return;
-    const name = decodeURIComponent(match[1]);
+    let name;
+    try {
+      name = decodeURIComponent(match[1]);
+    } catch (error) {
+      // Mended (behaviour 106): a name that does not decode ("%", half a character) is told, not thrown.
+      kwirlPage.notice('open', `#puzzle=${match[1]}: the name is not valid (a "%" must start the code of a character).`);
+      return;
+    }
     if (location.protocol !== 'http:' && location.protocol !== 'https:') {
       kwirlPage.notice('open', `#puzzle= opens a crossword only when the page is served over http(s).`);
       return;
@@ -90,7 +97,13 @@ var kwirlOpen = (function () {
       return;
     }
     try {
-      const response = await fetch(url, { credentials: 'same-origin', cache: 'no-cache' });
+      // Mended (behaviour 106): a redirect is not followed, so nothing is fetched from another site.
+      const response = await fetch(url, { credentials: 'same-origin', cache: 'no-cache', redirect: 'manual' });
+      if (response.type === 'opaqueredirect' || new URL(response.url).origin !== location.origin) {
+        kwirlPage.notice('open', `#puzzle=${name}: the site sends it on to another address, which the page does not ` +
+                         'follow (it opens crosswords from its own site only).');
+        return;
+      }
       if (!response.ok) throw new Error(`the site answers ${response.status}`);
       const bytes = new Uint8Array(await response.arrayBuffer());
       kwirlPage.queueEvent({ type: 'open', name: url.pathname.split('/').pop() || name, bytes });

@@ -166,6 +166,10 @@ TEST(HostKeys, TypedAndKeyTextTellWhetherTheGameTookAll) {
     EXPECT_EQ(host.keyDown({"Equal", "+", {}, false}), HostKeyboard::Outcome::wantsText);
     EXPECT_TRUE(host.text("+"));
     EXPECT_EQ(keys(), "+");
+    // DEL is no key of the game.
+    EXPECT_EQ(host.keyDown({"", "\x7f", {}, false}), HostKeyboard::Outcome::wantsText);
+    EXPECT_FALSE(host.text("\x7f"));
+    EXPECT_EQ(keys(), "");
 }
 
 TEST(HostKeys, LettersWithCtrlAltOrMetaGiveNothing) {

@@ -86,6 +86,17 @@ TEST(AidsSwitchTest, OnTheKeyHelpTheClockAndTheActiveWordShow) {
     EXPECT_EQ(squareColour(off, 1), 7);
 }
 
+TEST(AidsSwitchTest, OffTheMarksAreKeptButDrawnAsIn1995) {
+    // Every square revealed (magenta, 5), then the aids off: every letter blue, none magenta.
+    GameRun off(" {F3}{Shift+F8}{F3}");
+    EXPECT_TRUE(test::pixelsOf(off.screen(), 5).empty());
+    EXPECT_FALSE(test::pixelsOf(off.screen(), 1).empty());
+    EXPECT_EQ(off.game().cellMarks.at(125), aidMark::revealed | aidMark::helped);
+    GameRun again(" {F3}{Shift+F8}{F3}{F3}");
+    EXPECT_FALSE(test::pixelsOf(again.screen(), 5).empty());
+    EXPECT_EQ(squareColour(again, 125), 7);  // the cursor's word is 1 Across
+}
+
 struct MoveCase {
     const char* keys;
     int cell;

@@ -131,6 +131,24 @@ export async function withInput(page, action) {
   await settle(page);
 }
 
+// Gives the page a file through its file input and waits for the game to
+// take it: a new title screen, or a line in the notice.
+export async function chooseFile(page, file) {
+  // Taken when the game draws again (the crossword starts) or the notice line
+  // changes (refused, or waiting for the game's end); the line under the exit
+  // screen is up before the file comes.
+  const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
+  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, stores: window.kwirl.stores || 0,
+    notice: eval(read)() }), `(${notice})`);
+  const input = await page.$('#crossword-file');
+  await input.uploadFile(file);
+  // A crossword that plays is stored in the browser too before the test goes on (a reload may follow).
+  await page.waitForFunction((was, read) => (window.kwirl.frames > was.frames && (window.kwirl.stores || 0) > was.stores)
+                               || eval(read)() !== was.notice,
+                             { timeout: 10000, polling: 10 }, before, `(${notice})`);
+  await settle(page);
+}
+
 // The keys of a key script (the headless runner's language, the part the
 // tests use) as puppeteer presses them. Main keys go by their codes: the
 // names "+", "-" and "/" would press the keypad's.

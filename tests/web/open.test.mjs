@@ -4,14 +4,14 @@
 // opens NAME from the page's own site and nowhere else; a file the game
 // cannot play is refused in the notice line. Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
+  canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
   screenDifference, settle, typeScript, waitForTitle,
 } from './lib.mjs';
 
@@ -97,24 +97,6 @@ async function letterPixels(page) {
   return { count, squares: [...where].sort() };
 }
 
-// Gives the page a file through its file input and waits for the game to
-// take it: a new title screen, or a line in the notice.
-async function chooseFile(page, file) {
-  // Taken when the game draws again (the crossword starts) or the notice line
-  // changes (refused, or waiting for the game's end); the line under the exit
-  // screen is up before the file comes.
-  const notice = () => { const line = document.getElementById('notice'); return line.hidden ? '' : line.textContent; };
-  const before = await page.evaluate((read) => ({ frames: window.kwirl.frames, stores: window.kwirl.stores || 0,
-    notice: eval(read)() }), `(${notice})`);
-  const input = await page.$('#crossword-file');
-  await input.uploadFile(file);
-  // A crossword that plays is stored in the browser too before the test goes on (a reload may follow).
-  await page.waitForFunction((was, read) => (window.kwirl.frames > was.frames && (window.kwirl.stores || 0) > was.stores)
-                               || eval(read)() !== was.notice,
-                             { timeout: 10000, polling: 10 }, before, `(${notice})`);
-  await settle(page);
-}
-
 const folder = scratchFolders();
 
 // The shelf's rows as shown: each crossword's stored name ('' issue 6), its button's text, whether it plays.
@@ -171,6 +153,12 @@ describe('an opened crossword loses nothing either', () => {
     ['grid12x12.puz', ' e{Right}{Down}f{Down}{Down}'],
     ['grid13x7.xd', ' {Down}{Down}g{Right}{Right}h{Left}'],
     ['quick13.ipuz', ' z{Right}{Right}y{Down}{Down}{Down}'],
+    ['grid15x15.ipuz', ' p{Down}o{Right}'],
+    ['grid15x16.xd', ' {Right}n{Down}{Down}m'],
+    ['grid21x21.puz', ' l{Down}{Down}{Down}k{Left}'],
+    ['grid21x25.ipuz', ' {Down}j{Right}{Right}i'],
+    ['grid23x23.xd', ' h{Right}g{Down}'],
+    ['grid25x25.puz', ' f{Down}{Right}{Right}e{Down}'],
   ];
   for (const [name, typed] of cases) {
     test(`${name}: letters and cursor cell after a reload, a closed tab and a new tab, and after a save; no damage told`,
@@ -403,6 +391,116 @@ describe('opening a crossword file on the page', () => {
     } finally {
       await context.close();
       server.close();
+    }
+  });
+
+  describe('an .ipuz nested deeper than any crossword needs', () => {
+    for (const levels of [50000, 100000]) {
+      test(`an .ipuz nested ${levels} levels deep is refused in the notice line, chosen during a game or by #puzzle=, and the game goes on`,
+           async () => {
+        const deep = '{"version":"http://ipuz.org/v2","kind":["http://ipuz.org/crossword#1"],"puzzle":' +
+          '['.repeat(levels) + ']'.repeat(levels) + '}';
+        const file = join(folder(), 'deep.ipuz');
+        writeFileSync(file, deep);
+        const refusal = '"deep.ipuz": it is not an .ipuz file kwirl reads (its JSON is nested more than 64 levels deep)';
+        const { context, page } = await freshPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        try {
+          // Chosen during a game: refused, and the game plays on and saves.
+          await openGame(page);
+          await typeScript(page, ' ab');
+          await chooseFile(page, file);
+          assert.equal(await noticeText(page), refusal);
+          await typeScript(page, 'c{Right}d');
+          const where = folder();
+          await assertScreenIs(page, headlessColours(' abc{Right}d', where), 'played on');
+          await typeScript(page, '{Esc}y');
+          await page.reload({ waitUntil: 'load' });
+          await waitForTitle(page);
+          await typeScript(page, ' ');
+          headlessColours(' abc{Right}d{Esc}y', where);
+          await assertScreenIs(page, headlessColours(' ', where), 'the save after a reload');
+        } finally {
+          await context.close();
+        }
+        // Given by #puzzle=: refused once the page plays, and the game plays.
+        const site = createServer((request, response) => {
+          const body = { '/kwirl.html': readFileSync(pagePath), '/deep.ipuz': deep }[request.url];
+          if (body === undefined) response.writeHead(404).end();
+          else response.writeHead(200).end(body);
+        });
+        await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+        const served = await freshPage();
+        served.page.on('pageerror', (error) => errors.push(error.message));
+        try {
+          await openGame(served.page, { url: `http://127.0.0.1:${site.address().port}/kwirl.html#puzzle=deep.ipuz` });
+          await served.page.waitForFunction(() => window.kwirlOpening.delivered === 1, { timeout: 10000, polling: 10 });
+          await settle(served.page);
+          assert.equal(await noticeText(served.page), refusal);
+          await typeScript(served.page, ' ');
+          assert.deepEqual(await boardPattern(served.page), expectedPattern(grids.issue6));
+          assert.deepEqual(errors, []);
+        } finally {
+          await served.context.close();
+          site.close();
+        }
+      });
+    }
+  });
+
+  test('#puzzle=: a redirect and a name that does not decode are told in the notice line, and the game goes on',
+       async () => {
+    // Another site that would give the file to any page, and the page's own
+    // site, which sends one name on to it. (Chromium names the redirect's
+    // target among the page's requests even when it is not fetched: the
+    // other site counts what it is asked.)
+    let askedElsewhere = 0;
+    const other = createServer((request, response) => {
+      askedElsewhere += 1;
+      response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' })
+        .end(readFileSync(join(fixtures, 'mini5.ipuz')));
+    });
+    await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+    const otherOrigin = `http://127.0.0.1:${other.address().port}`;
+    const site = createServer((request, response) => {
+      if (request.url === '/kwirl.html') {
+        response.writeHead(200, { 'Content-Type': 'text/html' }).end(readFileSync(pagePath));
+      } else if (request.url === '/hop.ipuz') {
+        response.writeHead(302, { Location: `${otherOrigin}/mini5.ipuz` }).end();
+      } else {
+        response.writeHead(404).end();
+      }
+    });
+    await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${site.address().port}`;
+    const cases = [
+      ['hop.ipuz', '#puzzle=hop.ipuz: the site sends it on to another address, which the page does not follow ' +
+        '(it opens crosswords from its own site only).'],
+      ['%', '#puzzle=%: the name is not valid (a "%" must start the code of a character).'],
+      ['%E0%A4%A', '#puzzle=%E0%A4%A: the name is not valid (a "%" must start the code of a character).'],
+    ];
+    try {
+      for (const [name, says] of cases) {
+        const { context, page } = await freshPage();
+        try {
+          const errors = [];
+          page.on('pageerror', (error) => errors.push(error.message));
+          await openGame(page, { url: `${origin}/kwirl.html#puzzle=${name}` });
+          await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 10000, polling: 10 });
+          assert.equal(await noticeText(page), says, name);
+          assert.deepEqual(errors, [], name);
+          assert.equal(askedElsewhere, 0, name);
+          assert.equal(await page.evaluate(() => window.kwirlOpening.delivered), 0, name);
+          await typeScript(page, ' ');
+          assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6), name);
+        } finally {
+          await context.close();
+        }
+      }
+    } finally {
+      site.close();
+      other.close();
     }
   });
 });

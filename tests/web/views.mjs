@@ -43,9 +43,10 @@ export function cropOf(screen, { x, y, width, height }) {
 
 // Each canvas shows its part of what the headless runner shows after the
 // key script, and together they show all of it (unless `crop`: a part may
-// be left out, as an upright phone shows one part at a time).
-export async function assertViewsShow(page, script, folder, label = script, { crop = false } = {}) {
-  const expected = headlessColours(script, folder);
+// be left out, as an upright phone shows one part at a time); files: the
+// crossword files the headless runner is given.
+export async function assertViewsShow(page, script, folder, label = script, { crop = false, files = [] } = {}) {
+  const expected = headlessColours(script, folder, files);
   const views = await viewColours(page);
   for (const view of views) {
     const difference = screenDifference(view, cropOf(expected, view));
