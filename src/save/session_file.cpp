@@ -95,8 +95,7 @@ bool SessionFile::flush(int fd) { return ::fsync(fd) == 0; }
 void SessionFile::end() {
     // The page's memory folder can keep a file that a rename replaced and show
     // it again once the newer one is removed: remove until the name is free.
-    for (int tries = 0; !path_.empty() && tries < 8 && ::unlink(path_.c_str()) == 0; ++tries) {
-    }
+    for (int tries = 0; !path_.empty() && tries < 8 && ::unlink(path_.c_str()) == 0; ++tries) {}
     kept_.reset();
 }
 
