@@ -1,10 +1,11 @@
 #pragma once
 // A small file read whole, by path: only a regular file is read, and the
 // open never waits (a pipe with no writer, a device or a socket is seen as
-// what it is before any byte is asked for).
+// what it is before any byte is asked for); and bytes written whole.
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kwirl {
 
@@ -24,5 +25,8 @@ struct WholeFile {
 
 // Reads `path` (following links) when it is a regular file of at most `largest` bytes.
 WholeFile readWholeFile(const std::filesystem::path& path, std::size_t largest);
+
+// Writes all of `bytes` to `fd`, through interruptions and short writes; false when the system refused.
+bool writeWhole(int fd, std::string_view bytes);
 
 }  // namespace kwirl

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/files.hpp"
+#include "platform/whole_file.hpp"
 #include "save/progress_format.hpp"
 
 namespace kwirl {
@@ -48,21 +49,6 @@ void SessionFile::takeOver(std::string_view formerProgressFile, std::string_view
     if (::stat(own.c_str(), &info) == 0 || ::stat(former.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     if (std::rename(former.c_str(), own.c_str()) == 0) changed();
 }
-
-namespace {
-
-// Writes all of `bytes` to `fd`, through interruptions and short writes.
-bool writeWhole(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-}  // namespace
 
 void SessionFile::keep(std::string_view progress) {
     if (kept_ == progress || path_.empty()) return;

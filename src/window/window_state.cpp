@@ -108,16 +108,6 @@ bool makeFolders(const fs::path& folder) {
     return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<fs::path> windowStateFile(const char* stateHome, const char* home) {
@@ -177,7 +167,7 @@ bool writeWindowState(const fs::path& file, const RememberedWindow& window) {
     // Locked while it is written, so that a start clearing the temporaries of killed writes leaves it alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
     // The whole file on the disk before its name takes it: the name holds the old text or the new.
-    const bool written = writeAll(fd, formatWindowState(window)) && ::fsync(fd) == 0;
+    const bool written = writeWhole(fd, formatWindowState(window)) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
