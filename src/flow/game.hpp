@@ -126,6 +126,8 @@ public:
     void startAids();
     // The panel, the active word's colour and the cursor follow currentCell.
     void followCursor();
+    // Moves the cursor to `cell` as the aids move it: the old bar erased, the new drawn, the clues following.
+    void moveAidCursor(int cell);
     void typeAidLetter();
     void backspaceKey();
     void nextAidClue(int step, bool bothDirections);

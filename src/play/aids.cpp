@@ -185,6 +185,13 @@ void Game::drawAidCell(int cell) {
     cursorY = y;
 }
 
+void Game::moveAidCursor(int cell) {
+    eraseCursor();
+    currentCell = static_cast<std::int16_t>(cell);
+    setCursorPosition();
+    followCursor();
+}
+
 void Game::followCursor() {
     if (aidsOn == 0) return;
     makeAidTables();
@@ -248,12 +255,9 @@ void Game::nextAidClue(int step, bool bothDirections) {
             target = cell;
             break;
         }
-    eraseCursor();
     acrossActive = clue.across ? 1 : 0;
     downActive = clue.across ? 0 : 1;
-    currentCell = static_cast<std::int16_t>(target);
-    setCursorPosition();
-    followCursor();
+    moveAidCursor(target);
 }
 
 void Game::typeAidLetter() {
@@ -295,10 +299,7 @@ void Game::typeAidLetter() {
                 downActive = clue.across ? 0 : 1;
             }
         }
-        eraseCursor();
-        currentCell = static_cast<std::int16_t>(target);
-        setCursorPosition();
-        followCursor();
+        moveAidCursor(target);
     }
     noteIfSolved();
 }
@@ -333,10 +334,7 @@ void Game::backspaceKey() {
         acrossActive = clue.across ? 1 : 0;
         downActive = clue.across ? 0 : 1;
     }
-    eraseCursor();
-    currentCell = static_cast<std::int16_t>(target);
-    setCursorPosition();
-    followCursor();
+    moveAidCursor(target);
     if (!hadLetter) empty(currentCell);
 }
 
