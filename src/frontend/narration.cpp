@@ -51,6 +51,14 @@ std::string joined(std::span<const std::string_view> lines) {
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+// The characters (code points) of a UTF-8 text.
+std::size_t characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 std::string counted(std::int64_t count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
@@ -164,6 +172,11 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
     case ShownScreen::saveQuestion:
     case ShownScreen::resumeQuestion: say("Question: " + joined(lines)); break;
     case ShownScreen::solution: {
+        // Mended (behaviour 110): the solution is said whatever the grid's size, a rebus square's answer whole.
+        if (!game_.issue().content().hasSolution) {
+            say("The solution. " + sentences(lines));
+            break;
+        }
         // The solution row by row, as the puzzle's own rows, its words
         // apart where a black square stands.
         const IssueTables& t = game_.tables();
@@ -179,7 +192,9 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
                 }
                 if (gap && !words.empty()) words += ' ';
                 gap = false;
-                words += t.solution[at(cell)];
+                // A square of more than one character is told in brackets, apart from its neighbours.
+                const std::string answer = game_.issue().answer(cell);
+                words += characters(answer) > 1 ? "(" + answer + ")" : answer;
             }
             text += " row " + std::to_string(r) + ", " + words + ".";
         }

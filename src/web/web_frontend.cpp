@@ -220,8 +220,10 @@ void WebFrontend::present() {
     // The layout follows the screen the game says it shows, and the page names it.
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
-    const bool sideAsked =
-        shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution;
+    // The solution of a grid larger than the side panel's stands in the board's own squares.
+    const bool solutionOnBoard = game_.tables().large() && game_.issue().content().hasSolution;
+    const bool sideAsked = shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion ||
+                           (shown == ShownScreen::solution && !solutionOnBoard);
     if (playLayout != playLayout_ || sideAsked != sideAsked_) {
         playLayout_ = playLayout;
         sideAsked_ = sideAsked;
