@@ -73,6 +73,7 @@ const char* screenName(ShownScreen screen) {
     case ShownScreen::resumeQuestion: return "the continue or renew question";
     case ShownScreen::solution: return "the solution";
     case ShownScreen::exit: return "exit screen";
+    case ShownScreen::rebusEntry: return "the rebus entry";
     }
     return "";
 }
@@ -165,6 +166,8 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
             say("The solution is closed.");
             break;
         }
+        // What the entry did is told as the key's event.
+        if (before == ShownScreen::rebusEntry) break;
         say("The play screen.");
         say(cursorWordText());
         say(squareText(game_.currentCell));
@@ -202,6 +205,15 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
         break;
     }
     case ShownScreen::exit: say("Exit screen. " + sentences(lines)); break;
+    case ShownScreen::rebusEntry: {
+        // Added (behaviour 111): the rebus entry as it opens, then what it holds after each key.
+        if (before != ShownScreen::rebusEntry)
+            say("Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves "
+                "it as it was.");
+        const std::string held = joined(lines);
+        say(held.ends_with(':') ? held + " empty." : held + ".");
+        break;
+    }
     }
     const bool across = game_.acrossActive != 0;
     toldAcross_ = entryOf(across, game_.currentCell) != 0 ? across : !across;
@@ -230,6 +242,7 @@ void Narration::played(PlayEvent event) {
     // Added (behaviour 92): the page says what an aid did: a wrong letter, a word revealed, the grid solved.
     case PlayEvent::aid: say(game_.aidsMessage + "."); break;
     case PlayEvent::emptied: say("Square emptied."); break;
+    case PlayEvent::rebusLeft: say("Rebus entry left: the square is as it was."); break;
     case PlayEvent::clueStepped:
     case PlayEvent::directionSwitched: say(wordText(across, across ? game_.acrossIndex : game_.downIndex)); break;
     case PlayEvent::ignored: {

@@ -217,6 +217,28 @@ TEST(NarrationTest, TheSolutionOfEverySizeIsSaid) {
     }
 }
 
+// The rebus entry is told as it opens and after each key; what it did when it closes.
+TEST(NarrationTest, TheRebusEntrySaysWhatItHolds) {
+    const fs::path file = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures" / "rebus15.ipuz";
+    const OpenedCrossword crossword = openCrosswordFile(file);
+    ASSERT_TRUE(crossword.issue) << crossword.refusal;
+    const std::string opened =
+        "Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves it as it "
+        "was.";
+    expectCases(
+        Issue(*crossword.issue),
+        {{"typed, one taken back, put in",
+          " {Right}{Right}{Right}",
+          "{ins}hx{backspace}eart{enter}",
+          {opened, "Rebus: empty.", "Rebus: H.", "Rebus: HX.", "Rebus: H.", "Rebus: HE.", "Rebus: HEA.", "Rebus: HEAR.",
+           "Rebus: HEART.", "HEART typed."}},
+         {"left with Esc",
+          " ",
+          "{ins}q{esc}",
+          {opened, "Rebus: empty.", "Rebus: Q.", "Rebus entry left: the square is as it was."}},
+         {"an empty entry empties the square", " g", "{ins}{enter}", {opened, "Rebus: empty.", "Square emptied."}}});
+}
+
 // Unchecked squares: a square with no Across word says its Down word while Across is active.
 TEST(NarrationTest, AnUncheckedSquareSaysTheWordItHas) {
     expectCases(Issue(test::quickIssue()),
