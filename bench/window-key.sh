@@ -22,17 +22,12 @@ keys=${2:-24}
 rounds=${3:-3}
 file=""
 [ -n "${4:-}" ] && file=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
-for tool in "$build/kwirl" "$build/bench/sdl_floor"; do
-    [ -x "$tool" ] || { echo "window-key: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
-done
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "window-key: $tool is not installed" >&2; exit 2; }
-done
+. "$(dirname "$0")/private-display.sh"
+need_tools window-key "$build/kwirl" "$build/bench/sdl_floor"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-key.XXXXXX")
 xvfb=""
 game=""
 trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-. "$(dirname "$0")/private-display.sh"
 
 # Letters over the cells of a row and moves along it, each a change on the screen.
 sequence=""
