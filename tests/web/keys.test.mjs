@@ -8,8 +8,8 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, scratchFolders, screenDifference, settle,
-  typeScript, withInput,
+  canvasColours, chooseFile, headlessColours, launchBrowser, liveTexts, noticeText, openGame, scratchFolders,
+  screenDifference, settle, typeScript, withInput,
 } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
 
@@ -28,9 +28,6 @@ async function newPage(viewport) {
   await page.setViewport(viewport);
   return { context, page };
 }
-
-// The texts of the live region, one per line of it.
-const liveTexts = (page) => page.$$eval('#spoken p', (lines) => lines.map((line) => line.textContent));
 
 async function tapScreen(page, x, y) {
   const point = await viewPointOnPage(page, x, y);
