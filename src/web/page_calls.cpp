@@ -6,7 +6,8 @@
 // Added (behaviour 25): the progress file lives in the browser's IndexedDB, or in memory for this tab alone.
 EM_JS(void, pageStartTabAndStorage, (const char* directory, int timeoutMs), {
     const folder = UTF8ToString(directory);
-    Module.kwirlReady = kwirlPage.holdTab(timeoutMs).then((refusal) => kwirlStorage.load(folder, timeoutMs, refusal));
+    Module.kwirlReady =
+        kwirlPage.holdTab(timeoutMs).then(function(refusal) { return kwirlStorage.load(folder, timeoutMs, refusal); });
 });
 
 EM_ASYNC_JS(void, pageAwaitTabAndStorage, (), {
