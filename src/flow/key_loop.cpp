@@ -112,7 +112,7 @@ PlayEvent Game::rebusKey() {
         std::string line = " Rebus: " + typed + "_";
         line.resize(24, ' ');
         s.print(line, false);
-        // Added (behaviour 111): the entry is told as it opens and after each key, and when it closes.
+        // Added (behaviour 112): the entry is told as it opens and after each key, and when it closes.
         const std::string told = "Rebus: " + typed;
         const std::string_view lines[] = {told};
         events().shown(ShownScreen::rebusEntry, lines);

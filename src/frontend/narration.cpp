@@ -175,7 +175,7 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
     case ShownScreen::saveQuestion:
     case ShownScreen::resumeQuestion: say("Question: " + joined(lines)); break;
     case ShownScreen::solution: {
-        // Mended (behaviour 110): the solution is said whatever the grid's size, a rebus square's answer whole.
+        // Mended (behaviour 111): the solution is said whatever the grid's size, a rebus square's answer whole.
         if (!game_.issue().content().hasSolution) {
             say("The solution. " + sentences(lines));
             break;
@@ -206,7 +206,7 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
     }
     case ShownScreen::exit: say("Exit screen. " + sentences(lines)); break;
     case ShownScreen::rebusEntry: {
-        // Added (behaviour 111): the rebus entry as it opens, then what it holds after each key.
+        // Added (behaviour 112): the rebus entry as it opens, then what it holds after each key.
         if (before != ShownScreen::rebusEntry)
             say("Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves "
                 "it as it was.");

@@ -5,7 +5,8 @@
 // and waits on this page when it has none.
 //
 // window.kwirl tells how the page stands: state ("loading", "blocked" while
-// another tab has the game, "playing", "failed"), settled() (the game waits
+// another tab has the game, "playing" from the first frame drawn once the tab
+// lock and the storage are ready, "failed"), settled() (the game waits
 // for input with nothing queued), frames drawn and when the first was drawn,
 // inputs queued, the stage's size the game took and when the canvas was
 // placed, and stores of the game's folder done.
@@ -42,6 +43,8 @@ var kwirlPage = (function () {
 
   const queue = [];
   let wake = null;
+  // The tab lock is held (or known to be refused) and the game's folder loaded.
+  let begun = false;
 
   function push(event) {
     // A resize, or the page's focus coming and going, is no input of the player's.
@@ -119,7 +122,7 @@ var kwirlPage = (function () {
     // Added (behaviour 89): Tab and Shift+Tab go between the game and the
     // page's controls, as on any page (the game does nothing with Tab), and a
     // key on a control is the control's.
-    // Added (behaviour 112): but with the aids on the play screen Tab on the
+    // Added (behaviour 113): but with the aids on the play screen Tab on the
     // game is the game's, its next or previous clue, and F2 leads to the controls.
     if (event.key === 'Tab') {
       if (!gameTakesTab() || event.target !== canvas) return;
@@ -161,7 +164,7 @@ var kwirlPage = (function () {
   };
   function keysShown(keys) {
     gameKeys = keys;
-    // Added (behaviour 111): the aids' keys while the aids are on, the rebus
+    // Added (behaviour 112): the aids' keys while the aids are on, the rebus
     // entry's keys in a crossword with rebus squares.
     for (const button of touchRow.querySelectorAll('button[data-when]'))
       button.hidden = !button.dataset.when.split(' ').some((when) => keysWhen[when](keys));
@@ -278,10 +281,13 @@ var kwirlPage = (function () {
   }
   watchDensity();
 
-  function stageSize() {
+  function currentStage() {
     const ratio = window.devicePixelRatio || 1;
-    push({ type: 'resize', width: Math.round(stage.clientWidth * ratio),
-           height: Math.round(stage.clientHeight * ratio), ratio });
+    return { width: Math.round(stage.clientWidth * ratio), height: Math.round(stage.clientHeight * ratio), ratio };
+  }
+  function stageSize() {
+    const size = currentStage();
+    push({ type: 'resize', width: size.width, height: size.height, ratio: size.ratio });
   }
   new ResizeObserver(stageSize).observe(stage);
   window.addEventListener('resize', stageSize);
@@ -313,6 +319,8 @@ var kwirlPage = (function () {
     notice,
     fail,
     keysShown,
+    stageSize: currentStage,
+    begin() { begun = true; },
     // Queues an event from another part of the page (open.js).
     queueEvent: push,
 
@@ -390,10 +398,9 @@ var kwirlPage = (function () {
       status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
                                             height: v.cropHeight, scale: v.scale }));
       const now = performance.now();
-      if (status.frames === 0) {
-        status.firstFrameAt = now;
-        status.state = 'playing';
-      }
+      if (status.frames === 0) status.firstFrameAt = now;
+      // The title may be shown before the tab lock and the storage are ready; the game plays once they are.
+      if (begun && status.state === 'loading') status.state = 'playing';
       status.frames += 1;
       status.lastFrameAt = now;
     },

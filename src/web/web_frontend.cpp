@@ -235,7 +235,7 @@ void WebFrontend::present() {
         const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
         pageNameScreen(screenName(shown), asking);
     }
-    // Added (behaviour 111): the page shows the keys the game takes now: the aids', the rebus entry's.
+    // Added (behaviour 112): the page shows the keys the game takes now: the aids', the rebus entry's.
     const IssueContent& content = game_.issue().content();
     const int keys = (game_.aidsOn == 1 ? pageKeysAids : 0) | (game_.issue().hasRebus() ? pageKeysRebus : 0) |
                      (content.hasSolution ? pageKeysSolution : 0) | (shown == ShownScreen::play ? pageKeysPlay : 0) |
