@@ -138,12 +138,17 @@ private:
     struct Rect {
         int x1, y1, x2, y2;
     };
+    // The viewport, or the whole screen without one.
+    Rect clipRect() const { return viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1}); }
     int mapX(int x) const;
     int mapY(int y) const;
     int scaleX(int dx) const;
     int scaleY(int dy) const;
     void resolve(Coord p, int& x, int& y) const;
     void setPixel(int x, int y, int colour);
+    // Sets every pixel of the rectangle [left, right] x [top, bottom], already
+    // clipped; nothing when it is empty.
+    void fillRect(int left, int top, int right, int bottom, int colour);
     // Rows the operation under way draws, clipped to the screen (inline: a
     // line's every pixel tells its row).
     void touchRows(int top, int bottom) {
