@@ -39,12 +39,13 @@ Screen::Screen(ErrorTrap& errors)
     : errors_(errors),
       pixels_(static_cast<std::size_t>(screenWidth * screenHeight), 0),
       textCells_(static_cast<std::size_t>(textColumns * textModeRows)) {
+    pixelsBlank_ = true;
     setGraphicsMode();
 }
 
 void Screen::setGraphicsMode() {
     mode_ = ScreenMode::graphics;
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    clearPixels();
     foreground_ = 15;
     background_ = 0;
     viewport_.reset();
@@ -56,6 +57,11 @@ void Screen::setGraphicsMode() {
     pendingWrap_ = false;
     touchRows(0, screenHeight - 1);
     commitChange();
+    pixelsBlank_ = true;
+}
+
+void Screen::clearPixels() {
+    if (!pixelsBlank_) std::fill(pixels_.begin(), pixels_.end(), 0);
 }
 
 void Screen::setTextMode() {
@@ -165,7 +171,7 @@ void Screen::clearScreen() {
         std::fill(textCells_.begin(), textCells_.end(),
                   TextCell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
     } else {
-        std::fill(pixels_.begin(), pixels_.end(), 0);
+        clearPixels();
     }
     touchRows(0, screenHeight - 1);
     resetDrawingState();
@@ -173,6 +179,7 @@ void Screen::clearScreen() {
     cursorColumn_ = 1;
     pendingWrap_ = false;
     commitChange();
+    pixelsBlank_ = mode_ == ScreenMode::graphics;
 }
 
 int Screen::mapX(int x) const {
@@ -200,6 +207,7 @@ int Screen::scaleY(int dy) const {
 }
 
 void Screen::commitChange() {
+    pixelsBlank_ = false;
     ++generation_;
     for (int y = touchedTop_; y <= touchedBottom_; ++y) rowGeneration_[static_cast<std::size_t>(y)] = generation_;
     touchedTop_ = screenHeight;

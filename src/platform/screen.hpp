@@ -157,6 +157,8 @@ private:
     }
     // Ends an operation: the screen's generation grows, and the rows it drew take it.
     void commitChange();
+    // Sets every pixel to colour 0, unless no operation drew since they all were.
+    void clearPixels();
     void resetDrawingState();
     void penToViewportCentre();
     void putCharacter(std::uint8_t character);
@@ -191,6 +193,8 @@ private:
     std::array<std::uint64_t, screenHeight> rowGeneration_{};  // the generation that last drew each row
     int touchedTop_ = screenHeight;                            // the rows drawn since the last change ended
     int touchedBottom_ = -1;
+    // Every pixel is colour 0 and no operation drew since: a clear has nothing to do.
+    bool pixelsBlank_ = false;
 };
 
 }  // namespace kwirl
