@@ -5,8 +5,8 @@
 # Nothing but the game, the frontend and the crossword readers goes in: no
 # zlib, libpng, Expat or command line, and no Emscripten ports (so the page
 # refuses .jpz files, which need an XML parser and zlib). The .ipuz reader
-# takes Debian's header-only JSON library (nlohmann-json3-dev), linked in
-# as a folder of its own so that no other host header is seen. The font converter needs zlib, so it
+# takes Debian's header-only JSON reader (rapidjson-dev), linked in as a
+# folder of its own so that no other host header is seen. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
 #   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
 # The page's icon is the game's, drawn by that native build too (make_icons).
@@ -61,11 +61,11 @@ target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 # The crossword readers, for the files the player opens on the page.
 set(KWIRL_JSON_INCLUDE "${CMAKE_CURRENT_BINARY_DIR}/json-include")
-if(NOT EXISTS "/usr/include/nlohmann/json.hpp")
-  message(FATAL_ERROR "/usr/include/nlohmann/json.hpp is missing: install Debian's nlohmann-json3-dev package")
+if(NOT EXISTS "/usr/include/rapidjson/document.h")
+  message(FATAL_ERROR "/usr/include/rapidjson/document.h is missing: install Debian's rapidjson-dev package")
 endif()
 file(MAKE_DIRECTORY "${KWIRL_JSON_INCLUDE}")
-file(CREATE_LINK "/usr/include/nlohmann" "${KWIRL_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+file(CREATE_LINK "/usr/include/rapidjson" "${KWIRL_JSON_INCLUDE}/rapidjson" SYMBOLIC)
 add_library(kwirl_readers STATIC
   src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/crossword_conversion.cpp
   src/formats/text_encoding.cpp src/formats/puz_reader.cpp src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp
