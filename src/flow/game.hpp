@@ -16,6 +16,7 @@
 #include "play/issue.hpp"
 #include "play/puzzle.hpp"
 #include "render/draw_string.hpp"
+#include "render/prepared_glyph.hpp"
 
 namespace kwirl {
 
@@ -204,6 +205,8 @@ public:
     OneBased<std::string, maxClueCount> acrossClues;  // clue indexes 1 to tables().acrossCount
     OneBased<std::string, maxClueCount> downClues;    // 1 to tables().downCount
     OneBased<std::string, 26> letterGlyphs;
+    // On a larger grid's board, letterGlyphs prepared at the board's scale ("A" first).
+    std::vector<PreparedGlyph> preparedLetters;
     OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
     std::optional<OneBased<std::string, gridSize>> solutionRows;
 

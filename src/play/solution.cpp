@@ -81,7 +81,11 @@ void Game::drawBoardEntries(bool solution) {
         currentCell = static_cast<std::int16_t>(cell);
         setCursorPosition();
         screen().point(fillPoint(), 7);
-        screen().floodFill(fromPen(0, 0), paperOf(cell), 0);
+        // The fill stays inside the square's lines.
+        const int lx = layout_.lineLeftOf(tables().column[static_cast<std::size_t>(cell)]);
+        const int ly = layout_.lineAbove(tables().row[static_cast<std::size_t>(cell)]);
+        screen().floodFillInBox(fromPen(0, 0), paperOf(cell), 0, at(lx, ly),
+                                at(lx + layout_.pitch, ly + layout_.pitch));
         drawCellMarks(cell);
         screen().point(letterPoint(), 7);
         letterColour = solution ? 4 : 1;
