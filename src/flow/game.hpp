@@ -59,8 +59,10 @@ public:
     bool keyLoopRunning() const { return inKeyLoop_; }
     void spaceKey();
     void letterKey();
-    // Insert in a crossword with rebus squares: a whole answer typed into the cursor's square.
-    void rebusKey();
+    // Insert in a crossword with rebus squares: a whole answer typed into the
+    // cursor's square. Says what it did: a letter typed, the square emptied,
+    // or the entry left with the square as it was.
+    PlayEvent rebusKey();
     void toggleClues();
     [[noreturn]] void quitSequence();
     void drawExitScreen();

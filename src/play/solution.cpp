@@ -120,6 +120,8 @@ void Game::showSolution() {
         s.setColour(4);
         s.locate(20, 56);
         s.print(" Press Any Key.... ", false);
+        const std::array<std::string_view, 4> told = {lines[0], lines[1], lines[2], "Press Any Key...."};
+        events().shown(ShownScreen::solution, told);
         platform().keyboard.waitForKey();
         if (known) drawBoardEntries(false);
         for (int i = 15; i >= 1; --i) {
@@ -129,6 +131,7 @@ void Game::showSolution() {
         s.floodFill(at(424, 180), 7, 7);
         drawSidePanel();
         s.setColour(14);
+        events().shown(ShownScreen::play, {});
         return;
     }
 
