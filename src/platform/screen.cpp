@@ -44,19 +44,9 @@ Screen::Screen(ErrorTrap& errors)
 }
 
 void Screen::setGraphicsMode() {
-    mode_ = ScreenMode::graphics;
     clearPixels();
-    foreground_ = 15;
-    background_ = 0;
-    viewport_.reset();
-    window_.reset();
     penColour_ = 15;
-    resetDrawingState();
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
-    pendingWrap_ = false;
-    touchRows(0, screenHeight - 1);
-    commitChange();
+    startMode(ScreenMode::graphics, 15);
     pixelsBlank_ = true;
 }
 
@@ -65,9 +55,13 @@ void Screen::clearPixels() {
 }
 
 void Screen::setTextMode() {
-    mode_ = ScreenMode::text;
     std::fill(textCells_.begin(), textCells_.end(), TextCell{});
-    foreground_ = 7;
+    startMode(ScreenMode::text, 7);
+}
+
+void Screen::startMode(ScreenMode mode, int foreground) {
+    mode_ = mode;
+    foreground_ = foreground;
     background_ = 0;
     viewport_.reset();
     window_.reset();
@@ -375,11 +369,20 @@ public:
 
     bool open(std::uint8_t p) const { return p != border_ && p != marked; }
 
+    // In each search `row` is a row of screenWidth pixels. The last pixels
+    // short of a whole block are read as the block that ends (or, searching
+    // down, starts) with them, the pixels already searched masked out.
+
     // First x in [from, to] whose pixel is closed, or to + 1.
     int firstClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
         for (; x + block - 1 <= to; x += block)
             if (const unsigned c = closedMask(row + x)) return x + std::countr_zero(c);
+        if (x > to) return to + 1;
+        if (to >= block - 1) {
+            const unsigned c = closedMask(row + to - (block - 1)) >> (x - (to - (block - 1)));
+            return c != 0 ? x + std::countr_zero(c) : to + 1;
+        }
         for (; x <= to; ++x)
             if (!open(row[x])) return x;
         return to + 1;
@@ -390,6 +393,11 @@ public:
         int x = from;
         for (; x + block - 1 <= to; x += block)
             if (const unsigned o = ~closedMask(row + x) & wholeBlock) return x + std::countr_zero(o);
+        if (x > to) return to + 1;
+        if (to >= block - 1) {
+            const unsigned o = (~closedMask(row + to - (block - 1)) & wholeBlock) >> (x - (to - (block - 1)));
+            return o != 0 ? x + std::countr_zero(o) : to + 1;
+        }
         for (; x <= to; ++x)
             if (open(row[x])) return x;
         return to + 1;
@@ -399,8 +407,12 @@ public:
     int lastClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
         for (; x - (block - 1) >= to; x -= block)
-            if (const unsigned c = closedMask(row + x - (block - 1)))
-                return x - (block - 1) + (std::numeric_limits<unsigned>::digits - 1 - std::countl_zero(c));
+            if (const unsigned c = closedMask(row + x - (block - 1))) return x - (block - 1) + highestBit(c);
+        if (x < to) return to - 1;
+        if (to + block - 1 < screenWidth) {
+            const unsigned c = closedMask(row + to) & ((2U << (x - to)) - 1);
+            return c != 0 ? to + highestBit(c) : to - 1;
+        }
         for (; x >= to; --x)
             if (!open(row[x])) return x;
         return to - 1;
@@ -442,6 +454,7 @@ private:
     }
 #endif
     static constexpr unsigned wholeBlock = (1U << block) - 1;
+    static int highestBit(unsigned bits) { return std::numeric_limits<unsigned>::digits - 1 - std::countl_zero(bits); }
 
     std::uint8_t border_;
 #if defined(__SSE2__)

@@ -170,6 +170,10 @@ private:
     // Sets every pixel to colour 0, unless no operation drew since they all were.
     void clearPixels();
     void resetDrawingState();
+    // What both modes start with, the picture or the text aside: `mode`, the
+    // colour `foreground` on black, no viewport or window, the drawing state
+    // and the text cursor reset, the whole screen drawn.
+    void startMode(ScreenMode mode, int foreground);
     void penToViewportCentre();
     void putCharacter(std::uint8_t character);
     void drawTextCellPixels(int row, int column, std::uint8_t character);
