@@ -38,6 +38,8 @@ public:
     const IssueTables& tables() const { return issue_.tables(); }
     // Where the board's squares lie (board_layout.hpp).
     const BoardLayout& layout() const { return layout_; }
+    // The side panel's text block shows the active clue whole (too long for its clue line).
+    bool panelShowsClue() const { return panelShowsClue_; }
     Screen& screen() { return platform_.screen; }
     const Screen& screen() const { return platform_.screen; }
     int lastError() const { return platform_.errors.lastError(); }

@@ -34,6 +34,7 @@ bool hostLocksTaken = false;
 
 WebFrontend::WebFrontend(Game& game)
     : keyboard_(game.platform().keyboard), hostKeys_(keyboard_), screen_(game.screen()), narration_(game), game_(game) {
+    showing_.board = boardCrop(game.layout());
     for (std::size_t i = 0; i < palette.size(); ++i) colours_[i] = rgbaOf(palette[i]);
     activeFrontend = this;
 }
@@ -138,10 +139,11 @@ void WebFrontend::click(int x, int y, int lockBits) {
     }
 }
 
-void WebFrontend::resize(int width, int height, double devicePixels) {
+void WebFrontend::resize(int width, int height, double devicePixels, bool touch) {
     stageWidth_ = width;
     stageHeight_ = height;
     devicePixels_ = devicePixels;
+    showing_.touch = touch;
     refit();
 }
 
@@ -187,7 +189,8 @@ void WebFrontend::waitForInput(Keyboard& keyboard, int milliseconds) {
 // page the fit. The page places the canvases again by itself when only
 // the density of device pixels changed.
 void WebFrontend::refit() {
-    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_, sideAsked_);
+    showing_.frameHeight = frameHeight_;
+    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, showing_);
     if (views == views_ && placed_) return;
     views_ = std::move(views);
     placed_ = true;
@@ -198,6 +201,16 @@ void WebFrontend::refit() {
                       v.fit.width, v.fit.height);
     }
     if (!rgba_.empty()) draw(RowBand{0, frameHeight_});
+}
+
+// What the side panel holds that must be read, for the layout.
+SideReading WebFrontend::sideReading(ShownScreen shown) const {
+    if (shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution)
+        return SideReading::question;
+    if (shown != ShownScreen::play) return SideReading::nothing;
+    if (game_.panelShowsClue() || (game_.aidsOn == 1 && game_.solved == 1)) return SideReading::text;
+    if (game_.aidsOn == 1 && !game_.aidsMessage.empty()) return SideReading::notice;
+    return SideReading::nothing;
 }
 
 // Draws the screen when it changed since it was last drawn.
@@ -220,11 +233,10 @@ void WebFrontend::present() {
     // The layout follows the screen the game says it shows, and the page names it.
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
-    const bool sideAsked =
-        shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution;
-    if (playLayout != playLayout_ || sideAsked != sideAsked_) {
-        playLayout_ = playLayout;
-        sideAsked_ = sideAsked;
+    const SideReading side = sideReading(shown);
+    if (playLayout != showing_.playScreen || side != showing_.side) {
+        showing_.playScreen = playLayout;
+        showing_.side = side;
         refit();
     }
     if (shown != named_) {

@@ -43,6 +43,7 @@ struct StageSize {
     int width = 0;
     int height = 0;
     double devicePixels = 1;
+    bool touch = false;
 } stageSize;
 
 }  // namespace
@@ -123,10 +124,11 @@ EMSCRIPTEN_KEEPALIVE int kwirl_remove(const char* name) {
     return 1;
 }
 
-// devicePixels: the page's devicePixelRatio.
-EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels) {
-    stageSize = {width, height, devicePixels};
-    if (kwirl::web::activeFrontend != nullptr) kwirl::web::activeFrontend->resize(width, height, devicePixels);
+// devicePixels: the page's devicePixelRatio; touch: 1 when the page is played by touch.
+EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels, int touch) {
+    stageSize = {width, height, devicePixels, touch != 0};
+    if (kwirl::web::activeFrontend != nullptr)
+        kwirl::web::activeFrontend->resize(width, height, devicePixels, touch != 0);
 }
 }
 
@@ -160,7 +162,8 @@ int main() {
         web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
-        if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);
+        if (stageSize.width > 0)
+            frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels, stageSize.touch);
         int status = 0;
         try {
             status = runGame(game, frontend);
