@@ -30,7 +30,7 @@ inline void checkReading(const char* target, FileReading file) {
         return;
     }
     const IssueContent& c = *reading.issue;
-    if (c.width < 1 || c.height < 1 || c.width > largestCrossword || c.height > largestCrossword)
+    if (c.width < 1 || c.height < 1 || c.width > maxGridSize || c.height > maxGridSize)
         readerFailed(target, "a grid of a size the readers do not read");
     const auto squares = static_cast<std::size_t>(c.width * c.height);
     if (c.squares.size() != squares) readerFailed(target, "squares other than its width by its height");

@@ -48,12 +48,9 @@ std::string shownClue(const FileClue& clue) {
 }  // namespace
 
 std::string sizeRefusal(int width, int height) {
-    if (width >= 1 && height >= 1 && width <= largestCrossword && height <= largestCrossword) return {};
     if (width < 1 || height < 1)
         return "its grid is " + std::to_string(width) + "\u00d7" + std::to_string(height) + " squares";
-    return "kwirl plays crosswords of up to " + std::to_string(largestCrossword) + "\u00d7" +
-           std::to_string(largestCrossword) + " squares; this one is " + std::to_string(width) + "\u00d7" +
-           std::to_string(height);
+    return gridSizeProblem(width, height).value_or("");
 }
 
 FileReading refusedReading(std::string why) {

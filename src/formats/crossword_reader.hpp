@@ -19,10 +19,6 @@
 
 namespace kwirl {
 
-// The largest grid the readers read, in squares each way; a larger one is
-// refused before anything else of the file is looked at.
-inline constexpr int largestCrossword = 25;
-
 // A clue as the file writes it.
 struct FileClue {
     bool across = true;
@@ -113,7 +109,10 @@ OpenedCrossword openCrosswordBytes(std::string_view bytes, std::string_view name
 // A reading that refuses the file, for `why`.
 FileReading refusedReading(std::string why);
 
-// The refusal of a grid larger than the readers read, or empty.
+// The refusal of a grid the game cannot play for its size (gridSizeProblem),
+// or empty: the readers refuse it before anything else of the file is
+// looked at, so that no file makes them hold more than maxGridSize squares
+// each way.
 std::string sizeRefusal(int width, int height);
 
 // "row 3, column 4" of a square counted from 0.

@@ -55,9 +55,8 @@ Square logoSquare(const Screen& screen) {
 struct LetterSquare {
     int side = 0;
     std::vector<bool> red;  // side * side, row by row
-    // Outside the square (where an icon pixel's edge reaches past it) is black.
+    // x and y within the square (0 to side - 1).
     bool at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= side || y >= side) return false;
         return red[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
     }
 };
@@ -111,7 +110,8 @@ IconImage gameIcon(int size) {
         for (int ix = 0; ix < size; ++ix) {
             const double x0 = ix * step, x1 = x0 + step, y0 = iy * step, y1 = y0 + step;
             double r = 0, g = 0, b = 0, area = 0;
-            // The last step can end a rounding error past the square's side: no pixel is there.
+            // The last step can end a rounding error past the square's side
+            // (at 48 pixels, for one): no pixel is there to read.
             for (int sy = static_cast<int>(y0); sy < y1 && sy < letter.side; ++sy)
                 for (int sx = static_cast<int>(x0); sx < x1 && sx < letter.side; ++sx) {
                     const double w = (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0)) *

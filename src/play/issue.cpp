@@ -128,16 +128,19 @@ std::optional<std::string> issueProblem(const IssueContent& content) {
     return problemOf(content, made);
 }
 
+std::optional<std::string> gridSizeProblem(int width, int height) {
+    // Added (behaviour 100): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
+    if (width >= 1 && height >= 1 && width <= maxGridSize && height <= maxGridSize) return std::nullopt;
+    return "kwirl plays crosswords of up to " + std::to_string(maxGridSize) + "\u00d7" + std::to_string(maxGridSize) +
+           " squares; this one is " + std::to_string(width) + "\u00d7" + std::to_string(height);
+}
+
 namespace {
 
 std::optional<std::string> problemOf(const IssueContent& content, IssueTables& made) {
     const int w = content.width;
     const int h = content.height;
-    // Added (behaviour 100): crosswords of up to 25 by 25 squares play, the squares smaller beyond 13.
-    if (w < 1 || h < 1 || w > maxGridSize || h > maxGridSize) {
-        return "kwirl plays crosswords of up to 25\u00d725 squares; this one is " + std::to_string(w) + "\u00d7" +
-               std::to_string(h);
-    }
+    if (auto size = gridSizeProblem(w, h)) return size;
     if (content.squares.size() != static_cast<std::size_t>(w * h))
         return "the grid has " + std::to_string(content.squares.size()) + " squares, not " + std::to_string(w * h);
     for (char square : content.squares)

@@ -129,6 +129,10 @@ struct IssueContent {
 // What keeps the game from playing `content`, in a few words; nothing when it can.
 std::optional<std::string> issueProblem(const IssueContent& content);
 
+// issueProblem's first check: a grid of `width` by `height` squares outside
+// 1 to maxGridSize each way, in its words; nothing when the size plays.
+std::optional<std::string> gridSizeProblem(int width, int height);
+
 class Issue {
 public:
     // Throws std::invalid_argument with issueProblem's words when `content` cannot be played.

@@ -16,26 +16,28 @@ var kwirlOpen = (function () {
   // A row of its own under the picture, 28 pixels high.
   bar.style.cssText = 'flex: none; box-sizing: border-box; height: 28px; display: flex; align-items: center; ' +
     'justify-content: center;';
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'open-crossword';
-  button.textContent = 'Open a crossword\u2026';
-  button.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
-    'border-radius: 4px; padding: 1px 10px;';
+  // A button of the bar, after the first one 8 pixels from the one before.
+  function barButton(id, text) {
+    const made = document.createElement('button');
+    made.type = 'button';
+    made.id = id;
+    made.textContent = text;
+    made.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
+      'border-radius: 4px; padding: 1px 10px;' + (bar.childElementCount > 0 ? ' margin-left: 8px;' : '');
+    bar.append(made);
+    return made;
+  }
+  const button = barButton('open-crossword', 'Open a crossword\u2026');
   const chooser = document.createElement('input');
   chooser.type = 'file';
   chooser.id = 'crossword-file';
   chooser.accept = '.puz,.ipuz,.xd';
   chooser.hidden = true;
   // The solver's aids, off by default: a switch beside the button, kept by the game in the browser.
-  const aids = document.createElement('button');
-  aids.type = 'button';
-  aids.id = 'aids-switch';
-  aids.textContent = 'Aids';
+  const aids = barButton('aids-switch', 'Aids');
   aids.setAttribute('aria-pressed', 'false');
   aids.title = 'The solver\'s aids (F3): the cursor moves on, check, reveal, pencil, a clock';
-  aids.style.cssText = button.style.cssText + ' margin-left: 8px;';
-  bar.append(button, aids, chooser);
+  bar.append(chooser);
   const stage = document.getElementById('stage');
   stage.after(bar);
 
@@ -115,6 +117,8 @@ var kwirlOpen = (function () {
   openFromAddress();
 
   return {
+    barButton,
+    backToGame,
     // The game says whether the aids are on: the control shows it.
     aidsShown(on) {
       aids.setAttribute('aria-pressed', on ? 'true' : 'false');

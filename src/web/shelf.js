@@ -12,14 +12,10 @@ var kwirlShelf = (function () {
   const status = { lists: 0 };
   window.kwirlShelfStatus = status;
 
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'shelf-button';
-  button.textContent = 'Crosswords\u2026';
+  // The bar under the picture is open.js's; the shelf's button stands in it.
+  const button = kwirlOpen.barButton('shelf-button', 'Crosswords\u2026');
   button.setAttribute('aria-expanded', 'false');
   button.setAttribute('aria-controls', 'shelf');
-  button.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
-    'border-radius: 4px; padding: 1px 10px; margin-left: 8px;';
 
   const panel = document.createElement('div');
   panel.id = 'shelf';
@@ -40,12 +36,9 @@ var kwirlShelf = (function () {
   close.style.cssText = 'margin-top: 8px; font: 16px sans-serif; min-height: 32px;';
   panel.append(heading, list, close);
 
-  const bar = () => document.getElementById('open-bar');
-  // The bar is open.js's; the shelf's button stands in it.
-  if (bar()) bar().append(button);
   document.body.append(panel);
 
-  const backToGame = () => document.getElementById('screen').focus({ preventScroll: true });
+  const backToGame = kwirlOpen.backToGame;
   function hide() {
     panel.hidden = true;
     button.setAttribute('aria-expanded', 'false');

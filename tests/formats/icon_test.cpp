@@ -27,6 +27,9 @@ bool isRed(const Pixel& p) { return p.r == palette[4].r && p.g == 0 && p.b == 0;
 bool isBlack(const Pixel& p) { return p.r == 0 && p.g == 0 && p.b == 0; }
 
 TEST(IconTest, IsTheTitlesKOnBlackAtEverySize) {
+    // At 48 pixels the last icon pixel's edge lands a rounding error past
+    // the letter's square (47 * (145 / 48.0) + 145 / 48.0 > 145): no read
+    // goes past it (the sanitizers' build checks), the edge stays black.
     for (const int size : {16, 48, 256}) {
         const IconImage icon = gameIcon(size);
         ASSERT_EQ(icon.size, size);

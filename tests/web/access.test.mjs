@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, openGame, scratchFolders, screenDifference, settle, typeScript, withInput,
+  canvasColours, headlessColours, launchBrowser, liveTexts, scratchFolders, screenDifference, settle, typeScript,
+  withGamePage, withInput,
 } from './lib.mjs';
 
 let browser;
@@ -36,9 +37,6 @@ async function assertScreenIs(page, script, label = script) {
 const blanks = (count) => Array(count).fill('blank').join(', ');
 const cropWord = (letters) => `1 Across, Farmer's harvest, 4 letters: ${letters}.`;
 
-// The texts of the live region, one per line of it.
-const liveTexts = (page) => page.$$eval('#spoken p', (lines) => lines.map((line) => line.textContent));
-
 describe('what a screen reader hears', () => {
   // [what, key script, the game's name for the screen, the texts of the
   // last key (the live region holds these only; the accessibility tree has each)]
@@ -68,11 +66,7 @@ describe('what a screen reader hears', () => {
   ];
   for (const [what, script, screen, heard] of cases) {
     test(what, async () => {
-      const context = await browser.createBrowserContext();
-      try {
-        const page = await context.newPage();
-        await page.setViewport({ width: 1000, height: 800 });
-        await openGame(page);
+      await withGamePage(browser, async (page) => {
         await typeScript(page, script);
         // The title is told once its frame has been painted.
         if (script === '') await page.waitForFunction(() => document.querySelector('#spoken p'), { timeout: 10000 });
@@ -88,18 +82,12 @@ describe('what a screen reader hears', () => {
           assert.ok(texts.includes(text), `the accessibility tree holds ${JSON.stringify(text)}: ${JSON.stringify(texts)}`);
         assert.ok(names.some((node) => node.role === 'application' && node.name === `${gameName}: ${screen}`),
                   `the game's region is an application named "${gameName}: ${screen}": ${JSON.stringify(names)}`);
-      } finally {
-        await context.close();
-      }
+      });
     });
   }
 
   test('Tab reaches each control and comes back to the game, focus shown; the game takes no Tab', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 1000, height: 800 });
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       await typeScript(page, ' ');
       const focused = () => page.evaluate(() => {
         const element = document.activeElement;
@@ -118,17 +106,11 @@ describe('what a screen reader hears', () => {
       await typeScript(page, 'w');
       assert.deepEqual(await liveTexts(page), ['W typed.'], 'keys go to the game again');
       await assertScreenIs(page, ' w', 'the letter on the button was not typed');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('a letter with an accent types its base letter; a key the game cannot take is said', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 1000, height: 800 });
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       await typeScript(page, ' ');
       // The key as a French layout sends it, then an on-screen keyboard's text.
       const keyDown = (key, code) => withInput(page, () => page.evaluate((k, c) => {
@@ -146,23 +128,15 @@ describe('what a screen reader hears', () => {
       await settle(page);
       assert.deepEqual(await liveTexts(page), ['"\u00df" is not a key of the game.']);
       await assertScreenIs(page, ' u');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('the touch buttons are named by what they do', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 900, height: 800, hasTouch: true, isMobile: true });
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       const buttons = (await accessibleNames(page)).filter((node) => node.role === 'button').map((node) => node.name);
       for (const name of ['Left', 'Up', 'Down', 'Right', 'Quit', 'Next clue', 'Previous clue', 'Across or Down',
         'Show the solution', 'Empty the square'])
         assert.ok(buttons.includes(name), `a button "${name}" among ${JSON.stringify(buttons)}`);
-    } finally {
-      await context.close();
-    }
+    }, { width: 900, height: 800, hasTouch: true, isMobile: true });
   });
 });

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, openGame, scratchFolders, screenDifference, typeScript, waitForTitle,
-  withInput,
+  canvasColours, headlessColours, launchBrowser, liveTexts, scratchFolders, screenDifference, typeScript, waitForTitle,
+  withGamePage, withInput,
 } from './lib.mjs';
 
 let browser;
@@ -34,15 +34,10 @@ const control = (page) => page.$eval('#aids-switch', (button) => ({
   text: button.textContent, pressed: button.getAttribute('aria-pressed'),
 }));
 const pressControl = (page) => withInput(page, () => page.click('#aids-switch'));
-const liveTexts = (page) => page.$$eval('#spoken p', (lines) => lines.map((line) => line.textContent));
 
 describe('the solver\'s aids on the page', () => {
   test('the control beside the open button switches them; the choice is kept after a reload', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 1000, height: 800 });
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       assert.deepEqual(await control(page), { text: 'Aids: off', pressed: 'false' }, 'off by default');
       const beside = await page.$eval('#aids-switch', (button) => button.previousElementSibling.id);
       assert.equal(beside, 'open-crossword');
@@ -63,17 +58,11 @@ describe('the solver\'s aids on the page', () => {
       await page.reload({ waitUntil: 'load' });
       await waitForTitle(page);
       assert.deepEqual(await control(page), { text: 'Aids: off', pressed: 'false' }, 'off kept after a reload');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('letters move the cursor on, a tap on the cursor\'s square turns to Down, a reveal is said', async () => {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      await page.setViewport({ width: 1000, height: 800 });
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       await typeScript(page, ' ');
       await pressControl(page);
       await assertScreenIs(page, ' {F3}', [], 'the aids switched on in play');
@@ -90,8 +79,6 @@ describe('the solver\'s aids on the page', () => {
       // Tab stays the page's way to its controls; + and - step through the clues with the aids.
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'open-crossword', 'Tab stays the page\'s');
-    } finally {
-      await context.close();
-    }
+    });
   });
 });

@@ -115,6 +115,23 @@ export async function openGame(page, { url = pageUrl, timeout = 10000 } = {}) {
   await waitForTitle(page, timeout);
 }
 
+// Runs body(page) on a page of a browser context of its own (storage of its
+// own, closed after), with the given viewport, once the page shows the title.
+export async function withGamePage(browser, body, viewport = { width: 1000, height: 800 }) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await openGame(page);
+    return await body(page);
+  } finally {
+    await context.close();
+  }
+}
+
+// The texts of the page's live region, one per line of it.
+export const liveTexts = (page) => page.$$eval('#spoken p', (lines) => lines.map((line) => line.textContent));
+
 export async function waitForTitle(page, timeout = 10000) {
   await page.waitForFunction(() => window.kwirl && ['playing', 'failed'].includes(window.kwirl.state),
                              { timeout, polling: 5 });

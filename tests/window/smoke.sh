@@ -103,10 +103,15 @@ start_game() {
     game_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] || fail "$dir: no kwirl window appeared within 20 s"
+    focus "$window" "the kwirl window"
+}
+
+# focus WINDOW WHAT: gives WINDOW the keyboard focus, trying for 2 s.
+focus() {
     tries=0
-    until xdotool windowfocus --sync "$window" 2>/dev/null; do
+    until xdotool windowfocus --sync "$1" 2>/dev/null; do
         tries=$((tries + 1))
-        [ $tries -lt 20 ] || fail "$dir: cannot give the kwirl window the keyboard focus"
+        [ $tries -lt 20 ] || fail "$dir: cannot give $2 the keyboard focus"
         sleep 0.1
     done
 }
@@ -117,6 +122,51 @@ keys() {
 
 # running: the game has not ended yet.
 running() { kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_end PID SECONDS WHY: waits up to SECONDS for the process PID to end
+# (else kills it and fails with WHY), then sets ended_status to its status.
+wait_end() {
+    tries=0
+    while kill -0 "$1" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt $(($2 * 10)) ] || { kill -9 "$1" 2>/dev/null; fail "$dir: $3"; }
+        sleep 0.1
+    done
+    wait "$1"
+    ended_status=$?
+}
+
+# --- Message boxes, found by their title: SDL names a box in UTF-8 only,
+# which xdotool's search does not read, so xwininfo finds it. -------------
+# box_named TITLE: the window of the message box TITLE, nothing while none is up.
+box_named() {
+    xwininfo -root -tree | awk -v title="$1" '$0 ~ "^ *0x[0-9a-f]+ \"" title "\":" { print $1; exit }'
+}
+
+# await_box TITLE [PID]: waits up to 20 s for the message box TITLE and sets
+# box to its window; with PID, stops waiting (box empty) once PID has ended.
+await_box() {
+    tries=0
+    until box=$(box_named "$1") && [ -n "$box" ]; do
+        tries=$((tries + 1))
+        [ -z "${2:-}" ] || kill -0 "$2" 2>/dev/null || break
+        [ $tries -lt 200 ] || fail "$dir: no message box \"$1\" within 20 s"
+        sleep 0.1
+    done
+}
+
+# close_box TITLE: Return on the message box $box, then waits up to 10 s
+# until no box TITLE is up.
+close_box() {
+    focus "$box" "the message box \"$1\""
+    xdotool key Return
+    tries=0
+    while [ -n "$(box_named "$1")" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "$dir: Return did not close the message box \"$1\""
+        sleep 0.1
+    done
+}
 
 # end_game SECONDS KEY [STATUS]: the exit screen waits for a key; sends KEY
 # every half second (keys typed before the exit screen came up do not count)
@@ -381,13 +431,7 @@ for signal in TERM HUP; do
     keys Return a Right b
     sleep 0.5
     kill -"$signal" "$game_pid"
-    tries=0
-    while running; do
-        tries=$((tries + 1))
-        [ $tries -lt 50 ] || fail "$dir: SIG$signal did not end kwirl within 5 s"
-        sleep 0.1
-    done
-    wait "$game_pid"
+    wait_end "$game_pid" 5 "SIG$signal did not end kwirl within 5 s"
     game_pid=""
     [ ! -e "$dir/kwirl6.sav" ] || fail "$dir: SIG$signal wrote kwirl6.sav"
     [ ! -e "$dir/kwirl6.sav.lock" ] || fail "$dir: SIG$signal left the lock file"
@@ -464,36 +508,15 @@ fi
 # --- A failed save is told in a message box over the exit screen. ---------
 # kwirl6.sav is a directory here, which no one can replace by a file, root
 # included (root may write into a read-only folder).
-# SDL names the box in UTF-8 only, which xdotool's search does not read: xwininfo finds it.
-message_box() {
-    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - progress not saved":/ { print $1; exit }'
-}
 mkdir -p "$scratch/save-fails/kwirl6.sav"
 start_game save-fails
 place_window 1280 960
 keys Return a Escape y
-tries=0
-until box=$(message_box) && [ -n "$box" ]; do
-    tries=$((tries + 1))
-    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - progress not saved\" within 20 s"
-    sleep 0.1
-done
+await_box "kwirl - progress not saved"
 running || fail "$dir: kwirl ended before its message box was closed"
 fit 1280 960 640 400 sharp
 expect_picture "the exit screen under the message box" "w:640,40=000000" "t:320,8!=000000"
-tries=0
-until xdotool windowfocus --sync "$box" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 20 ] || fail "$dir: cannot give the message box the keyboard focus"
-    sleep 0.1
-done
-xdotool key Return
-tries=0
-while [ -n "$(message_box)" ]; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || fail "$dir: Return did not close the message box"
-    sleep 0.1
-done
+close_box "kwirl - progress not saved"
 running || fail "$dir: kwirl ended with the message box instead of showing the exit screen"
 # A window manager gives the focus back to the game's window; here the test does.
 xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
@@ -508,27 +531,11 @@ start_game one-folder
 printf 'kept' >"$dir/kwirl6.sav"
 (cd "$dir" && exec "$kwirl" </dev/null >"$dir/second.out" 2>"$dir/second.err") &
 second_pid=$!
-in_use_box() {
-    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - the game is already open":/ { print $1; exit }'
-}
-tries=0
-until box=$(in_use_box) && [ -n "$box" ]; do
-    tries=$((tries + 1))
-    kill -0 "$second_pid" 2>/dev/null || break
-    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - the game is already open\" within 20 s"
-    sleep 0.1
-done
+await_box "kwirl - the game is already open" "$second_pid"
 [ -n "$box" ] || fail "$dir: the second kwirl ended without its message box: $(cat "$dir/second.err")"
-xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
-tries=0
-while kill -0 "$second_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { kill -9 "$second_pid"; fail "$dir: the second kwirl did not end after its message box"; }
-    sleep 0.1
-done
-wait "$second_pid"
-second_status=$?
-[ "$second_status" -eq 1 ] || fail "$dir: the second kwirl ended with status $second_status, not 1"
+close_box "kwirl - the game is already open"
+wait_end "$second_pid" 10 "the second kwirl did not end after its message box"
+[ "$ended_status" -eq 1 ] || fail "$dir: the second kwirl ended with status $ended_status, not 1"
 grep -qF "kwirl: another kwirl is already running in \"$(cd "$dir" && pwd -P)\"" "$dir/second.err" ||
     fail "$dir: the second kwirl did not say why: $(cat "$dir/second.err")"
 [ "$(cat "$dir/kwirl6.sav")" = kept ] || fail "$dir: the second kwirl changed the progress file"
@@ -545,30 +552,14 @@ mkdir -p "$dir"
 printf 'no crossword here\n' >"$dir/bad.puz"
 (cd "$dir" && exec "$kwirl" bad.puz </dev/null >"$dir/refused.out" 2>"$dir/refused.err") &
 refused_pid=$!
-refusal_box() {
-    xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl - cannot open the crossword":/ { print $1; exit }'
-}
-tries=0
-until box=$(refusal_box) && [ -n "$box" ]; do
-    tries=$((tries + 1))
-    kill -0 "$refused_pid" 2>/dev/null || break
-    [ $tries -lt 200 ] || fail "$dir: no message box \"kwirl - cannot open the crossword\" within 20 s"
-    sleep 0.1
-done
+await_box "kwirl - cannot open the crossword" "$refused_pid"
 [ -n "$box" ] || fail "$dir: kwirl ended without its message box: $(cat "$dir/refused.err")"
 kill -0 "$refused_pid" 2>/dev/null || fail "$dir: kwirl ended before its message box was closed"
 refusal='kwirl: "bad.puz": it is not an Across Lite .puz file (it has no ACROSS&DOWN header)'
 [ "$(cat "$dir/refused.err")" = "$refusal" ] || fail "$dir: the line on stderr is not the refusal: $(cat "$dir/refused.err")"
-xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
-tries=0
-while kill -0 "$refused_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { kill -9 "$refused_pid"; fail "$dir: kwirl did not end after its message box"; }
-    sleep 0.1
-done
-wait "$refused_pid"
-refused_status=$?
-[ "$refused_status" -eq 2 ] || fail "$dir: kwirl ended with status $refused_status after the refusal, not 2"
+close_box "kwirl - cannot open the crossword"
+wait_end "$refused_pid" 10 "kwirl did not end after its message box"
+[ "$ended_status" -eq 2 ] || fail "$dir: kwirl ended with status $ended_status after the refusal, not 2"
 [ -z "$(ls "$dir" | grep -v -e '^bad.puz$' -e '^refused')" ] || fail "$dir: the refusal left files: $(ls "$dir")"
 pass "a crossword file refused with a display: a message box, the same line on stderr, status 2"
 
@@ -579,44 +570,19 @@ if [ "$(id -u)" -ne 0 ]; then
     mkdir -p "$scratch/read-only/game"
     chmod 555 "$scratch/read-only/game"
     start_game read-only --game-dir "$scratch/read-only/game"
-    notice_box() {
-        xwininfo -root -tree | awk '/^ *0x[0-9a-f]+ "kwirl":/ { print $1; exit }'
-    }
-    tries=0
-    until box=$(notice_box) && [ -n "$box" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 200 ] || fail "$dir: no message box about the folder within 20 s"
-        sleep 0.1
-    done
+    await_box kwirl
     grep -qxF "kwirl: your letters cannot be saved here: \"$scratch/read-only/game/kwirl6.sav\": Permission denied (the game plays; --user-game-dir saves in your own folder)" "$dir/stderr.txt" ||
         fail "$dir: no line about the folder on stderr: $(cat "$dir/stderr.txt")"
-    xdotool windowfocus --sync "$box" 2>/dev/null && xdotool key Return
-    tries=0
-    while [ -n "$(notice_box)" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || fail "$dir: Return did not close the message box"
-        sleep 0.1
-    done
+    close_box kwirl
     xdotool windowfocus --sync "$window" 2>/dev/null || fail "$dir: cannot give the kwirl window the focus again"
     keys Return a Escape n
     end_game 20 space 0
     [ -z "$(ls "$scratch/read-only/game")" ] || fail "$dir: files in the read-only folder: $(ls "$scratch/read-only/game")"
     # SIGTERM while that message box is up ends the game at once too.
     start_game read-only-term --game-dir "$scratch/read-only/game"
-    tries=0
-    until box=$(notice_box) && [ -n "$box" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 200 ] || fail "$dir: no message box about the folder within 20 s"
-        sleep 0.1
-    done
+    await_box kwirl
     kill -TERM "$game_pid"
-    tries=0
-    while running; do
-        tries=$((tries + 1))
-        [ $tries -lt 50 ] || fail "$dir: SIGTERM did not end kwirl under its message box within 5 s"
-        sleep 0.1
-    done
-    wait "$game_pid"
+    wait_end "$game_pid" 5 "SIGTERM did not end kwirl under its message box within 5 s"
     game_pid=""
     chmod 755 "$scratch/read-only/game"
     pass "a folder that cannot take the save: said on stderr and in a message box before the title's key, then plays; SIGTERM under the box ends at once"
@@ -816,16 +782,9 @@ sleep 0.5
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""
-tries=0
-while running; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || fail "$dir: kwirl did not end within 5 s of its display"
-    sleep 0.1
-done
-wait "$game_pid"
-status=$?
+wait_end "$game_pid" 5 "kwirl did not end within 5 s of its display"
 game_pid=""
-[ "$status" -eq 1 ] || fail "$dir: kwirl ended with status $status when its display went, not 1"
+[ "$ended_status" -eq 1 ] || fail "$dir: kwirl ended with status $ended_status when its display went, not 1"
 [ "$(grep -v '^kwirl: first frame presented' "$dir/stderr.txt")" = \
     "kwirl: the display went away; the game in play is kept and offered at the next start" ] ||
     fail "$dir: not the one line about the display: $(cat "$dir/stderr.txt")"
