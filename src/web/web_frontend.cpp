@@ -234,9 +234,10 @@ void WebFrontend::present() {
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
     const SideReading side = sideReading(shown);
-    if (playLayout != showing_.playScreen || side != showing_.side) {
+    if (playLayout != showing_.playScreen || side != showing_.side || game_.panelTextRows() != showing_.textRows) {
         showing_.playScreen = playLayout;
         showing_.side = side;
+        showing_.textRows = game_.panelTextRows();
         refit();
     }
     if (shown != named_) {

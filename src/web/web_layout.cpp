@@ -37,7 +37,9 @@ namespace {
 // solved notice) and that block's last line (what the last aid did).
 constexpr Crop cluePanels{8, 352, 320, 112};
 constexpr Crop sideBox{348, 68, 286, 284};
-constexpr Crop panelBlock{360, 80, 256, 256};
+// The text block's rows of 16 pixels start at y = 96, its 26 columns at x = 384.
+constexpr Crop panelBlock{376, 90, 224, 12};
+constexpr int panelRow = 16;
 constexpr Crop noticeLine{360, 302, 256, 20};
 
 // The parts are taken when they show the board this much larger than the
@@ -66,7 +68,9 @@ std::vector<View> upright(int width, int height, const Showing& showing) {
     if (showing.side == SideReading::question)
         return {fittedView(sideBox.x, sideBox.y, sideBox.width, sideBox.height, 0, 0, width, height)};
     std::vector<Crop> under;
-    under.push_back(showing.side == SideReading::text ? panelBlock : cluePanels);
+    Crop block = panelBlock;
+    block.height += panelRow * std::clamp(showing.textRows, 1, 14);
+    under.push_back(showing.side == SideReading::text ? block : cluePanels);
     if (showing.side == SideReading::notice) under.push_back(noticeLine);
     int underWidth = 0;
     int underHeight = 0;

@@ -41,6 +41,7 @@ struct Showing {
     int frameHeight = screenHeight;
     bool playScreen = false;  // the play screen (else the title or the exit screen)
     SideReading side = SideReading::nothing;
+    int textRows = 14;   // with SideReading::text: the text block's rows that hold text, from its first
     Crop board;          // the board's frame with a margin (boardCrop)
     bool touch = false;  // the page is played by touch
 };

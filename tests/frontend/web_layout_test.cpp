@@ -16,7 +16,8 @@ namespace {
 constexpr Crop board13{8, 69, 318, 282};
 constexpr Crop cluePanels{8, 352, 320, 112};
 constexpr Crop sideBox{348, 68, 286, 284};
-constexpr Crop panelBlock{360, 80, 256, 256};
+// The text block's rows that hold text (all 14 of them here), from y = 96, 16 pixels each.
+constexpr Crop panelBlock{376, 90, 224, 14 * 16 + 12};
 constexpr Crop noticeLine{360, 302, 256, 20};
 constexpr Crop wholeScreen{0, 0, 640, 480};
 
@@ -69,10 +70,11 @@ constexpr Stage tabletSideways{"1024x768 sideways", 1024, 681, 2, true};
 constexpr Stage lowSideways{"640x250 sideways", 640, 250, 3, true};
 
 std::vector<View> layOutOn(const Stage& stage, SideReading side = SideReading::nothing,
-                           const BoardLayout& grid = BoardLayout{}) {
+                           const BoardLayout& grid = BoardLayout{}, int textRows = 14) {
     Showing showing;
     showing.playScreen = true;
     showing.side = side;
+    showing.textRows = textRows;
     showing.board = boardCrop(grid);
     showing.touch = stage.touch;
     return layOut(static_cast<int>(stage.width * stage.devicePixels),
@@ -80,12 +82,8 @@ std::vector<View> layOutOn(const Stage& stage, SideReading side = SideReading::n
 }
 
 // CSS pixels of one screen pixel of a view, across and down.
-double scaleAcross(const View& view, double devicePixels) {
-    return view.fit.width / (view.cropWidth * devicePixels);
-}
-double scaleDown(const View& view, double devicePixels) {
-    return view.fit.height / (view.cropHeight * devicePixels);
-}
+double scaleAcross(const View& view, double devicePixels) { return view.fit.width / (view.cropWidth * devicePixels); }
+double scaleDown(const View& view, double devicePixels) { return view.fit.height / (view.cropHeight * devicePixels); }
 
 // Every view inside the stage, none over another, each backing store its
 // part enlarged by the whole factor nearest to its size.
@@ -101,8 +99,8 @@ void expectPlaced(const std::vector<View>& views, const Stage& stage) {
         EXPECT_TRUE(stretch > 0.66 && stretch < 1.5) << stage.name << ": " << cropText(views[i]) << " " << stretch;
         for (std::size_t j = i + 1; j < views.size(); ++j) {
             const PictureFit& b = views[j].fit;
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << stage.name << ": " << cropText(views[i]) << " over " << cropText(views[j]);
         }
     }
@@ -192,9 +190,12 @@ TEST(WebLayout, WhatTheSidePanelHoldsToBeReadIsTwelveCssPixelsHigh) {
                 << c.stage.name << ", side " << static_cast<int>(c.side);
         }
     }
+    // A long clue of five rows upright: those rows alone, the board as large as with the clue panels.
+    const std::vector<View> shortClue = layOutOn(phoneUpright, SideReading::text, BoardLayout{}, 5);
+    EXPECT_EQ(cropsOf(shortClue), (std::vector<std::string>{board, "376,90 224x92"}));
+    EXPECT_EQ(shortClue.front().fit.width, layOutOn(phoneUpright).front().fit.width);
     // With nothing to read, the low stage keeps the clue panels, small.
-    EXPECT_EQ(cropsOf(layOutOn(lowSideways)),
-              (std::vector<std::string>{board, clues, side}));
+    EXPECT_EQ(cropsOf(layOutOn(lowSideways)), (std::vector<std::string>{board, clues, side}));
 }
 
 TEST(WebLayout, TheTitleTheExitScreenAndLargeWindowsShowTheWholeScreen) {
