@@ -1,5 +1,20 @@
 # Sourced by the window's benchmarks.
 #
+#   need_tools NAME PROGRAM...
+#
+# exits with status 2, NAME beginning the message, unless each PROGRAM (a
+# path of the build) is there and Xvfb and xdotool are installed.
+need_tools() {
+    name=$1
+    shift
+    for tool in "$@"; do
+        [ -x "$tool" ] || { echo "$name: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
+    done
+    for tool in Xvfb xdotool; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "$name: $tool is not installed" >&2; exit 2; }
+    done
+}
+#
 #   start_display NAME WIDTHxHEIGHT FIRST
 #
 # starts Xvfb at that size on the first free display counting down from

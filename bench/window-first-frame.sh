@@ -24,17 +24,12 @@
 set -eu
 build=$(cd "${1:-build/release}" && pwd)
 runs=${2:-15}
-for tool in "$build/kwirl" "$build/bench/exec_clock" "$build/bench/sdl_floor"; do
-    [ -x "$tool" ] || { echo "window-first-frame: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
-done
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "window-first-frame: $tool is not installed" >&2; exit 2; }
-done
+. "$(dirname "$0")/private-display.sh"
+need_tools window-first-frame "$build/kwirl" "$build/bench/exec_clock" "$build/bench/sdl_floor"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-first-frame.XXXXXX")
 xvfb=""
 wm=""
 trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-. "$(dirname "$0")/private-display.sh"
 start_display window-first-frame 1280x1024 97
 if [ -n "${BENCH_WM:-}" ]; then
     "$BENCH_WM" >/dev/null 2>&1 &

@@ -22,17 +22,12 @@ keys=${2:-24}
 rounds=${3:-3}
 file=""
 [ -n "${4:-}" ] && file=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
-for tool in "$build/kwirl" "$build/bench/sdl_floor"; do
-    [ -x "$tool" ] || { echo "window-key: $tool is missing (build with KWIRL_BENCHMARKS on)" >&2; exit 2; }
-done
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "window-key: $tool is not installed" >&2; exit 2; }
-done
+. "$(dirname "$0")/private-display.sh"
+need_tools window-key "$build/kwirl" "$build/bench/sdl_floor"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kwirl-key.XXXXXX")
 xvfb=""
 game=""
 trap '[ -n "$game" ] && kill -9 "$game" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-. "$(dirname "$0")/private-display.sh"
 
 # Letters over the cells of a row and moves along it, each a change on the screen.
 sequence=""
@@ -47,13 +42,24 @@ while [ $i -lt "$keys" ]; do
     i=$((i + 1))
 done
 
-# window NAME W H: the window named NAME at the top left, W x H, focused.
+# place NAME W H: the window named NAME at the top left, W x H, focused.
 place() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
     xdotool windowmove --sync "$window" 0 0
     xdotool windowsize --sync "$window" "$2" "$3"
     until xdotool windowfocus --sync "$window" 2>/dev/null; do sleep 0.1; done
     sleep 0.3
+}
+
+# type_keys: the key sequence typed into the focused window, then its
+# program ($game) ended.
+type_keys() {
+    # shellcheck disable=SC2086
+    xdotool key --delay 120 $sequence
+    sleep 0.5
+    kill -9 "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+    game=""
 }
 
 median() {
@@ -78,12 +84,7 @@ for size in 1920x1080 3840x2160; do
         xdotool key Return
         sleep 0.5
         : >"$scratch/game/err.txt"
-        # shellcheck disable=SC2086
-        xdotool key --delay 120 $sequence
-        sleep 0.5
-        kill -9 "$game" 2>/dev/null || true
-        wait "$game" 2>/dev/null || true
-        game=""
+        type_keys
         sed -n 's/^kwirl: key to present \([0-9.]*\) ms, screen rows.*$/\1/p' "$scratch/game/err.txt" >>"$scratch/kwirl.txt"
         sed -n 's/^kwirl: key to present [0-9.]* ms, screen rows \([0-9]*\) \([0-9]*\)$/\1 \2/p' \
             "$scratch/game/err.txt" >"$scratch/bands.txt"
@@ -92,12 +93,7 @@ for size in 1920x1080 3840x2160; do
         "$build/bench/sdl_floor" band "$width" "$height" <"$scratch/bands.txt" 2>"$scratch/floor-err.txt" &
         game=$!
         place '^sdl_floor$' "$width" "$height"
-        # shellcheck disable=SC2086
-        xdotool key --delay 120 $sequence
-        sleep 0.5
-        kill -9 "$game" 2>/dev/null || true
-        wait "$game" 2>/dev/null || true
-        game=""
+        type_keys
         sed -n 's/^band present \([0-9.]*\) ms$/\1/p' "$scratch/floor-err.txt" >>"$scratch/floor.txt"
         round=$((round + 1))
     done

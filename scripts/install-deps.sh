@@ -16,7 +16,7 @@ if [ "${1:-}" = --list ]; then
   shift
 fi
 set_name=${1:-test}
-play_packages="cmake g++ make pkg-config zlib1g-dev libexpat1-dev libpng-dev libsdl2-dev nlohmann-json3-dev libcli11-dev
+play_packages="cmake g++ make pkg-config zlib1g-dev libexpat1-dev libpng-dev libsdl2-dev nlohmann-json3-dev rapidjson-dev libcli11-dev
 console-data"
 # The package's manual page, its making (dpkg-shlibdeps, file for CPack's
 # look at the programs) and its checks (lintian, appstreamcli).

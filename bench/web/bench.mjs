@@ -1,10 +1,11 @@
 // Measurements of the web page in headless Chromium (figures, not checks):
 //   page size            the one file's bytes (goal: under 300 KB)
 //   first painted frame  navigation start to the browser frame that paints
-//                        the title, beside a floor page that paints one
-//                        640x480 picture, at normal speed and with the CPU
-//                        slowed 4x (goals: at most 2x the floor; under 200 ms
-//                        slowed)
+//                        the title, beside the toolchain's floor (an empty
+//                        program with the page's settings, packed the same
+//                        way, that paints one picture), at normal speed and
+//                        with the CPU slowed 4x (goal: at most 1.15x the
+//                        floor at both)
 //   idle main thread     main-thread busy time over 10 s while the key loop
 //                        polls with no key, and at the title's waiting read
 //                        (goal: under 1 %)
@@ -20,14 +21,15 @@
 //                        page's storage, beside the same with none kept, in
 //                        turn in the same run (goal: at most 1.2x)
 // Run: make bench-web (or tests/web/run.sh PAGE KWIRL bench/web/bench.mjs [--quick]).
-import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { existsSync, statSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
 
 const quick = process.argv.includes('--quick');
+// --start: the page's size and its start only.
+const startOnly = process.argv.includes('--start');
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -40,18 +42,16 @@ try {
 
   // First painted frame: navigation start to the animation frame after the
   // first picture was drawn into a canvas (the browser frame that paints
-  // it), for the game's title and for a floor page that paints one 640x480
-  // picture and nothing else; a fresh browser context for each load, the two
-  // pages in turn, at normal speed and with the CPU slowed 4 times.
-  const floorFolder = mkdtempSync(join(tmpdir(), 'kwirl-floor-'));
-  const floorUrl = pathToFileURL(join(floorFolder, 'floor.html')).href;
-  writeFileSync(join(floorFolder, 'floor.html'), `<!doctype html><html><head><meta charset="utf-8"><title>floor</title>
-<style>html, body { margin: 0; height: 100%; background: #000; }</style></head><body>
-<canvas id="screen" width="640" height="480"></canvas><script>
-const picture = new ImageData(640, 480);
-for (let i = 0; i < picture.data.length; i += 4) { picture.data[i] = 170; picture.data[i + 3] = 255; }
-document.getElementById('screen').getContext('2d').putImageData(picture, 0, 0);
-</script></body></html>`);
+  // it), for the game's title and for the toolchain's floor: a program that
+  // only puts one 640x480 picture into the canvas, built with the page's
+  // own compile and link settings and packed into the page's shell the same
+  // way (bench/web/floor.cpp, made by make web beside the page); a fresh
+  // browser context for each load, the two pages in turn, at normal speed
+  // and with the CPU slowed 4 times.
+  const floorPath = join(dirname(pagePath), 'kwirl-floor.html');
+  if (!existsSync(floorPath)) throw new Error(`${floorPath} is missing: make web makes it beside the page`);
+  const floorUrl = pathToFileURL(floorPath).href;
+  console.log(`floor page size: ${statSync(floorPath).size} bytes`);
   const paintedAfterNavigation = async (url, cpuSlowdown) => {
     const context = await browser.createBrowserContext();
     try {
@@ -94,7 +94,11 @@ document.getElementById('screen').getContext('2d').putImageData(picture, 0, 0);
       `(min ${fixed(Math.min(...game))}, max ${fixed(Math.max(...game))}), floor page median ${fixed(median(floor))} ms, ` +
       `ratio ${fixed(median(game) / median(floor), 2)} (${loads} loads each)`);
   }
-  rmSync(floorFolder, { recursive: true, force: true });
+
+  if (startOnly) {
+    await browser.close();
+    process.exit(0);
+  }
 
   // Idle main thread, from the renderer's own task accounting.
   const context = await browser.createBrowserContext();

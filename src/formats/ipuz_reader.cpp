@@ -2,10 +2,19 @@
 // its dimensions, a puzzle grid (clue numbers, the block and empty values,
 // null for a square that is not part of the puzzle), the solution and the
 // clue lists. Texts may carry a little HTML, taken out here.
+//
+// The JSON is read with RapidJSON, whose reader is a fraction of the size of
+// a full JSON library in the web page. An object's members are taken as a
+// map from names to values: a name given twice means its last value, and
+// the members are gone through in the order of their names.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include "formats/crossword_reader.hpp"
 #include "formats/text_encoding.hpp"
@@ -16,7 +25,84 @@ namespace kwirl {
 
 namespace {
 
-using nlohmann::json;
+using json = rapidjson::Value;
+
+// The value of an object's member, the last of that name; null when the
+// value is no object or has no such member.
+const json* member(const json& object, std::string_view name) {
+    if (!object.IsObject()) return nullptr;
+    const json* found = nullptr;
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m)
+        if (std::string_view(m->name.GetString(), m->name.GetStringLength()) == name) found = &m->value;
+    return found;
+}
+
+// An object's members by name, each name once with its last value.
+std::map<std::string_view, const json*> members(const json& object) {
+    std::map<std::string_view, const json*> out;
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m)
+        out[std::string_view(m->name.GetString(), m->name.GetStringLength())] = &m->value;
+    return out;
+}
+
+std::string_view textOf(const json& value) { return {value.GetString(), value.GetStringLength()}; }
+bool isText(const json* value, std::string_view text) { return value && value->IsString() && textOf(*value) == text; }
+// A JSON number written without a fraction or an exponent, as a whole number.
+bool isInteger(const json& value) { return value.IsInt64() || value.IsUint64(); }
+
+// Whether a text, values' and names', holds half of a surrogate pair: the
+// reader writes a lone "\\uD800" to "\\uDFFF" as it is, though JSON's texts
+// are Unicode, which has no such character. (Every other byte of the text
+// was checked to be UTF-8 as it was read.)
+bool holdsHalfASurrogatePair(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\xED' && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0) return true;
+    return false;
+}
+
+// Whether any text in the value holds half of a surrogate pair; the nesting
+// is bounded before the parse, so the recursion is too.
+bool anyHalfASurrogatePair(const json& value) {
+    if (value.IsString()) return holdsHalfASurrogatePair(textOf(value));
+    if (value.IsArray())
+        for (const json& item : value.GetArray())
+            if (anyHalfASurrogatePair(item)) return true;
+    if (value.IsObject())
+        for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m)
+            if (holdsHalfASurrogatePair(textOf(m->name)) || anyHalfASurrogatePair(m->value)) return true;
+    return false;
+}
+
+// Whether two values are the same: numbers by their values, texts by their
+// characters, lists and objects member by member.
+bool sameJson(const json& a, const json& b) {
+    if (a.IsNumber() && b.IsNumber()) {
+        if (a.IsInt64() && b.IsInt64()) return a.GetInt64() == b.GetInt64();
+        if (a.IsUint64() && b.IsUint64()) return a.GetUint64() == b.GetUint64();
+        const double x = a.GetDouble();
+        const double y = b.GetDouble();
+        return !(x < y) && !(y < x);
+    }
+    if (a.GetType() != b.GetType()) return false;
+    if (a.IsString()) return textOf(a) == textOf(b);
+    if (a.IsArray()) {
+        if (a.Size() != b.Size()) return false;
+        for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
+            if (!sameJson(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.IsObject()) {
+        const auto left = members(a);
+        const auto right = members(b);
+        if (left.size() != right.size()) return false;
+        for (const auto& [name, value] : left) {
+            const auto other = right.find(name);
+            if (other == right.end() || !sameJson(*value, *other->second)) return false;
+        }
+        return true;
+    }
+    return a.IsNull() || a.GetBool() == b.GetBool();
+}
 
 void ignore(FileReading& reading, std::string what) {
     if (std::find(reading.ignored.begin(), reading.ignored.end(), what) == reading.ignored.end())
@@ -100,56 +186,73 @@ std::string plainText(std::string_view html) {
 }
 
 std::string stringField(const json& document, const char* name) {
-    const auto field = document.find(name);
-    return field != document.end() && field->is_string() ? plainText(field->get<std::string>()) : std::string();
+    const json* field = member(document, name);
+    return field && field->IsString() ? plainText(textOf(*field)) : std::string();
 }
 
 // A whole number written as a JSON number or as decimal digits.
 std::optional<int> wholeNumber(const json& value) {
-    if (value.is_number_integer()) {
-        const auto n = value.get<long long>();
+    if (isInteger(value)) {
+        if (!value.IsInt64()) return std::nullopt;
+        const auto n = value.GetInt64();
         if (n >= 0 && n <= 100000) return static_cast<int>(n);
         return std::nullopt;
     }
-    if (value.is_string()) {
-        const auto n = decimalNumber(value.get<std::string>(), 0, 100000);
+    if (value.IsString()) {
+        const auto n = decimalNumber(textOf(value), 0, 100000);
         if (n) return static_cast<int>(*n);
     }
     return std::nullopt;
 }
 
+// A JSON number as JSON writes it: whole numbers in digits, others in the
+// fewest digits that give the number back ("0.1", "2.5", "1e+100").
+std::string numberText(const json& value) {
+    if (value.IsInt64()) return std::to_string(value.GetInt64());
+    if (value.IsUint64()) return std::to_string(value.GetUint64());
+    const double number = value.GetDouble();
+    char text[40] = {};
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, number);
+        if (std::strtod(text, nullptr) == number) break;
+    }
+    std::string out = text;
+    // A number with neither a point nor an exponent still reads as a fraction.
+    if (out.find_first_of(".e") == std::string::npos && std::isfinite(number)) out += ".0";
+    return out;
+}
+
 // A JSON value in words, for a refusal: a text's first characters, a
 // number, or what kind of value it is.
 std::string described(const json& value) {
-    if (value.is_string()) return excerpt(value.get<std::string>());
-    if (value.is_number()) return value.dump();
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.IsString()) return excerpt(textOf(value));
+    if (value.IsNumber()) return numberText(value);
+    if (value.IsArray()) return "a list";
+    if (value.IsObject()) return "an object";
+    if (value.IsBool()) return value.GetBool() ? "true" : "false";
     return "nothing (null)";
 }
 
 // The puzzle's kind in words: "http://ipuz.org/sudoku#1" is a sudoku.
 std::string kindName(const json& kind) {
-    const json& first = kind.is_array() && !kind.empty() ? kind[0] : kind;
-    if (!first.is_string()) return described(first);
-    std::string name = first.get<std::string>();
+    const json& first = kind.IsArray() && !kind.Empty() ? kind[0] : kind;
+    if (!first.IsString()) return described(first);
+    std::string name(textOf(first));
     name = name.substr(0, name.find('#'));
     if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     return excerpt(name);
 }
 
-// A square's style: an object, or the name of one of the document's "styles".
-json styleOf(const json& document, const json& style) {
-    if (style.is_object()) return style;
-    if (style.is_string()) {
-        const auto styles = document.find("styles");
-        if (styles != document.end() && styles->is_object()) {
-            const auto named = styles->find(style.get<std::string>());
-            if (named != styles->end() && named->is_object()) return *named;
-        }
+// A square's style: an object, or the name of one of the document's
+// "styles"; null when it names none (no style).
+const json* styleOf(const json& document, const json& style) {
+    if (style.IsObject()) return &style;
+    if (style.IsString()) {
+        const json* styles = member(document, "styles");
+        const json* named = styles ? member(*styles, textOf(style)) : nullptr;
+        if (named && named->IsObject()) return named;
     }
-    return json::object();
+    return nullptr;
 }
 
 // A crossword's .ipuz nests a few levels (the puzzle's rows of cells, a cell
@@ -194,33 +297,36 @@ FileReading readIpuz(std::string_view bytes) {
     if (nestedDeeperThan(text, deepestNesting))
         return refusedReading("it is not an .ipuz file kwirl reads (its JSON is nested more than " +
                               std::to_string(deepestNesting) + " levels deep)");
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) return refusedReading("it is not an .ipuz file (it is not well-formed JSON)");
-    if (!document.is_object()) return refusedReading("it is not an .ipuz file (it holds no JSON object)");
+    rapidjson::Document parsed;
+    // Only well-formed UTF-8, as JSON is; the nesting is checked above.
+    parsed.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (parsed.HasParseError() || anyHalfASurrogatePair(parsed))
+        return refusedReading("it is not an .ipuz file (it is not well-formed JSON)");
+    const json& document = parsed;
+    if (!document.IsObject()) return refusedReading("it is not an .ipuz file (it holds no JSON object)");
 
-    const auto kind = document.find("kind");
+    const json* kind = member(document, "kind");
     bool crosswordKind = false;
-    if (kind != document.end() && kind->is_array())
-        for (const json& name : *kind)
-            if (name.is_string()) {
-                const std::string value = name.get<std::string>();
+    if (kind && kind->IsArray())
+        for (const json& name : kind->GetArray())
+            if (name.IsString()) {
+                const std::string_view value = textOf(name);
                 if (value.rfind("http://ipuz.org/crossword", 0) == 0 ||
                     value.rfind("https://ipuz.org/crossword", 0) == 0)
                     crosswordKind = true;
             }
     if (!crosswordKind) {
-        if (kind == document.end()) return refusedReading("it names no kind of puzzle; kwirl plays crosswords");
+        if (!kind) return refusedReading("it names no kind of puzzle; kwirl plays crosswords");
         // Mended (behaviour 85): a refusal says what is wrong in words, quoting at most a short excerpt.
         return refusedReading("it is a puzzle of kind " + kindName(*kind) + "; kwirl plays crosswords");
     }
 
-    const auto dimensions = document.find("dimensions");
-    if (dimensions == document.end() || !dimensions->is_object())
-        return refusedReading("it gives no dimensions (width and height)");
-    const auto widthField = dimensions->find("width");
-    const auto heightField = dimensions->find("height");
-    const auto widthRead = widthField != dimensions->end() ? wholeNumber(*widthField) : std::nullopt;
-    const auto heightRead = heightField != dimensions->end() ? wholeNumber(*heightField) : std::nullopt;
+    const json* dimensions = member(document, "dimensions");
+    if (!dimensions || !dimensions->IsObject()) return refusedReading("it gives no dimensions (width and height)");
+    const json* widthField = member(*dimensions, "width");
+    const json* heightField = member(*dimensions, "height");
+    const auto widthRead = widthField ? wholeNumber(*widthField) : std::nullopt;
+    const auto heightRead = heightField ? wholeNumber(*heightField) : std::nullopt;
     if (!widthRead || !heightRead) return refusedReading("its dimensions are not two whole numbers");
     const int width = widthRead.value_or(0);
     const int height = heightRead.value_or(0);
@@ -229,14 +335,18 @@ FileReading readIpuz(std::string_view bytes) {
     const auto h = static_cast<std::size_t>(height);
     const std::string size = std::to_string(width) + "\u00d7" + std::to_string(height);
 
-    const json block = document.contains("block") ? document["block"] : json("#");
-    const json empty = document.contains("empty") ? document["empty"] : json(0);
+    const json hash("#");
+    const json zero(0);
+    const json* blockField = member(document, "block");
+    const json* emptyField = member(document, "empty");
+    const json& block = blockField ? *blockField : hash;
+    const json& empty = emptyField ? *emptyField : zero;
     // Whether a value is the block value, the empty value, or a number or
     // label of a white cell; cells in the puzzle grid may be objects
     // holding that value as "cell", with a style (circles, shading, bars).
     FileReading reading;
     const auto sameValue = [](const json& a, const json& b) {
-        if (a == b) return true;
+        if (sameJson(a, b)) return true;
         // "0" and 0 name the same empty value.
         const auto na = wholeNumber(a);
         const auto nb = wholeNumber(b);
@@ -248,46 +358,51 @@ FileReading readIpuz(std::string_view bytes) {
     crossword.height = height;
     crossword.squares.assign(w * h, 'A');
     std::vector<std::uint8_t> marks(w * h, 0);
-    const auto puzzle = document.find("puzzle");
-    if (puzzle == document.end() || !puzzle->is_array() || puzzle->size() != h)
+    const json* puzzle = member(document, "puzzle");
+    if (!puzzle || !puzzle->IsArray() || puzzle->Size() != h)
         return refusedReading("its puzzle grid is not " + size + " as its dimensions say");
     for (std::size_t r = 0; r < h; ++r) {
-        const json& row = (*puzzle)[r];
-        if (!row.is_array() || row.size() != w)
+        const json& row = (*puzzle)[static_cast<rapidjson::SizeType>(r)];
+        if (!row.IsArray() || row.Size() != w)
             return refusedReading("its puzzle grid is not " + size + " as its dimensions say");
         for (std::size_t c = 0; c < w; ++c) {
-            json cell = row[c];
-            if (cell.is_object()) {
-                if (cell.contains("style")) {
+            const json* cell = &row[static_cast<rapidjson::SizeType>(c)];
+            if (cell->IsObject()) {
+                if (const json* styleField = member(*cell, "style")) {
                     // Added (behaviour 79): an .ipuz's circles, shading and bars are kept and drawn.
-                    const json style = styleOf(document, cell["style"]);
+                    const json* style = styleOf(document, *styleField);
                     std::uint8_t& mark = marks[r * w + c];
-                    if (style.value("shapebg", json()) == "circle") mark |= markCircle;
-                    const json colour = style.value("color", json());
-                    if (style.value("highlight", json()) == true ||
-                        (colour.is_string() && colour != "FFFFFF" && colour != "#FFFFFF" && colour != "ffffff"))
+                    const json* shape = style ? member(*style, "shapebg") : nullptr;
+                    if (isText(shape, "circle")) mark |= markCircle;
+                    const json* colour = style ? member(*style, "color") : nullptr;
+                    const json* highlight = style ? member(*style, "highlight") : nullptr;
+                    if ((highlight && highlight->IsBool() && highlight->GetBool()) ||
+                        (colour && colour->IsString() && !isText(colour, "FFFFFF") && !isText(colour, "#FFFFFF") &&
+                         !isText(colour, "ffffff")))
                         mark |= markShade;
-                    const json bars = style.value("barred", json());
-                    if (bars.is_string())
-                        for (const char side : bars.get<std::string>()) {
+                    const json* bars = style ? member(*style, "barred") : nullptr;
+                    if (bars && bars->IsString())
+                        for (const char side : textOf(*bars)) {
                             if (side == 'R' || side == 'r') mark |= barRight;
                             if (side == 'B' || side == 'b') mark |= barBelow;
                             if ((side == 'T' || side == 't') && r > 0) marks[(r - 1) * w + c] |= barBelow;
                             if ((side == 'L' || side == 'l') && c > 0) marks[r * w + c - 1] |= barRight;
                         }
                     // What else a style draws (a text colour, a divided square, ...) is said to be left out.
-                    for (const auto& [key, value] : style.items())
-                        if (key != "color" && key != "highlight" && key != "barred" &&
-                            !(key == "shapebg" && value == "circle"))
-                            ignore(reading, "its other marks of squares");
+                    if (style)
+                        for (const auto& [key, value] : members(*style))
+                            if (key != "color" && key != "highlight" && key != "barred" &&
+                                !(key == "shapebg" && isText(value, "circle")))
+                                ignore(reading, "its other marks of squares");
                 }
-                cell = cell.contains("cell") ? json(cell["cell"]) : json(empty);
+                const json* value = member(*cell, "cell");
+                cell = value ? value : &empty;
             }
-            if (cell.is_null() || (!sameValue(cell, empty) && sameValue(cell, block))) {
+            if (cell->IsNull() || (!sameValue(*cell, empty) && sameValue(*cell, block))) {
                 // A square left out of the puzzle (null) is shown as a black square.
                 crossword.squares[r * w + c] = '#';
-            } else if (!cell.is_number() && !cell.is_string()) {
-                return refusedReading("its puzzle grid has " + described(cell) + " at " +
+            } else if (!cell->IsNumber() && !cell->IsString()) {
+                return refusedReading("its puzzle grid has " + described(*cell) + " at " +
                                       squareName(static_cast<int>(r), static_cast<int>(c)));
             }
         }
@@ -296,19 +411,21 @@ FileReading readIpuz(std::string_view bytes) {
         if (crossword.squares[at] == '#') marks[at] = 0;
     if (std::any_of(marks.begin(), marks.end(), [](std::uint8_t m) { return m != 0; })) crossword.marks = marks;
 
-    const auto solution = document.find("solution");
+    const json* solution = member(document, "solution");
     // Added (behaviour 80): an .ipuz without a solution plays without one.
-    crossword.hasSolution = solution != document.end() && !solution->is_null();
-    if (crossword.hasSolution && !solution->is_array()) return refusedReading("its solution is not a grid of letters");
+    crossword.hasSolution = solution && !solution->IsNull();
+    if (crossword.hasSolution && !solution->IsArray()) return refusedReading("its solution is not a grid of letters");
     for (std::size_t r = 0; r < h && crossword.hasSolution; ++r)
         for (std::size_t c = 0; c < w; ++c) {
             if (crossword.squares[r * w + c] == '#') continue;
             const json* cell = nullptr;
-            if (r < solution->size() && (*solution)[r].is_array() && c < (*solution)[r].size())
-                cell = &(*solution)[r][c];
-            if (cell && cell->is_object()) cell = cell->contains("value") ? &(*cell)["value"] : nullptr;
+            const auto row = static_cast<rapidjson::SizeType>(r);
+            const auto column = static_cast<rapidjson::SizeType>(c);
+            if (r < solution->Size() && (*solution)[row].IsArray() && c < (*solution)[row].Size())
+                cell = &(*solution)[row][column];
+            if (cell && cell->IsObject()) cell = member(*cell, "value");
             std::string letters;
-            if (cell && cell->is_string()) letters = cell->get<std::string>();
+            if (cell && cell->IsString()) letters = textOf(*cell);
             if (letters.empty() || (cell && sameValue(*cell, block)))
                 return refusedReading("its solution is not whole (" +
                                       squareName(static_cast<int>(r), static_cast<int>(c)) + " has no letter)");
@@ -336,39 +453,46 @@ FileReading readIpuz(std::string_view bytes) {
     // ..., "enumeration": ..., "cells": [[x, y], ...]}, or a string: "number
     // text", or just the text, which then goes to the entry at its place in
     // the list.
-    const auto clues = document.find("clues");
-    if (clues != document.end() && clues->is_object()) {
-        for (const auto& [key, list] : clues->items()) {
-            const std::string direction = key.substr(0, key.find(':'));
+    const json* clues = member(document, "clues");
+    if (clues && clues->IsObject()) {
+        for (const auto& [key, list] : members(*clues)) {
+            const std::string direction(key.substr(0, key.find(':')));
             const bool across = direction == "Across" || direction == "across";
             if (!across && direction != "Down" && direction != "down")
                 return refusedReading("it has clues " + excerpt(key) + "; kwirl plays Across and Down clues");
-            if (!list.is_array()) return refusedReading("its " + direction + " clues are not a list");
-            for (const json& clue : list) {
+            if (!list->IsArray()) return refusedReading("its " + direction + " clues are not a list");
+            for (const json& clue : list->GetArray()) {
                 FileClue read;
                 read.across = across;
                 bool whole = false;
                 const auto label = [](const json& number) {
-                    if (number.is_number_integer()) return std::to_string(number.get<long long>());
-                    return number.is_string() ? plainText(number.get<std::string>()) : std::string("?");
+                    if (number.IsInt64()) return std::to_string(number.GetInt64());
+                    if (number.IsUint64()) return std::to_string(number.GetUint64());
+                    return number.IsString() ? plainText(textOf(number)) : std::string("?");
                 };
-                if (clue.is_array() && clue.size() == 2 && clue[1].is_string() &&
-                    (clue[0].is_number_integer() || clue[0].is_string())) {
+                const auto labelled = [](const json* number) {
+                    return number && (isInteger(*number) || number->IsString());
+                };
+                const json* clueText = member(clue, "clue");
+                if (clue.IsArray() && clue.Size() == 2 && clue[1].IsString() && labelled(&clue[0])) {
                     read.label = label(clue[0]);
-                    read.text = clue[1].get<std::string>();
+                    read.text = textOf(clue[1]);
                     whole = true;
-                } else if (clue.is_object() && clue.contains("clue") && clue["clue"].is_string()) {
-                    if (clue.contains("number") && (clue["number"].is_number_integer() || clue["number"].is_string()))
-                        read.label = label(clue["number"]);
-                    else if (clue.contains("label") && clue["label"].is_string())
-                        read.label = label(clue["label"]);
-                    read.text = clue["clue"].get<std::string>();
-                    if (clue.contains("enumeration") && clue["enumeration"].is_string())
-                        read.enumeration = plainText(clue["enumeration"].get<std::string>());
-                    if (clue.contains("cells") && clue["cells"].is_array()) {
+                } else if (clueText && clueText->IsString()) {
+                    const json* number = member(clue, "number");
+                    const json* labelField = member(clue, "label");
+                    if (labelled(number))
+                        read.label = label(*number);
+                    else if (labelField && labelField->IsString())
+                        read.label = label(*labelField);
+                    read.text = textOf(*clueText);
+                    const json* enumeration = member(clue, "enumeration");
+                    if (enumeration && enumeration->IsString()) read.enumeration = plainText(textOf(*enumeration));
+                    const json* cells = member(clue, "cells");
+                    if (cells && cells->IsArray()) {
                         // ipuz writes a square as [column, row], counted from 1.
-                        for (const json& square : clue["cells"]) {
-                            const bool pair = square.is_array() && square.size() == 2;
+                        for (const json& square : cells->GetArray()) {
+                            const bool pair = square.IsArray() && square.Size() == 2;
                             const int x = pair ? wholeNumber(square[0]).value_or(0) : 0;
                             const int y = pair ? wholeNumber(square[1]).value_or(0) : 0;
                             if (x < 1 || y < 1 || x > width || y > height)
@@ -378,8 +502,8 @@ FileReading readIpuz(std::string_view bytes) {
                         }
                     }
                     whole = true;
-                } else if (clue.is_string()) {
-                    const std::string line = clue.get<std::string>();
+                } else if (clue.IsString()) {
+                    const std::string line(textOf(clue));
                     std::size_t digits = 0;
                     while (digits < line.size() && digits < 6 && std::isdigit(static_cast<unsigned char>(line[digits])))
                         ++digits;

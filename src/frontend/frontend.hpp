@@ -1,5 +1,5 @@
 #pragma once
-// What a frontend of the game is. The window (window/sdl_window.cpp), the
+// What a frontend of the game is. The window (window/window_frontend.hpp), the
 // headless runner (headless/key_script.hpp) and the web page
 // (web/web_frontend.hpp) each implement Frontend, and nothing else of the game
 // knows which one it runs in.

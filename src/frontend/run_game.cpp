@@ -1,6 +1,7 @@
 #include "frontend/run_game.hpp"
 
-#include <iostream>
+#include <cstdio>
+#include <ostream>
 
 namespace kwirl {
 
@@ -38,7 +39,13 @@ int runGame(Game& game, Frontend& frontend) {
     return status;
 }
 
-void Frontend::tell(const std::string& line) { std::cerr << "kwirl: " << line << '\n'; }
+// On standard error through C's stdio: the C++ streams would bring their
+// locales into the page, which links this too.
+void Frontend::tell(const std::string& line) {
+    std::fputs("kwirl: ", stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
 
 void reportRunEnd(const Game& game, std::ostream& out) {
     if (game.fatalError()) out << "kwirl: " << *game.fatalError() << '\n';

@@ -1,7 +1,7 @@
 // Makes the one self-contained page: the page template with Emscripten's
-// module script and the WebAssembly inlined, the WebAssembly gzipped and in
-// base64 (the page unpacks it with the browser's DecompressionStream), and
-// the game's icon as the page's icon.
+// module script and the WebAssembly inlined, each gzipped and in base64 (the
+// page decodes them and unpacks them with the browser's DecompressionStream),
+// and the game's icon as the page's icon.
 //   node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm ICON.png OUT.html
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -11,16 +11,11 @@ if (!out) {
   console.error('usage: node make_page.mjs TEMPLATE.html MODULE.js MODULE.wasm ICON.png OUT.html');
   process.exit(2);
 }
-const script = readFileSync(moduleScript, 'utf8');
-// An inline script ends at the first "</script", wherever it stands.
-if (/<\/script/i.test(script)) {
-  console.error(`${moduleScript} holds "</script": it cannot be inlined`);
-  process.exit(1);
-}
-const packed = gzipSync(readFileSync(wasm), { level: 9 }).toString('base64');
+const packed = (file) => gzipSync(readFileSync(file), { level: 9 }).toString('base64');
+const script = packed(moduleScript);
 const iconUrl = 'data:image/png;base64,' + readFileSync(icon).toString('base64');
 let page = readFileSync(template, 'utf8');
-for (const [marker, text] of [['{{{ MODULE }}}', script], ['{{{ WASM }}}', packed], ['{{{ ICON }}}', iconUrl]]) {
+for (const [marker, text] of [['{{{ MODULE }}}', script], ['{{{ WASM }}}', packed(wasm)], ['{{{ ICON }}}', iconUrl]]) {
   const at = page.indexOf(marker);
   if (at < 0 || page.indexOf(marker, at + 1) >= 0) {
     console.error(`${template} must hold ${marker} once`);

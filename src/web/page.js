@@ -5,7 +5,8 @@
 // and waits on this page when it has none.
 //
 // window.kwirl tells how the page stands: state ("loading", "blocked" while
-// another tab has the game, "playing", "failed"), settled() (the game waits
+// another tab has the game, "playing" from the first frame drawn once the tab
+// lock and the storage are ready, "failed"), settled() (the game waits
 // for input with nothing queued), frames drawn and when the first was drawn,
 // inputs queued, the stage's size the game took and when the canvas was
 // placed, and stores of the game's folder done.
@@ -42,6 +43,8 @@ var kwirlPage = (function () {
 
   const queue = [];
   let wake = null;
+  // The tab lock is held (or known to be refused) and the game's folder loaded.
+  let begun = false;
 
   function push(event) {
     // A resize, or the page's focus coming and going, is no input of the player's.
@@ -225,10 +228,14 @@ var kwirlPage = (function () {
   }
   watchDensity();
 
-  function stageSize() {
+  function currentStage() {
     const ratio = window.devicePixelRatio || 1;
-    push({ type: 'resize', width: Math.round(stage.clientWidth * ratio),
-           height: Math.round(stage.clientHeight * ratio), ratio, touch: coarse.matches });
+    return { width: Math.round(stage.clientWidth * ratio), height: Math.round(stage.clientHeight * ratio), ratio,
+             touch: coarse.matches };
+  }
+  function stageSize() {
+    const size = currentStage();
+    push({ type: 'resize', width: size.width, height: size.height, ratio: size.ratio, touch: size.touch });
   }
   new ResizeObserver(stageSize).observe(stage);
   window.addEventListener('resize', stageSize);
@@ -259,6 +266,8 @@ var kwirlPage = (function () {
   return {
     notice,
     fail,
+    stageSize: currentStage,
+    begin() { begun = true; },
     // Queues an event from another part of the page (open.js).
     queueEvent: push,
 
@@ -336,10 +345,9 @@ var kwirlPage = (function () {
       status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
                                             height: v.cropHeight, scale: v.scale }));
       const now = performance.now();
-      if (status.frames === 0) {
-        status.firstFrameAt = now;
-        status.state = 'playing';
-      }
+      if (status.frames === 0) status.firstFrameAt = now;
+      // The title may be shown before the tab lock and the storage are ready; the game plays once they are.
+      if (begun && status.state === 'loading') status.state = 'playing';
       status.frames += 1;
       status.lastFrameAt = now;
     },

@@ -4,9 +4,22 @@
 #include <emscripten.h>
 
 // Added (behaviour 25): the progress file lives in the browser's IndexedDB, or in memory for this tab alone.
-EM_ASYNC_JS(void, pageHoldTabAndLoadStorage, (const char* directory, int timeoutMs), {
-    const refusal = await kwirlPage.holdTab(timeoutMs);
-    await kwirlStorage.load(UTF8ToString(directory), timeoutMs, refusal);
+EM_JS(void, pageStartTabAndStorage, (const char* directory, int timeoutMs), {
+    const folder = UTF8ToString(directory);
+    Module.kwirlReady =
+        kwirlPage.holdTab(timeoutMs).then(function(refusal) { return kwirlStorage.load(folder, timeoutMs, refusal); });
+});
+
+EM_ASYNC_JS(void, pageAwaitTabAndStorage, (), {
+    await Module.kwirlReady;
+    kwirlPage.begin();
+});
+
+EM_JS(void, pageStageSize, (int* width, int* height, double* devicePixels), {
+    const size = kwirlPage.stageSize();
+    HEAP32[width >> 2] = size.width;
+    HEAP32[height >> 2] = size.height;
+    HEAPF64[devicePixels >> 3] = size.ratio;
 });
 
 EM_ASYNC_JS(void, pageStoreStorage, (), { await kwirlStorage.store(); });

@@ -11,13 +11,17 @@
 
 extern "C" {
 
-// Waits until the page holds the game's tab lock (at once in the only tab,
-// else until the other tab with the game is closed), then mounts the game's
-// folder and fills it from IndexedDB. A browser that refuses the lock or
-// does not answer for it keeps nothing for the page (site data blocked), and
-// is not asked for its storage. Every load and store of the folder gives up
-// after timeoutMs, so that a browser that does not answer cannot stop the game.
-void pageHoldTabAndLoadStorage(const char* directory, int timeoutMs) KWIRL_PAGE_ASYNC(pageHoldTabAndLoadStorage);
+// Starts to take the game's tab lock (at once in the only tab, else once the
+// other tab with the game is closed), then to mount the game's folder and
+// fill it from IndexedDB; pageAwaitTabAndStorage waits until both are done.
+// A browser that refuses the lock or does not answer for it keeps nothing
+// for the page (site data blocked), and is not asked for its storage. Every
+// load and store of the folder gives up after timeoutMs, so that a browser
+// that does not answer cannot stop the game.
+void pageStartTabAndStorage(const char* directory, int timeoutMs);
+void pageAwaitTabAndStorage() KWIRL_PAGE_ASYNC(pageAwaitTabAndStorage);
+// The stage's size in device pixels and the page's devicePixelRatio, as they are now.
+void pageStageSize(int* width, int* height, double* devicePixels);
 
 // Stores the game's folder in IndexedDB and waits until it is there, or the
 // page says why it is not.

@@ -5,8 +5,8 @@
 # Nothing but the game, the frontend and the crossword readers goes in: no
 # zlib, libpng, Expat or command line, and no Emscripten ports (so the page
 # refuses .jpz files, which need an XML parser and zlib). The .ipuz reader
-# takes Debian's header-only JSON library (nlohmann-json3-dev), linked in
-# as a folder of its own so that no other host header is seen. The font converter needs zlib, so it
+# takes Debian's header-only JSON reader (rapidjson-dev), linked in as a
+# folder of its own so that no other host header is seen. The font converter needs zlib, so it
 # runs as a host tool built by a native build (the release build's psf2cpp):
 #   cmake --preset web -DKWIRL_HOST_PSF2CPP=build/release/psf2cpp
 # The page's icon is the game's, drawn by that native build too (make_icons).
@@ -61,11 +61,11 @@ target_link_libraries(kwirl_frontend PUBLIC kwirl_core)
 
 # The crossword readers, for the files the player opens on the page.
 set(KWIRL_JSON_INCLUDE "${CMAKE_CURRENT_BINARY_DIR}/json-include")
-if(NOT EXISTS "/usr/include/nlohmann/json.hpp")
-  message(FATAL_ERROR "/usr/include/nlohmann/json.hpp is missing: install Debian's nlohmann-json3-dev package")
+if(NOT EXISTS "/usr/include/rapidjson/document.h")
+  message(FATAL_ERROR "/usr/include/rapidjson/document.h is missing: install Debian's rapidjson-dev package")
 endif()
 file(MAKE_DIRECTORY "${KWIRL_JSON_INCLUDE}")
-file(CREATE_LINK "/usr/include/nlohmann" "${KWIRL_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+file(CREATE_LINK "/usr/include/rapidjson" "${KWIRL_JSON_INCLUDE}/rapidjson" SYMBOLIC)
 add_library(kwirl_readers STATIC
   src/frontend/messages.cpp src/formats/crossword_reader.cpp src/formats/crossword_conversion.cpp
   src/formats/text_encoding.cpp src/formats/puz_reader.cpp src/formats/ipuz_reader.cpp src/formats/xd_reader.cpp
@@ -87,8 +87,15 @@ set_target_properties(kwirl_web PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
   LINK_DEPENDS "${KWIRL_WEB_DIR}/page.js;${KWIRL_WEB_DIR}/storage.js;${KWIRL_WEB_DIR}/open.js;${KWIRL_WEB_DIR}/shelf.js;${KWIRL_WEB_DIR}/page_access.js;${KWIRL_WEB_DIR}/asyncify_only.txt")
+# The toolchain's settings of the page, which the floor of its start-up
+# (below) is built with too.
+set(KWIRL_WEB_LINK_SETTINGS
+  -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
+  # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
+  -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB)
 target_link_options(kwirl_web PRIVATE
-  -fexceptions
+  ${KWIRL_WEB_LINK_SETTINGS}
   # A read of a key that has to wait suspends the game and hands the tab back
   # to the browser. Only the functions that are on the stack during such a
   # wait (or during a save's fsync, which stores IndexedDB) are instrumented,
@@ -96,14 +103,11 @@ target_link_options(kwirl_web PRIVATE
   # optimizer may inline away: Binaryen then warns that it does not find them.
   # A function on such a stack that is missing from the list breaks the game
   # at that wait; the browser tests go through every wait.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
-  -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
+  "-sASYNCIFY_ONLY=@${KWIRL_WEB_DIR}/asyncify_only.txt"
   "--pre-js=${KWIRL_WEB_DIR}/page.js" "--pre-js=${KWIRL_WEB_DIR}/open.js" "--pre-js=${KWIRL_WEB_DIR}/shelf.js"
   # The game's folder, kept in IndexedDB.
   "--pre-js=${KWIRL_WEB_DIR}/storage.js"
   "--pre-js=${KWIRL_WEB_DIR}/page_access.js"
-  # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
-  -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB
   -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_aids,_kwirl_focus,_kwirl_click,_kwirl_resize,_kwirl_open,_kwirl_shelf,_kwirl_choose,_kwirl_remove,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
 
@@ -119,3 +123,25 @@ add_custom_command(
   COMMENT "Making the page kwirl.html"
   VERBATIM)
 add_custom_target(kwirl_page ALL DEPENDS "${KWIRL_PAGE}")
+
+# The floor of the page's start for the benchmark (bench/web/): a program
+# that only puts one picture into the canvas, with the page's compile and
+# link settings, packed into a page of the same shell the same way.
+add_executable(kwirl_floor "${CMAKE_CURRENT_SOURCE_DIR}/bench/web/floor.cpp")
+set_target_properties(kwirl_floor PROPERTIES
+  OUTPUT_NAME kwirl-floor-module
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/web/floor_asyncify_only.txt")
+target_link_options(kwirl_floor PRIVATE ${KWIRL_WEB_LINK_SETTINGS}
+  "-sASYNCIFY_ONLY=@${CMAKE_CURRENT_SOURCE_DIR}/bench/web/floor_asyncify_only.txt")
+set(KWIRL_FLOOR_PAGE "${CMAKE_CURRENT_BINARY_DIR}/kwirl-floor.html")
+add_custom_command(
+  OUTPUT "${KWIRL_FLOOR_PAGE}"
+  COMMAND "${KWIRL_NODE}" "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
+          "${CMAKE_CURRENT_BINARY_DIR}/kwirl-floor-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-floor-module.wasm"
+          "${KWIRL_HOST_ICON}" "${KWIRL_FLOOR_PAGE}"
+  DEPENDS kwirl_floor "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html" "${KWIRL_HOST_ICON}"
+  COMMENT "Making the floor page kwirl-floor.html"
+  VERBATIM)
+add_custom_target(kwirl_floor_page ALL DEPENDS "${KWIRL_FLOOR_PAGE}")

@@ -53,6 +53,9 @@ public:
     // A key after the exit screen asked for the game again.
     bool playAgain = false;
 
+    // Draws the screen as it stands, taking none of the page's events.
+    void showScreen() { present(); }
+
     // --- The page's events ---
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits);
     void typed(const char* text);

@@ -8,8 +8,9 @@
 // page_calls.hpp.
 //
 // The progress file lives in the game's folder, /kwirl, which the browser
-// keeps in IndexedDB (storage.js): loaded before the game starts, stored
-// after each run and whenever the unfinished session changes.
+// keeps in IndexedDB (storage.js): loaded before the game starts (the title
+// is shown meanwhile), stored after each run and whenever the unfinished
+// session changes.
 #include <sys/stat.h>
 
 #include <emscripten.h>
@@ -45,6 +46,25 @@ struct StageSize {
     double devicePixels = 1;
     bool touch = false;
 } stageSize;
+
+// Added (behaviour 110): the title is drawn at once, while the tab lock and the browser's storage are taken;
+// keys wait in the page's queue for the game, which starts on its folder once both are ready.
+// The built-in issue's title, drawn by a game of its own that takes no key.
+void showTitleAtOnce() {
+    using namespace kwirl;
+    Platform platform(gameDirectory);
+    Game game(platform, builtInIssue());
+    platform.screen.setGraphicsMode();
+    game.drawTitleScreen();
+    web::WebFrontend frontend(game);
+    int width = 0;
+    int height = 0;
+    double devicePixels = 1;
+    pageStageSize(&width, &height, &devicePixels);
+    // The title is shown whole, played by touch or not.
+    frontend.resize(width, height, devicePixels, false);
+    frontend.showScreen();
+}
 
 }  // namespace
 
@@ -138,7 +158,9 @@ int main() {
     // starting mask (0777) would leave the progress file unreadable.
     ::umask(022);
     // Mended (behaviour 47): a browser that refuses the tab lock (site data blocked) is not asked; the game plays.
-    pageHoldTabAndLoadStorage(gameDirectory, storageTimeoutMilliseconds);
+    pageStartTabAndStorage(gameDirectory, storageTimeoutMilliseconds);
+    showTitleAtOnce();
+    pageAwaitTabAndStorage();
     // The tab lock keeps other copies out; the folder's lock also clears the
     // temporary files of saves that a closed tab cut short.
     std::string whyNot;

@@ -1,10 +1,13 @@
 #include "web/web_open.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include "formats/crossword_reader.hpp"
+#include "platform/whole_file.hpp"
 #include "play/builtin_issue.hpp"
 #include "save/progress_format.hpp"
 #include "save/progress_name.hpp"
@@ -37,21 +40,20 @@ std::string storedName(std::string_view name) {
     return out.substr(0, 100);
 }
 
+// The files of the folder are read and written with the system's calls, not
+// the C++ streams, which would bring the streams' locales into the page.
 std::optional<std::string> readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
+    WholeFile file = readWholeFile(path, std::size_t{1} << 30);
+    if (file.kind != WholeFile::Kind::read) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 bool writeWhole(const fs::path& path, std::string_view bytes) {
     const fs::path partial = path.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = kwirl::writeWhole(fd, bytes);
+    if (::close(fd) != 0 || !written) return false;
     std::error_code error;
     fs::rename(partial, path, error);
     return !error;

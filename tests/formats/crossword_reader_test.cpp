@@ -353,6 +353,83 @@ TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
     EXPECT_EQ(opened.issue->downClues, (std::vector<std::string>{"Left", "Right"}));
 }
 
+TEST(CrosswordReader, ReadsIpuzJsonAsJsonIsWritten) {
+    // A 2x2 crossword with its parts given as each case writes them.
+    const auto crossword = [](const std::string& dimensions, const std::string& clues) {
+        return R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": )" + dimensions +
+               R"(, "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]], "clues": )" + clues + "}";
+    };
+    const std::string size = R"({"width": 2, "height": 2})";
+    const std::string clues = R"({"Across": [[1, "Top"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})";
+    const std::string notJson = "it is not an .ipuz file (it is not well-formed JSON)";
+    const std::string clueRefusal = " is not a number and a text kwirl can match to its grid";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string refusal;  // empty: it plays
+    };
+    const std::vector<Case> cases = {
+        {"as written", crossword(size, clues), ""},
+        {"the Down clues first",
+         crossword(size, R"({"Down": [[1, "Left"], [2, "Right"]], "Across": [[1, "Top"], [3, "Low"]]})"), ""},
+        {"a name given twice: the last value holds",
+         crossword(R"({"width": 9, "height": 9, "width": 2, "height": 2})", clues), ""},
+        {"a name given twice: the last value holds, wrong",
+         crossword(R"({"width": 2, "height": 2, "width": 3})", clues),
+         "its puzzle grid is not 3\u00d72 as its dimensions say"},
+        {"a width of 2.0", crossword(R"({"width": 2.0, "height": 2})", clues),
+         "its dimensions are not two whole numbers"},
+        {"a width in digits", crossword(R"({"width": "2", "height": 2})", clues), ""},
+        {"a text after the object", crossword(size, clues) + " x", notJson},
+        {"a comma after the last member",
+         crossword(size, R"({"Across": [[1, "Top"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]],})"), notJson},
+        {"a comment", crossword(size, "/* the clues */ " + clues), notJson},
+        {"NaN", crossword(R"({"width": NaN, "height": 2})", clues), notJson},
+        {"a text in single quotes", crossword(R"({'width': 2, "height": 2})", clues), notJson},
+        {"a byte that is no UTF-8 in a text",
+         crossword(size, "{\"Across\": [[1, \"T\xffp\"], [3, \"Low\"]], \"Down\": [[1, \"Left\"], [2, \"Right\"]]}"),
+         notJson},
+        {"a first half of a surrogate pair",
+         crossword(size, R"({"Across": [[1, "T\ud800p"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"), notJson},
+        {"a second half of a surrogate pair",
+         crossword(size, R"({"Across": [[1, "T\udc00p"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"), notJson},
+        {"a second half of a surrogate pair in a name",
+         crossword(size, R"({"Across": [[1, "Top"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]], "x\udfff": 1})"),
+         notJson},
+        {"a whole surrogate pair",
+         crossword(size,
+                   R"({"Across": [[1, "Top"], [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]], "x\ud83d\ude00": 1})"),
+         "it has clues \"x\U0001F600\"; kwirl plays Across and Down clues"},
+        {"a tab in a text",
+         crossword(size, "{\"Across\": [[1, \"T\tp\"], [3, \"Low\"]], \"Down\": [[1, \"Left\"], [2, \"Right\"]]}"),
+         notJson},
+        {"a clue that is a fraction",
+         crossword(size, R"({"Across": [2.5, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue 2.5" + clueRefusal},
+        {"a clue that is a large number",
+         crossword(size, R"({"Across": [1e100, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue 1e+100" + clueRefusal},
+        {"a clue that is a whole number",
+         crossword(size, R"({"Across": [-12, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue -12" + clueRefusal},
+        {"a clue that is false",
+         crossword(size, R"({"Across": [false, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue false" + clueRefusal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpenedCrossword opened = openCrosswordBytes(c.bytes, "json.ipuz");
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(opened.issue) << opened.refusal;
+            EXPECT_EQ(opened.issue->acrossClues, (std::vector<std::string>{"Top", "Low"}));
+            EXPECT_EQ(opened.issue->downClues, (std::vector<std::string>{"Left", "Right"}));
+        } else {
+            EXPECT_FALSE(opened.issue);
+            EXPECT_EQ(opened.refusal, "\"json.ipuz\": " + c.refusal);
+        }
+    }
+}
+
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;

@@ -1,6 +1,7 @@
 // The game's icon: the title screen's red "K" on black, square at any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 #include <set>
@@ -53,7 +54,19 @@ TEST(IconTest, SmallSizesBlendTheEdgesAndLargeOnesKeepThemHard) {
     };
     EXPECT_GT(colours(gameIcon(16)).size(), 2U);
     // At 145 pixels (the letter's own 121 and a margin of 12) each icon pixel is one screen pixel.
-    EXPECT_EQ(colours(gameIcon(145)), (std::set<int>{0, palette[4].r}));
+    const IconImage icon = gameIcon(145);
+    EXPECT_EQ(colours(icon), (std::set<int>{0, palette[4].r}));
+    // The letter's red pixels fill its 121 pixels each way, no more, in the margin's frame.
+    int left = 145, right = -1, top = 145, bottom = -1;
+    for (int y = 0; y < 145; ++y)
+        for (int x = 0; x < 145; ++x)
+            if (icon.rgba[static_cast<std::size_t>((y * 145 + x) * 4)] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ((std::vector<int>{left, right, top, bottom}), (std::vector<int>{12, 132, 12, 132}));
 }
 
 // The scalable icon is the letter's own pixels: its rectangles, painted on

@@ -203,6 +203,32 @@ TEST(Issue, RebusSquaresHoldTheirWholeAnswer) {
 // entries through each cell, and the moves. The black squares stand at
 // every fourth row and column (0-based row and column 3, 7, 11, ...); the
 // figures are counted by hand from that pattern.
+// The size check alone, at its edges: 1 to 25 squares each way play.
+TEST(Issue, GridSizesFromOneToTwentyFivePlay) {
+    struct Case {
+        int width, height;
+        const char* words;  // nullptr: the size plays
+    };
+    const Case cases[] = {
+        {1, 1, nullptr},
+        {1, 25, nullptr},
+        {25, 1, nullptr},
+        {25, 25, nullptr},
+        {0, 5, "kwirl plays crosswords of up to 25\u00d725 squares; this one is 0\u00d75"},
+        {5, 0, "kwirl plays crosswords of up to 25\u00d725 squares; this one is 5\u00d70"},
+        {-1, 3, "kwirl plays crosswords of up to 25\u00d725 squares; this one is -1\u00d73"},
+        {26, 25, "kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d725"},
+        {25, 26, "kwirl plays crosswords of up to 25\u00d725 squares; this one is 25\u00d726"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = gridSizeProblem(c.width, c.height);
+        if (c.words == nullptr)
+            EXPECT_FALSE(problem) << c.width << "x" << c.height << ": " << problem.value_or("");
+        else
+            EXPECT_EQ(problem.value_or("none"), c.words) << c.width << "x" << c.height;
+    }
+}
+
 TEST(Issue, GridsOfEveryShapeAreNumberedAndMovedOver) {
     struct Entry {
         int number, row, column, length;  // board row and column of the first cell

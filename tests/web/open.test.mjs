@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
-  screenDifference, settle, typeScript, waitForTitle,
+  screenDifference, settle, typeScript, waitForTitle, withGamePage,
 } from './lib.mjs';
 
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', 'formats', 'fixtures');
@@ -21,10 +21,11 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
+const viewport = { width: 1400, height: 1000 };
 async function freshPage() {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
+  await page.setViewport(viewport);
   return { context, page };
 }
 
@@ -200,9 +201,7 @@ describe('an opened crossword loses nothing either', () => {
 
 describe('opening a crossword file on the page', () => {
   test('a file from the button plays, survives a reload with its progress, and a second keeps its own', async () => {
-    const { context, page } = await freshPage();
-    try {
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       assert.ok(await page.$('#open-crossword'), 'the page has a button to open a crossword');
       await chooseFile(page, join(fixtures, 'mini5.puz'));
       await typeScript(page, ' ');
@@ -241,15 +240,11 @@ describe('opening a crossword file on the page', () => {
       await typeScript(page, ' c');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.quick13));
       assert.deepEqual((await letterPixels(page)).squares, ['1,1']);
-    } finally {
-      await context.close();
-    }
+    }, viewport);
   });
 
   test('during a game, an opened file plays at once; the game left comes back when its crossword is chosen again', async () => {
-    const { context, page } = await freshPage();
-    try {
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       const typed = ' a{Right}b{Down}';
       await typeScript(page, typed);
       await chooseFile(page, join(fixtures, 'mini5.xd'));
@@ -265,15 +260,11 @@ describe('opening a crossword file on the page', () => {
       await typeScript(page, 'c');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
       assert.deepEqual((await letterPixels(page)).squares, ['1,3', '1,4']);
-    } finally {
-      await context.close();
-    }
+    }, viewport);
   });
 
   test('the shelf: two files opened, the built-in issue again, one removed after a question', async () => {
-    const { context, page } = await freshPage();
-    try {
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       await chooseFile(page, join(fixtures, 'mini5.xd'));
       await typeScript(page, ' ab{Esc}y');
       await chooseFile(page, join(fixtures, 'quick13.puz'));
@@ -310,15 +301,11 @@ describe('opening a crossword file on the page', () => {
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.mini5));
       assert.equal((await letterPixels(page)).count, 0);
-    } finally {
-      await context.close();
-    }
+    }, viewport);
   });
 
   test('a file dropped on the page plays', async () => {
-    const { context, page } = await freshPage();
-    try {
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       const bytes = readFileSync(join(fixtures, 'quick13.puz')).toString('base64');
       const frames = await page.evaluate(() => window.kwirl.frames);
       await page.evaluate((data) => {
@@ -332,15 +319,11 @@ describe('opening a crossword file on the page', () => {
       await settle(page);
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.quick13));
-    } finally {
-      await context.close();
-    }
+    }, viewport);
   });
 
   test('a file the game cannot play is refused in one line, and the game goes on', async () => {
-    const { context, page } = await freshPage();
-    try {
-      await openGame(page);
+    await withGamePage(browser, async (page) => {
       await chooseFile(page, join(fixtures, 'refused', 'big26.puz'));
       assert.equal(await noticeText(page),
                    '"big26.puz": kwirl plays crosswords of up to 25\u00d725 squares; this one is 26\u00d726');
@@ -350,9 +333,7 @@ describe('opening a crossword file on the page', () => {
                    'does not read; kwirl on a computer plays it');
       await typeScript(page, ' ');
       assert.deepEqual(await boardPattern(page), expectedPattern(grids.issue6));
-    } finally {
-      await context.close();
-    }
+    }, viewport);
   });
 
   test('#puzzle=NAME opens NAME from the page\'s own site, and from nowhere else', async () => {
@@ -533,9 +514,7 @@ describe('a game the earlier page kept under its former name', () => {
     test(`its ${kept} file is taken over once: the game resumes, and only the new name is kept`, async () => {
       const file = join(fixtures, 'mini5.xd');
       const expected = questionOf(file, ' q{Right}{Esc}y');
-      const { context, page } = await freshPage();
-      try {
-        await openGame(page);
+      await withGamePage(browser, async (page) => {
         await page.waitForFunction(() => (window.kwirl.stores || 0) >= 1, { timeout: 10000, polling: 5 });
         await putRecords(page, [
           ['/kwirl/puzzle-mini5.xd', [...readFileSync(file)]],
@@ -554,9 +533,7 @@ describe('a game the earlier page kept under its former name', () => {
         const keys = await putRecords(page, []);
         assert.ok(keys.includes(own + kept), keys.join(' '));
         assert.ok(!keys.includes(former + kept), keys.join(' '));
-      } finally {
-        await context.close();
-      }
+      }, viewport);
     });
   }
 });

@@ -278,11 +278,18 @@ describe('one game per browser', () => {
       await second.waitForFunction(() => window.kwirl.state === 'blocked', { timeout: 10000 });
       assert.equal(await noticeText(second), 'The game is open in another tab.');
       assert.deepEqual(await messageInTheMiddle(second), { shown: true, centred: true, large: true });
-      assert.equal(await second.evaluate(() => window.kwirl.frames), 0);
+      // The title stands behind the message; a key waits there, and the game does not start.
+      await second.waitForFunction(() => window.kwirl.frames > 0, { timeout: 10000 });
+      await assertScreenIs(second, '', folder(), 'the title behind the message');
+      await second.keyboard.press('Space');
+      await second.waitForFunction(() => window.kwirl.inputs > 0, { timeout: 10000 });
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await second.evaluate(() => window.kwirl.state), 'blocked');
+      await assertScreenIs(second, '', folder(), 'the title after a key, the other tab open');
       await page.close();
       await waitForTitle(second);
       assert.equal(await noticeText(second), '');
-      await assertScreenIs(second, '', folder());
+      await assertScreenIs(second, ' ', folder(), 'the key pressed while the other tab was open');
     } finally {
       await context.close();
     }

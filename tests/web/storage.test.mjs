@@ -203,6 +203,54 @@ describe('a reload, a closed tab or a lost browser loses nothing', () => {
     }
   });
 
+  test('keys pressed as soon as the title is shown, the storage answering late, land on the kept letters', async () => {
+    const typed = ' cr{Right}o';
+    const where = questionAfter(`${typed}{Esc}y`);
+    const { context, page, errors } = await freshPage();
+    try {
+      await openGame(page);
+      await typeScript(page, typed);
+      // From the reload on, IndexedDB opens 1.5 s late (the page gives up after 3 s).
+      await page.evaluateOnNewDocument(() => {
+        const open = IDBFactory.prototype.open;
+        IDBFactory.prototype.open = function late(...args) {
+          const request = {};
+          setTimeout(() => {
+            const real = open.apply(this, args);
+            const forward = (name) => (event) => {
+              request.result = real.result;
+              request.error = real.error;
+              if (request[name]) request[name](event);
+            };
+            real.onupgradeneeded = forward('onupgradeneeded');
+            real.onsuccess = forward('onsuccess');
+            real.onerror = forward('onerror');
+          }, 1500);
+          return request;
+        };
+      });
+      await page.reload({ waitUntil: 'load' });
+      // The title is painted while the storage is still loading; Space and a letter are pressed at once.
+      await page.waitForFunction(() => window.kwirl.frames > 0, { timeout: 10000, polling: 5 });
+      assert.equal(await page.evaluate(() => window.kwirl.state), 'loading');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('KeyC');
+      assert.equal(await page.evaluate(() => window.kwirl.state), 'loading');
+      await page.waitForFunction(() => window.kwirl.state === 'playing', { timeout: 10000, polling: 5 });
+      await settle(page);
+      // Space took the title, "C" the kept letters: both keys landed, on the progress of before the reload.
+      await assertScreenIs(page, ' c', where, 'the kept letters continued');
+      const stores = await page.evaluate(() => window.kwirl.stores || 0);
+      await typeScript(page, 'x');
+      await storesDone(page, stores + 1);
+      await assertScreenIs(page, ' cx', where, 'a letter typed on');
+      assert.equal(await noticeText(page), '');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a tab that is lost with its browser: the letters are stored once the key has been taken', async () => {
     // The record is what a crash leaves: the page never gets to run again.
     const { context, page } = await freshPage();

@@ -112,29 +112,25 @@ int main(int argc, char** argv) {
                     first = text;
                 }
             }
-        if (differ == 0) {
-            std::puts("same");
-            return 0;
-        }
-        std::printf("%ld pixels differ; %s\n", differ, first.c_str());
-        return 1;
-    }
-    for (int y = 0; y < height; ++y) {
-        const int wy = windowY + fit.y + middle(y, fit.height, height);
-        for (int x = 0; x < width; ++x) {
-            const int wx = windowX + fit.x + middle(x, fit.width, width);
-            const std::size_t at =
-                pixelsAt + static_cast<std::size_t>(wy) * rowBytes + static_cast<std::size_t>(wx) * 4;
-            if (at + 3 > xwd.size()) return 2;
-            const unsigned char* expected = &png[(static_cast<std::size_t>(y) * width + x) * 3];
-            // The display's pixels are blue, green, red, pad.
-            if (xwd[at + 2] == expected[0] && xwd[at + 1] == expected[1] && xwd[at] == expected[2]) continue;
-            if (differ++ == 0) {
-                char text[160];
-                std::snprintf(text, sizeof text,
-                              "the first at screen pixel (%d, %d): %02X%02X%02X in the window, %02X%02X%02X headless",
-                              x, y, xwd[at + 2], xwd[at + 1], xwd[at], expected[0], expected[1], expected[2]);
-                first = text;
+    } else {
+        for (int y = 0; y < height; ++y) {
+            const int wy = windowY + fit.y + middle(y, fit.height, height);
+            for (int x = 0; x < width; ++x) {
+                const int wx = windowX + fit.x + middle(x, fit.width, width);
+                const std::size_t at =
+                    pixelsAt + static_cast<std::size_t>(wy) * rowBytes + static_cast<std::size_t>(wx) * 4;
+                if (at + 3 > xwd.size()) return 2;
+                const unsigned char* expected = &png[(static_cast<std::size_t>(y) * width + x) * 3];
+                // The display's pixels are blue, green, red, pad.
+                if (xwd[at + 2] == expected[0] && xwd[at + 1] == expected[1] && xwd[at] == expected[2]) continue;
+                if (differ++ == 0) {
+                    char text[160];
+                    std::snprintf(
+                        text, sizeof text,
+                        "the first at screen pixel (%d, %d): %02X%02X%02X in the window, %02X%02X%02X headless", x, y,
+                        xwd[at + 2], xwd[at + 1], xwd[at], expected[0], expected[1], expected[2]);
+                    first = text;
+                }
             }
         }
     }
