@@ -106,8 +106,9 @@ std::vector<View> upright(int width, int height, const Showing& showing) {
 // beside the clue panels and the side panel's box: the two over each other
 // as high as the stage, or side by side where that shows them larger. Where
 // the stage is too low for both to be read (text under 12 CSS pixels) while
-// the side panel holds what must be read, its box stands there alone.
-std::vector<View> sideways(int width, int height, double devicePixels, const Showing& showing) {
+// the side panel holds what must be read, its box stands there alone. None
+// when a part would be smaller than in the whole screen (at wholeScale).
+std::vector<View> sideways(int width, int height, double devicePixels, double wholeScale, const Showing& showing) {
     const Crop& board = showing.board;
     double boardScale = static_cast<double>(height) / board.height;
     const double room = width - board.width * boardScale;
@@ -123,7 +124,7 @@ std::vector<View> sideways(int width, int height, double devicePixels, const Sho
         side = false;
         columnScale = std::min(static_cast<double>(height) / sideBox.height, room / sideBox.width);
     }
-    if (columnScale <= 0) return {};
+    if (columnScale < wholeScale) return {};
     std::vector<View> views{scaledView(board, boardScale, 0, 0)};
     int columnWidth = 0;
     int columnHeight = 0;
@@ -155,8 +156,8 @@ std::vector<View> sideways(int width, int height, double devicePixels, const Sho
 
 // The play screen is shown in parts where the whole screen would be smaller
 // than its own size in CSS pixels (upright on a touch screen, always) and
-// the parts show the board much larger; else, and for the title and the exit
-// screen, the whole screen.
+// the parts show the board much larger, none smaller; else, and for the
+// title and the exit screen, the whole screen.
 std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, const Showing& showing) {
     const View whole = fittedView(0, 0, screenWidth, showing.frameHeight, 0, 0, stageWidth, stageHeight);
     if (!showing.playScreen || showing.frameHeight != screenHeight || stageWidth <= 0 || stageHeight <= 0 ||
@@ -174,10 +175,10 @@ std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, c
         if (static_cast<double>(board.fit.width) / board.cropWidth < partsGain * wholeScale) return {whole};
         return upright(stageWidth, stageHeight, showing);
     }
-    std::vector<View> views = sideways(stageWidth, stageHeight, devicePixels, showing);
-    if (views.empty() ||
-        static_cast<double>(views.front().fit.width) / views.front().cropWidth < partsGain * wholeScale)
-        return {whole};
+    // Sideways the board at the stage's height is always 480 / 282 times as
+    // large as in the whole screen: the parts beside it decide.
+    std::vector<View> views = sideways(stageWidth, stageHeight, devicePixels, wholeScale, showing);
+    if (views.empty()) return {whole};
     return views;
 }
 

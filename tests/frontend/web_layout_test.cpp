@@ -214,6 +214,13 @@ TEST(WebLayout, TheTitleTheExitScreenAndLargeWindowsShowTheWholeScreen) {
     const Stage tall{"700x972 window", 700, 972, 1, false};
     EXPECT_EQ(cropsOf(layOutOn(wide)), std::vector<std::string>{cropText(wholeScreen)});
     EXPECT_EQ(cropsOf(layOutOn(tall)), std::vector<std::string>{cropText(wholeScreen)});
+    // A window a little smaller than the screen, wide: the clue panels and the
+    // side panel beside the board would be smaller than in the whole screen.
+    const Stage little{"600x460 window", 600, 460, 1, false};
+    EXPECT_EQ(cropsOf(layOutOn(little)), std::vector<std::string>{cropText(wholeScreen)});
+    // A stage of no size yet.
+    EXPECT_EQ(cropsOf(layOutOn({"0x0", 0, 0, 1, true})), std::vector<std::string>{cropText(wholeScreen)});
+    EXPECT_EQ(cropsOf(layOutOn({"0x300", 0, 300, 1, true})), std::vector<std::string>{cropText(wholeScreen)});
     // A narrow window smaller than the screen: the parts, as on a phone.
     const Stage narrow{"500x800 window", 500, 800, 1, false};
     EXPECT_EQ(cropsOf(layOutOn(narrow)), (std::vector<std::string>{cropText(board13), cropText(cluePanels)}));
