@@ -205,11 +205,16 @@ void WebFrontend::refit() {
 
 // What the side panel holds that must be read, for the layout.
 SideReading WebFrontend::sideReading(ShownScreen shown) const {
-    if (shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution)
+    // The solution of a grid larger than the side panel's stands in the board's own squares.
+    const bool solutionOnBoard = game_.tables().large() && game_.issue().content().hasSolution;
+    // The rebus entry's line stands in the side panel.
+    if (shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion ||
+        shown == ShownScreen::rebusEntry || (shown == ShownScreen::solution && !solutionOnBoard))
         return SideReading::question;
     if (shown != ShownScreen::play) return SideReading::nothing;
-    if (game_.panelShowsClue() || (game_.aidsOn == 1 && game_.solved == 1)) return SideReading::text;
-    if (game_.aidsOn == 1 && !game_.aidsMessage.empty()) return SideReading::notice;
+    if (game_.panelShowsClue()) return SideReading::text;
+    // Once solved the text block holds the solved notice, whose time is the player's own, and no notice line.
+    if (game_.aidsOn == 1 && game_.solved == 0 && !game_.aidsMessage.empty()) return SideReading::notice;
     return SideReading::nothing;
 }
 
@@ -244,6 +249,15 @@ void WebFrontend::present() {
         named_ = shown;
         const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
         pageNameScreen(screenName(shown), asking);
+    }
+    // Added (behaviour 112): the page shows the keys the game takes now: the aids', the rebus entry's.
+    const IssueContent& content = game_.issue().content();
+    const int keys = (game_.aidsOn == 1 ? pageKeysAids : 0) | (game_.issue().hasRebus() ? pageKeysRebus : 0) |
+                     (content.hasSolution ? pageKeysSolution : 0) | (shown == ShownScreen::play ? pageKeysPlay : 0) |
+                     (shown == ShownScreen::rebusEntry ? pageKeysRebusEntry : 0);
+    if (keys != keysShown_) {
+        keysShown_ = keys;
+        pageKeysShown(keys);
     }
     // What happened is told after the frame is drawn. The title, the first
     // frame of a run, is told once it has been painted: the first telling

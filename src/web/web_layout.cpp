@@ -33,8 +33,8 @@ namespace {
 
 // The parts of the play screen shown apart, in screen pixels: the clue
 // panels under the board; the side panel's box (the advertisement, the
-// questions, the solution); its shaded text block (a long clue whole, the
-// solved notice) and that block's last line (what the last aid did).
+// questions, the solution); its shaded text block (a long clue whole) and
+// that block's last line (what the last aid did).
 constexpr Crop cluePanels{8, 352, 320, 112};
 constexpr Crop sideBox{348, 68, 286, 284};
 // The text block's rows of 16 pixels start at y = 96, its 26 columns at x = 384.
@@ -61,8 +61,8 @@ View scaledView(const Crop& crop, double scale, int x, int y) {
 
 // Added (behaviour 107): upright, the board above the clue panels, each as
 // wide as the stage allows and the board as large as the rest leaves; a clue
-// too long for its line, or the solved notice, stands whole in the clue
-// panels' place, and what the last aid did on a line under them. While the
+// too long for its line stands whole in the clue panels' place, and what the
+// last aid did on a line under them. While the
 // side panel asks a question or shows the solution it stands alone.
 std::vector<View> upright(int width, int height, const Showing& showing) {
     if (showing.side == SideReading::question)
@@ -102,7 +102,7 @@ std::vector<View> upright(int width, int height, const Showing& showing) {
     return views;
 }
 
-// Added (behaviour 111): sideways, the board alone at the stage's height
+// Added (behaviour 114): sideways, the board alone at the stage's height
 // beside the clue panels and the side panel's box: the two over each other
 // as high as the stage, or side by side where that shows them larger. Where
 // the stage is too low for both to be read (text under 12 CSS pixels) while
@@ -165,7 +165,7 @@ std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, c
         return {whole};
     const double wholeScale = static_cast<double>(whole.fit.width) / screenWidth;
     const bool tall = stageHeight > stageWidth;
-    // Added (behaviour 112): an upright touch screen of any size shows the parts.
+    // Added (behaviour 115): an upright touch screen of any size shows the parts.
     if (wholeScale >= devicePixels && !(tall && showing.touch)) return {whole};
     if (tall) {
         // The board with the clue panels decides, whatever the side panel holds.

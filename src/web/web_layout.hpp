@@ -32,7 +32,7 @@ struct Crop {
 enum class SideReading {
     nothing,   // the advertisement
     question,  // the save or the continue-or-renew question, or the solution
-    text,      // its text block: a clue too long for its line, or the solved notice
+    text,      // its text block: a clue too long for its line
     notice,    // its last line: what the last aid did
 };
 
