@@ -102,7 +102,7 @@ std::vector<View> upright(int width, int height, const Showing& showing) {
     return views;
 }
 
-// Added (behaviour 114): sideways, the board alone at the stage's height
+// Added (behaviour 115): sideways, the board alone at the stage's height
 // beside the clue panels and the side panel's box: the two over each other
 // as high as the stage, or side by side where that shows them larger. Where
 // the stage is too low for both to be read (text under 12 CSS pixels) while
@@ -165,7 +165,7 @@ std::vector<View> layOut(int stageWidth, int stageHeight, double devicePixels, c
         return {whole};
     const double wholeScale = static_cast<double>(whole.fit.width) / screenWidth;
     const bool tall = stageHeight > stageWidth;
-    // Added (behaviour 115): an upright touch screen of any size shows the parts.
+    // Added (behaviour 116): an upright touch screen of any size shows the parts.
     if (wholeScale >= devicePixels && !(tall && showing.touch)) return {whole};
     if (tall) {
         // The board with the clue panels decides, whatever the side panel holds.
