@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "frontend/messages.hpp"
+#include "platform/frame.hpp"
 
 namespace kwirl {
 
@@ -37,10 +38,10 @@ std::runtime_error cannotWrite(const std::string& path, const std::string& reaso
     return std::runtime_error("cannot write " + quotedForMessage(path, 0) + ": " + reason);
 }
 
-// Writes rows of `rowBytes` bytes each; an indexed picture gets the 16-colour palette.
-// Writes the picture into an open file.
-void pngRows(const std::string& path, std::FILE* file, int width, int height, int colourType,
-             const std::uint8_t* pixels, std::size_t rowBytes) {
+// Writes the picture into an open file, row by row: `row(y)` gives row y,
+// `rowBytes` long; an indexed picture gets the 16-colour palette.
+template <typename Rows>
+void pngRows(const std::string& path, std::FILE* file, int width, int height, int colourType, const Rows& row) {
     PngFailure failure;
     // Added (behaviour 24): libpng's own messages are kept back; the failure is one line.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, &onPngError, &onPngWarning);
@@ -62,46 +63,51 @@ void pngRows(const std::string& path, std::FILE* file, int width, int height, in
         png_set_PLTE(png, info, colours, 16);
     }
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * rowBytes);
+    for (int y = 0; y < height; ++y) png_write_row(png, row(y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
 }
 
 // `opened` is the file to write, taken over (closed here), or null to open `path`.
-void writeRows(const std::string& path, std::FILE* opened, int width, int height, int colourType,
-               const std::uint8_t* pixels, std::size_t rowBytes) {
+template <typename Rows>
+void writeRows(const std::string& path, std::FILE* opened, int width, int height, int colourType, const Rows& row) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened != nullptr ? opened : std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file) throw cannotWrite(path, std::strerror(errno));
-    pngRows(path, file.get(), width, height, colourType, pixels, rowBytes);
+    pngRows(path, file.get(), width, height, colourType, row);
     errno = 0;
     if (std::fflush(file.get()) != 0) throw cannotWrite(path, std::strerror(errno));
     std::FILE* raw = file.release();
     if (std::fclose(raw) != 0) throw cannotWrite(path, std::strerror(errno));
 }
 
-}  // namespace
-
-void writePng(const std::string& path, const Frame& frame) {
-    writeRows(path, nullptr, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
-              static_cast<std::size_t>(frame.width));
+// The screen's picture, straight from its rows: no copy of the whole frame.
+void writeScreen(const std::string& path, std::FILE* opened, const Screen& screen) {
+    std::uint8_t buffer[screenWidth];
+    writeRows(path, opened, screenWidth, pictureHeight(screen), PNG_COLOR_TYPE_PALETTE,
+              [&](int y) { return pictureRow(screen, y, buffer); });
 }
 
-void writePng(int fd, const std::string& path, const Frame& frame) {
+}  // namespace
+
+void writePng(const std::string& path, const Screen& screen) { writeScreen(path, nullptr, screen); }
+
+void writePng(int fd, const std::string& path, const Screen& screen) {
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
         ::close(fd);
         throw cannotWrite(path, std::strerror(error));
     }
-    writeRows(path, file, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, frame.pixels.data(),
-              static_cast<std::size_t>(frame.width));
+    writeScreen(path, file, screen);
 }
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw cannotWrite(path, "the picture's size does not match its pixels");
-    writeRows(path, nullptr, width, height, PNG_COLOR_TYPE_RGBA, rgba.data(), static_cast<std::size_t>(width) * 4);
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    writeRows(path, nullptr, width, height, PNG_COLOR_TYPE_RGBA,
+              [&](int y) { return rgba.data() + static_cast<std::size_t>(y) * rowBytes; });
 }
 
 }  // namespace kwirl

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.hpp"
+#include "platform/screen.hpp"
 
 namespace kwirl {
 
 // Throws std::runtime_error, one line naming the file and the reason, when
 // the file cannot be written.
-void writePng(const std::string& path, const Frame& frame);
+// The picture the screen shows (pictureRow), written from its rows.
+void writePng(const std::string& path, const Screen& screen);
 // The same into a file already open for writing (closed here); `path` is
 // its name for the message.
-void writePng(int fd, const std::string& path, const Frame& frame);
+void writePng(int fd, const std::string& path, const Screen& screen);
 
 // An 8-bit RGBA picture (the game's icon), written the same way.
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

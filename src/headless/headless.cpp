@@ -14,7 +14,6 @@
 #include "frontend/messages.hpp"
 #include "frontend/run_game.hpp"
 #include "platform/folder_lock.hpp"
-#include "platform/frame.hpp"
 
 namespace kwirl {
 
@@ -97,7 +96,7 @@ void HeadlessRun::writeShot(const std::string& name) {
                                  (error == EEXIST ? std::string("there is something there that is not a file")
                                                   : std::string(std::strerror(error))));
     }
-    writePng(fd, shown, currentFrame(platform_.screen));
+    writePng(fd, shown, platform_.screen);
 }
 
 RunResult HeadlessRun::run() {
@@ -148,7 +147,7 @@ int runHeadlessCommand(HeadlessOptions options) {
     }
     reportRunEnd(run.game(), std::cerr);
     try {
-        if (options.shotPath) writePng(*options.shotPath, currentFrame(run.screen()));
+        if (options.shotPath) writePng(*options.shotPath, run.screen());
         if (options.reportPath) {
             nlohmann::json report = stateReport(run.game(), run.platform(), result.ended, result.exitStatus);
             if (options.issue) report["puzzleFile"] = options.puzzleFile;

@@ -12,8 +12,27 @@ Frame currentFrame(const Screen& screen) {
     return frame;
 }
 
+int pictureHeight(const Screen& screen) {
+    return screen.mode() == ScreenMode::graphics ? screenHeight : textModeRows * glyphHeight;
+}
+
+const std::uint8_t* pictureRow(const Screen& screen, int y, std::uint8_t* buffer) {
+    if (screen.mode() == ScreenMode::graphics)
+        return screen.pixels().data() + static_cast<std::size_t>(y) * screenWidth;
+    const int row = y / glyphHeight + 1;
+    const int glyphRow = y % glyphHeight;
+    std::uint8_t* out = buffer;
+    for (int column = 1; column <= textColumns; ++column) {
+        const TextCell& cell = screen.textCell(row, column);
+        const auto ink = static_cast<std::uint8_t>(cell.foreground & 15);
+        const auto paper = static_cast<std::uint8_t>(cell.background & 7);
+        for (int x = 0; x < glyphWidth; ++x) *out++ = glyphPixel(cell.character, x, glyphRow) ? ink : paper;
+    }
+    return buffer;
+}
+
 RowBand updateFrame(Frame& frame, const Screen& screen, RowBand changed) {
-    const int height = screen.mode() == ScreenMode::graphics ? screenHeight : textModeRows * glyphHeight;
+    const int height = pictureHeight(screen);
     RowBand band{std::clamp(changed.top, 0, height), std::clamp(changed.bottom, 0, height)};
     if (frame.width != screenWidth || frame.height != height) {
         frame.width = screenWidth;
@@ -30,16 +49,7 @@ RowBand updateFrame(Frame& frame, const Screen& screen, RowBand changed) {
         return band;
     }
     std::uint8_t* out = frame.pixels.data() + rowStart;
-    for (int y = band.top; y < band.bottom; ++y) {
-        const int row = y / glyphHeight + 1;
-        const int glyphRow = y % glyphHeight;
-        for (int column = 1; column <= textColumns; ++column) {
-            const TextCell& cell = screen.textCell(row, column);
-            const auto ink = static_cast<std::uint8_t>(cell.foreground & 15);
-            const auto paper = static_cast<std::uint8_t>(cell.background & 7);
-            for (int x = 0; x < glyphWidth; ++x) *out++ = glyphPixel(cell.character, x, glyphRow) ? ink : paper;
-        }
-    }
+    for (int y = band.top; y < band.bottom; ++y, out += screenWidth) pictureRow(screen, y, out);
     return band;
 }
 

@@ -43,6 +43,13 @@ struct Frame {
 // backgrounds show modulo 8.
 Frame currentFrame(const Screen& screen);
 
+// The height of the picture the screen shows: 480 rows in graphics mode,
+// 400 in text mode; each row is screenWidth colour indexes.
+int pictureHeight(const Screen& screen);
+// Row `y` of that picture: the screen's own pixels in graphics mode, else the
+// text cells drawn into `buffer` (screenWidth bytes), which is returned.
+const std::uint8_t* pictureRow(const Screen& screen, int y, std::uint8_t* buffer);
+
 // Brings `frame` up to the screen where the screen's rows `changed` were
 // drawn, and returns the frame's rows that changed: the band within the
 // frame, or all of it when the frame's size changed (a new mode).

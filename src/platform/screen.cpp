@@ -4,7 +4,12 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/font.hpp"
 
@@ -34,12 +39,13 @@ Screen::Screen(ErrorTrap& errors)
     : errors_(errors),
       pixels_(static_cast<std::size_t>(screenWidth * screenHeight), 0),
       textCells_(static_cast<std::size_t>(textColumns * textModeRows)) {
+    pixelsBlank_ = true;
     setGraphicsMode();
 }
 
 void Screen::setGraphicsMode() {
     mode_ = ScreenMode::graphics;
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    clearPixels();
     foreground_ = 15;
     background_ = 0;
     viewport_.reset();
@@ -51,6 +57,11 @@ void Screen::setGraphicsMode() {
     pendingWrap_ = false;
     touchRows(0, screenHeight - 1);
     commitChange();
+    pixelsBlank_ = true;
+}
+
+void Screen::clearPixels() {
+    if (!pixelsBlank_) std::fill(pixels_.begin(), pixels_.end(), 0);
 }
 
 void Screen::setTextMode() {
@@ -88,7 +99,7 @@ void Screen::resetDrawingState() {
 }
 
 void Screen::penToViewportCentre() {
-    const Rect r = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect r = clipRect();
     penX_ = (r.x1 + r.x2) / 2;
     penY_ = (r.y1 + r.y2) / 2;
     fractionX_ = 128;
@@ -143,7 +154,7 @@ void Screen::clearViewport() {
         clearScreen();
         return;
     }
-    const Rect r = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect r = clipRect();
     touchRows(r.y1, r.y2);
     for (int y = r.y1; y <= r.y2; ++y) std::fill_n(pixels_.begin() + y * screenWidth + r.x1, r.x2 - r.x1 + 1, 0);
     if (!viewport_) {
@@ -160,7 +171,7 @@ void Screen::clearScreen() {
         std::fill(textCells_.begin(), textCells_.end(),
                   TextCell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
     } else {
-        std::fill(pixels_.begin(), pixels_.end(), 0);
+        clearPixels();
     }
     touchRows(0, screenHeight - 1);
     resetDrawingState();
@@ -168,33 +179,35 @@ void Screen::clearScreen() {
     cursorColumn_ = 1;
     pendingWrap_ = false;
     commitChange();
+    pixelsBlank_ = mode_ == ScreenMode::graphics;
 }
 
 int Screen::mapX(int x) const {
-    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect v = clipRect();
     if (!window_) return v.x1 + x;
     return v.x1 + roundHalfEven(static_cast<long long>(x - window_->x1) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
 int Screen::mapY(int y) const {
-    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect v = clipRect();
     if (!window_) return v.y1 + y;
     return v.y1 + roundHalfEven(static_cast<long long>(y - window_->y1) * (v.y2 - v.y1), window_->y2 - window_->y1);
 }
 
 int Screen::scaleX(int dx) const {
     if (!window_) return dx;
-    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect v = clipRect();
     return roundHalfEven(static_cast<long long>(dx) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
 int Screen::scaleY(int dy) const {
     if (!window_) return dy;
-    const Rect v = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect v = clipRect();
     return roundHalfEven(static_cast<long long>(dy) * (v.y2 - v.y1), window_->y2 - window_->y1);
 }
 
 void Screen::commitChange() {
+    pixelsBlank_ = false;
     ++generation_;
     for (int y = touchedTop_; y <= touchedBottom_; ++y) rowGeneration_[static_cast<std::size_t>(y)] = generation_;
     touchedTop_ = screenHeight;
@@ -226,6 +239,15 @@ void Screen::resolve(Coord p, int& x, int& y) const {
 bool Screen::insideViewport(int x, int y) const {
     if (viewport_) return x >= viewport_->x1 && x <= viewport_->x2 && y >= viewport_->y1 && y <= viewport_->y2;
     return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
+}
+
+void Screen::fillRect(int left, int top, int right, int bottom, int colour) {
+    if (left > right || top > bottom) return;
+    touchRows(top, bottom);
+    for (int y = top; y <= bottom; ++y) {
+        std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * screenWidth;
+        std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(colour & 15));
+    }
 }
 
 void Screen::setPixel(int x, int y, int colour) {
@@ -270,10 +292,12 @@ void Screen::line(std::optional<Coord> from, Coord to, std::optional<int> colour
         pixelLine(x0, y0, x0, y1, c);
         pixelLine(x1, y0, x1, y1, c);
         break;
-    case LineKind::filledBox:
-        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) setPixel(x, y, c);
+    case LineKind::filledBox: {
+        const Rect clip = clipRect();
+        fillRect(std::max(std::min(x0, x1), clip.x1), std::max(std::min(y0, y1), clip.y1),
+                 std::min(std::max(x0, x1), clip.x2), std::min(std::max(y0, y1), clip.y2), c);
         break;
+    }
     }
     movePen(x1, y1, 128, 128);
     penColour_ = c;
@@ -292,10 +316,20 @@ void Screen::floodFill(Coord p, int paint, int border) {
 
 void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
     // A line wholly beyond one edge of the viewport sets no pixel: skip its walk.
-    const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const Rect clip = clipRect();
     if (std::max(x0, x1) < clip.x1 || std::min(x0, x1) > clip.x2 || std::max(y0, y1) < clip.y1 ||
         std::min(y0, y1) > clip.y2)
         return;
+    // A level or upright line is a run of pixels: set it whole, clipped.
+    if (y0 == y1 || x0 == x1) {
+        const int left = std::max(std::min(x0, x1), clip.x1);
+        const int right = std::min(std::max(x0, x1), clip.x2);
+        const int top = std::max(std::min(y0, y1), clip.y1);
+        const int bottom = std::min(std::max(y0, y1), clip.y2);
+        fillRect(left, top, right, bottom, colour);
+        commitChange();
+        return;
+    }
     // Bresenham, both ends included.
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
@@ -320,21 +354,32 @@ void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {
 
 namespace {
 
-// Finds the edges of a fill's runs eight pixels at a time. A pixel is closed
-// to the fill when it has the border colour or is already marked as filled.
+// Finds the edges of a fill's runs a block of pixels at a time: sixteen with
+// SSE2 (every x86-64 processor has it), else eight in a 64-bit word. A pixel
+// is closed to the fill when it has the border colour or is already marked
+// as filled.
 class FillScanner {
 public:
     static constexpr std::uint8_t marked = 16;  // no colour has this value
 
-    explicit FillScanner(std::uint8_t border) : border_(border), borderPattern_(lowBits * border) {}
+    explicit FillScanner(std::uint8_t border)
+        : border_(border),
+#if defined(__SSE2__)
+          borderBlock_(_mm_set1_epi8(static_cast<char>(border))),
+          markBlock_(_mm_set1_epi8(static_cast<char>(marked)))
+#else
+          borderPattern_(lowBits * border)
+#endif
+    {
+    }
 
     bool open(std::uint8_t p) const { return p != border_ && p != marked; }
 
     // First x in [from, to] whose pixel is closed, or to + 1.
     int firstClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
-        for (; x + 7 <= to; x += 8)
-            if (const std::uint64_t c = closedFlags(row + x)) return x + std::countr_zero(c) / 8;
+        for (; x + block - 1 <= to; x += block)
+            if (const unsigned c = closedMask(row + x)) return x + std::countr_zero(c);
         for (; x <= to; ++x)
             if (!open(row[x])) return x;
         return to + 1;
@@ -343,8 +388,8 @@ public:
     // First x in [from, to] whose pixel is open, or to + 1.
     int firstOpen(const std::uint8_t* row, int from, int to) const {
         int x = from;
-        for (; x + 7 <= to; x += 8)
-            if (const std::uint64_t o = ~closedFlags(row + x) & highBits) return x + std::countr_zero(o) / 8;
+        for (; x + block - 1 <= to; x += block)
+            if (const unsigned o = ~closedMask(row + x) & wholeBlock) return x + std::countr_zero(o);
         for (; x <= to; ++x)
             if (open(row[x])) return x;
         return to + 1;
@@ -353,14 +398,26 @@ public:
     // Last x in [to, from], searching down from `from`, whose pixel is closed, or to - 1.
     int lastClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
-        for (; x - 7 >= to; x -= 8)
-            if (const std::uint64_t c = closedFlags(row + x - 7)) return x - 7 + (63 - std::countl_zero(c)) / 8;
+        for (; x - (block - 1) >= to; x -= block)
+            if (const unsigned c = closedMask(row + x - (block - 1)))
+                return x - (block - 1) + (std::numeric_limits<unsigned>::digits - 1 - std::countl_zero(c));
         for (; x >= to; --x)
             if (!open(row[x])) return x;
         return to - 1;
     }
 
 private:
+#if defined(__SSE2__)
+    static constexpr int block = 16;
+
+    // One bit for each of the block's pixels at p that is closed, p[0] the lowest.
+    unsigned closedMask(const std::uint8_t* p) const {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, borderBlock_), _mm_cmpeq_epi8(v, markBlock_))));
+    }
+#else
+    static constexpr int block = 8;
     static constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
     static constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     static constexpr std::uint64_t markPattern = lowBits * marked;
@@ -368,12 +425,14 @@ private:
     // The top bit of each byte of x that is zero, exactly (no borrow between bytes).
     static std::uint64_t zeroBytes(std::uint64_t x) { return ~(((x & ~highBits) + ~highBits) | x) & highBits; }
 
-    // The top bit of each of the eight pixels at p that is closed; pixel p[0] in the low byte.
-    std::uint64_t closedFlags(const std::uint8_t* p) const {
+    // One bit for each of the block's pixels at p that is closed, p[0] the lowest.
+    unsigned closedMask(const std::uint8_t* p) const {
         std::uint64_t v = 0;
         std::memcpy(&v, p, sizeof v);
         if constexpr (std::endian::native == std::endian::big) v = byteSwapped(v);
-        return zeroBytes(v ^ borderPattern_) | zeroBytes(v ^ markPattern);
+        const std::uint64_t flags = zeroBytes(v ^ borderPattern_) | zeroBytes(v ^ markPattern);
+        // Gathers the eight top bits into the top byte: each lands on its own bit, so nothing carries.
+        return static_cast<unsigned>((flags * 0x0002040810204081ULL) >> 56);
     }
 
     static std::uint64_t byteSwapped(std::uint64_t v) {
@@ -381,9 +440,16 @@ private:
         for (int i = 0; i < 8; ++i) out = (out << 8) | ((v >> (8 * i)) & 0xFF);
         return out;
     }
+#endif
+    static constexpr unsigned wholeBlock = (1U << block) - 1;
 
     std::uint8_t border_;
+#if defined(__SSE2__)
+    __m128i borderBlock_;
+    __m128i markBlock_;
+#else
     std::uint64_t borderPattern_;
+#endif
 };
 
 }  // namespace
@@ -393,14 +459,17 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
     // not of the border colour, pixels already of the paint colour included.
     // The region is first marked with a value that no colour has, which tells
     // the pixels already filled from those of the paint colour, then the marks
-    // are painted. An explicit stack keeps a fill of the whole screen off the
-    // call stack.
+    // are painted; a fill painting in the border colour paints at once, its
+    // paint closing the pixels as a mark would. An explicit stack keeps a fill
+    // of the whole screen off the call stack.
     if (!insideViewport(x, y)) return;
     const auto borderIndex = static_cast<std::uint8_t>(border & 15);
     const auto paintIndex = static_cast<std::uint8_t>(paint & 15);
     if (pixel(x, y) == borderIndex) return;
     const FillScanner scan(borderIndex);
-    const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
+    const bool paintAtOnce = paintIndex == borderIndex;
+    const std::uint8_t mark = paintAtOnce ? paintIndex : FillScanner::marked;
+    const Rect clip = clipRect();
     fillStack_.clear();
     fillSpans_.clear();
     fillStack_.push_back({x, y});
@@ -411,8 +480,11 @@ void Screen::pixelFill(int x, int y, int paint, int border) {
         if (!scan.open(row[seed.x])) continue;
         const int left = scan.lastClosed(row, seed.x - 1, clip.x1) + 1;
         const int right = scan.firstClosed(row, seed.x + 1, clip.x2) - 1;
-        std::fill(row + left, row + right + 1, FillScanner::marked);
-        fillSpans_.push_back({seed.y, left, right});
+        std::fill(row + left, row + right + 1, mark);
+        if (paintAtOnce)
+            touchRows(seed.y, seed.y);
+        else
+            fillSpans_.push_back({seed.y, left, right});
         // One seed for each run of open pixels next to this one, above and below.
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < clip.y1 || ny > clip.y2) continue;

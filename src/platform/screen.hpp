@@ -138,12 +138,17 @@ private:
     struct Rect {
         int x1, y1, x2, y2;
     };
+    // The viewport, or the whole screen without one.
+    Rect clipRect() const { return viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1}); }
     int mapX(int x) const;
     int mapY(int y) const;
     int scaleX(int dx) const;
     int scaleY(int dy) const;
     void resolve(Coord p, int& x, int& y) const;
     void setPixel(int x, int y, int colour);
+    // Sets every pixel of the rectangle [left, right] x [top, bottom], already
+    // clipped; nothing when it is empty.
+    void fillRect(int left, int top, int right, int bottom, int colour);
     // Rows the operation under way draws, clipped to the screen (inline: a
     // line's every pixel tells its row).
     void touchRows(int top, int bottom) {
@@ -152,6 +157,8 @@ private:
     }
     // Ends an operation: the screen's generation grows, and the rows it drew take it.
     void commitChange();
+    // Sets every pixel to colour 0, unless no operation drew since they all were.
+    void clearPixels();
     void resetDrawingState();
     void penToViewportCentre();
     void putCharacter(std::uint8_t character);
@@ -186,6 +193,8 @@ private:
     std::array<std::uint64_t, screenHeight> rowGeneration_{};  // the generation that last drew each row
     int touchedTop_ = screenHeight;                            // the rows drawn since the last change ended
     int touchedBottom_ = -1;
+    // Every pixel is colour 0 and no operation drew since: a clear has nothing to do.
+    bool pixelsBlank_ = false;
 };
 
 }  // namespace kwirl

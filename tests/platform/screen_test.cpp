@@ -211,7 +211,8 @@ TEST_F(ScreenTest, FillPaintsExactlyTheRegionOnScatteredPatterns) {
         screen.setGraphicsMode();
         std::uniform_int_distribution<int> colour(0, 15);
         const int border = colour(random);
-        const int paint = colour(random);
+        // Every fourth round paints in the border colour.
+        const int paint = round % 4 == 3 ? border : colour(random);
         const int density = 15 + 5 * (round % 5);  // percent of border pixels
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 120; ++x) {
