@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 # window and web), then the AddressSanitizer tree's. When started as root it
 # runs the tests as an unprivileged user, so that the tests of file
 # permissions run too, and the tests labelled root as root.
-.PHONY: deb deps deps-deb deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots clean web test-web bench-web web-screenshot
+.PHONY: deb deps deps-deb deps-play build build-play play test test-release test-asan format-check smoke fuzz bench screenshots board-pictures clean web test-web bench-web web-screenshot
 
 deps:
 	@./scripts/install-deps.sh test
@@ -68,6 +68,10 @@ test: format-check web test-release test-asan
 
 screenshots: build
 	./scripts/screenshots.sh ./build/release/kwirl docs/screenshots
+
+# The larger boards' solution view, the pictures its test compares with.
+board-pictures: build
+	./scripts/board-pictures.sh ./build/release/kwirl tests/headless/pictures
 
 # Every benchmark, each figure with its floor and the ratio (bench/run.sh).
 bench: build

@@ -1,6 +1,7 @@
 // One pass of each key handler of the play screen, on the real game left in
 // its key loop: the work between one key and the next; on the built-in
-// board (board:13) and on a 25x25 board opened from its file (board:25).
+// board (board:13) and on a 21x21 and a 25x25 board opened from their files
+// (board:21, board:25).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,16 +16,21 @@
 namespace kwirl {
 namespace {
 
-// The largest board the game plays, opened from its file as the program
-// opens one: each handler runs on it too (the "/25x25" benchmarks).
-const Issue& largeIssue() {
-    static const Issue issue = [] {
-        OpenedCrossword opened =
-            openCrosswordFile(std::filesystem::path(KWIRL_SOURCE_DIR) / "tests/formats/fixtures/grid25x25.xd");
-        if (!opened.issue) throw std::runtime_error("the 25x25 fixture does not open: " + opened.refusal);
-        return Issue(std::move(*opened.issue));
-    }();
-    return issue;
+// A larger board, opened from its file as the program opens one: each
+// handler runs on the largest the game plays and on a 21x21 one too (the
+// "board:25" and "board:21" benchmarks).
+Issue openedIssue(const char* fixture) {
+    OpenedCrossword opened =
+        openCrosswordFile(std::filesystem::path(KWIRL_SOURCE_DIR) / "tests/formats/fixtures" / fixture);
+    if (!opened.issue)
+        throw std::runtime_error(std::string("the fixture does not open: ") + fixture + ": " + opened.refusal);
+    return Issue(std::move(*opened.issue));
+}
+
+const Issue& issueOfSide(std::int64_t side) {
+    static const Issue grid21 = openedIssue("grid21x21.xd");
+    static const Issue grid25 = openedIssue("grid25x25.xd");
+    return side == 25 ? grid25 : side == 21 ? grid21 : builtInIssue();
 }
 
 // A game past the title screen and the start-up, waiting in its key loop,
@@ -52,7 +58,7 @@ private:
 
 void handler(benchmark::State& state, const std::function<void(Game&, Platform&)>& prepare,
              const std::function<void(Game&, Platform&)>& handle) {
-    GameInKeyLoop setup(state.range(0) == 25 ? largeIssue() : builtInIssue());
+    GameInKeyLoop setup(issueOfSide(state.range(0)));
     Game& game = setup.game();
     Platform& platform = setup.platform();
     if (prepare) prepare(game, platform);
@@ -76,7 +82,7 @@ void letterOverLetter(benchmark::State& state) {
             game.letterKey();
         });
 }
-BENCHMARK(letterOverLetter)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(25)->ArgName("board");
+BENCHMARK(letterOverLetter)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(21)->Arg(25)->ArgName("board");
 
 void cursorMove(benchmark::State& state) {
     handler(state, nullptr, [](Game& game, Platform&) {
@@ -84,17 +90,17 @@ void cursorMove(benchmark::State& state) {
         game.moveRight();
     });
 }
-BENCHMARK(cursorMove)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(25)->ArgName("board");
+BENCHMARK(cursorMove)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(21)->Arg(25)->ArgName("board");
 
 void nextClue(benchmark::State& state) {
     handler(state, nullptr, [](Game& game, Platform&) { game.nextClue(); });
 }
-BENCHMARK(nextClue)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(25)->ArgName("board");
+BENCHMARK(nextClue)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(21)->Arg(25)->ArgName("board");
 
 void toggleClues(benchmark::State& state) {
     handler(state, nullptr, [](Game& game, Platform&) { game.toggleClues(); });
 }
-BENCHMARK(toggleClues)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(25)->ArgName("board");
+BENCHMARK(toggleClues)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(21)->Arg(25)->ArgName("board");
 
 // From opening the view to the restored side panel; the key that closes it is already waiting.
 void solutionView(benchmark::State& state) {
@@ -103,7 +109,7 @@ void solutionView(benchmark::State& state) {
         game.showSolution();
     });
 }
-BENCHMARK(solutionView)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(25)->ArgName("board");
+BENCHMARK(solutionView)->Unit(benchmark::kMicrosecond)->Arg(13)->Arg(21)->Arg(25)->ArgName("board");
 
 }  // namespace
 }  // namespace kwirl

@@ -5,7 +5,8 @@
 #
 # - the Google Benchmark programs (kwirl_bench): the display primitives and
 #   the key handlers; the flood fill of the play area beside a memset of the
-#   same pixels;
+#   same pixels; each key handler on a 21x21 and a 25x25 board beside the
+#   same on the built-in one;
 # - the window's first frame from before exec, beside a bare SDL2 program
 #   (bench/window-first-frame.sh, under Xvfb);
 # - the headless session beside a plain C libpng writer (bench/headless.sh);
@@ -15,7 +16,7 @@
 #   beside SDL alone showing the same bands (bench/window-key.sh, under Xvfb).
 # - a 25x25 board: its headless session (opening and drawing the file) beside
 #   the built-in board's, CPU time pair by pair, and a key in the window on it
-#   beside its floor (the handlers on both boards are kwirl_bench's board:25).
+#   beside its floor (the handlers are above, with kwirl_bench).
 # The window's benchmarks are left out, saying so, where Xvfb or xdotool is
 # missing.
 set -eu
@@ -36,6 +37,16 @@ for figure, floor in [("playAreaFill", "playAreaMemset")]:
     print("flood fill of the play area (640x421): %.1f us" % a)
     print("  floor, memset of the same pixels:    %.1f us" % b)
     print("  ratio %.1f" % (a / b))
+# A key on a larger board against the same key on the built-in one.
+for handler, what in [("letterOverLetter", "a letter over a letter"), ("cursorMove", "a cursor move"),
+                      ("nextClue", "the next clue"), ("toggleClues", "the other clue list"),
+                      ("solutionView", "the solution view, opened and closed")]:
+    floor = us(runs[handler + "/board:13"])
+    for side in (21, 25):
+        a = us(runs["%s/board:%d" % (handler, side)])
+        r = a / floor
+        print("%s on a %dx%d board: %.1f us beside %.1f us on the built-in one: ratio %.2f (goal at most 1.20): %s"
+              % (what, side, side, a, floor, r, "ok" if r <= 1.2 else "MISSED"))
 PY
 
 echo "== the window's first frame"

@@ -16,6 +16,7 @@
 #include "play/issue.hpp"
 #include "play/puzzle.hpp"
 #include "render/draw_string.hpp"
+#include "render/prepared_glyph.hpp"
 
 namespace kwirl {
 
@@ -58,8 +59,10 @@ public:
     bool keyLoopRunning() const { return inKeyLoop_; }
     void spaceKey();
     void letterKey();
-    // Insert in a crossword with rebus squares: a whole answer typed into the cursor's square.
-    void rebusKey();
+    // Insert in a crossword with rebus squares: a whole answer typed into the
+    // cursor's square. Says what it did: a letter typed, the square emptied,
+    // or the entry left with the square as it was.
+    PlayEvent rebusKey();
     void toggleClues();
     [[noreturn]] void quitSequence();
     void drawExitScreen();
@@ -204,6 +207,8 @@ public:
     OneBased<std::string, maxClueCount> acrossClues;  // clue indexes 1 to tables().acrossCount
     OneBased<std::string, maxClueCount> downClues;    // 1 to tables().downCount
     OneBased<std::string, 26> letterGlyphs;
+    // On a larger grid's board, letterGlyphs prepared at the board's scale ("A" first).
+    std::vector<PreparedGlyph> preparedLetters;
     OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
     std::optional<OneBased<std::string, gridSize>> solutionRows;
 

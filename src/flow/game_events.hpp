@@ -9,7 +9,9 @@
 namespace kwirl {
 
 // The screens a player meets.
-enum class ShownScreen { title, play, saveQuestion, resumeQuestion, solution, exit };
+// The rebus entry (Insert in a crossword with rebus squares) is told as it
+// opens and after each of its keys, with the play screen when it closes.
+enum class ShownScreen { title, play, saveQuestion, resumeQuestion, solution, exit, rebusEntry };
 
 // What one key of the key loop did.
 enum class PlayEvent {
@@ -20,6 +22,7 @@ enum class PlayEvent {
     directionSwitched,  // "[" or "]": Across and Down swapped
     ignored,            // a key the key loop does nothing with (the key in Game::pressedKey)
     aid,                // one of the solver's aids acted, and Game::aidsMessage says what it did
+    rebusLeft,          // Esc left a rebus entry: the square is as it was
 };
 
 class GameEvents {

@@ -73,8 +73,7 @@ void Game::keyLoop() {
             letterKey();
             events().played(PlayEvent::letter);
         } else if (issue_.hasRebus() && pressedKey == extendedKey(scanCode::insert)) {
-            rebusKey();
-            events().played(PlayEvent::letter);
+            events().played(rebusKey());
         } else if (issue_.hasRebus() && pressedKey.size() == 1 && pressedKey[0] > ' ' && pressedKey[0] <= '~') {
             // Added (behaviour 101): in a crossword with rebus squares a digit or a sign is typed as a letter is.
             letterKey();
@@ -102,7 +101,7 @@ void Game::keyLoop() {
     }
 }
 
-void Game::rebusKey() {
+PlayEvent Game::rebusKey() {
     // Added (behaviour 101): Insert starts a rebus: the keys typed show in the side panel, Enter puts them in the
     // square, Esc leaves the square as it was.
     Screen& s = screen();
@@ -113,6 +112,10 @@ void Game::rebusKey() {
         std::string line = " Rebus: " + typed + "_";
         line.resize(24, ' ');
         s.print(line, false);
+        // Added (behaviour 112): the entry is told as it opens and after each key, and when it closes.
+        const std::string told = "Rebus: " + typed;
+        const std::string_view lines[] = {told};
+        events().shown(ShownScreen::rebusEntry, lines);
     };
     show();
     for (;;) {
@@ -120,7 +123,8 @@ void Game::rebusKey() {
         if (key == "\r") break;
         if (key == escKey) {
             drawSidePanel();
-            return;
+            events().shown(ShownScreen::play, {});
+            return PlayEvent::rebusLeft;
         }
         if (key == "\b") {
             if (!typed.empty()) typed.pop_back();
@@ -130,12 +134,14 @@ void Game::rebusKey() {
         show();
     }
     drawSidePanel();
+    events().shown(ShownScreen::play, {});
     if (typed.empty()) {
         spaceKey();
-        return;
+        return PlayEvent::emptied;
     }
     pressedKey = typed;
     letterKey();
+    return PlayEvent::letter;
 }
 
 void Game::toggleClues() {

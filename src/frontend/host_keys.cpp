@@ -161,17 +161,12 @@ bool HostKeyboard::text(std::string_view utf8) {
         dropText_ = false;
         return true;
     }
-    bool all = true;
-    for (const char c : utf8) {
-        if (printableNonLetter(static_cast<unsigned char>(c)))
-            keyboard_.pressCharacter(c);
-        else
-            all = false;
-    }
-    return all;
+    return press(utf8, false);
 }
 
-bool HostKeyboard::typed(std::string_view utf8) {
+bool HostKeyboard::typed(std::string_view utf8) { return press(utf8, true); }
+
+bool HostKeyboard::press(std::string_view utf8, bool asciiLetters) {
     bool all = true;
     for (std::size_t at = 0; at < utf8.size();) {
         // One character of the text at a time, a letter with an accent as its base letter.
@@ -180,9 +175,10 @@ bool HostKeyboard::typed(std::string_view utf8) {
         const std::string_view character = utf8.substr(at, length);
         at += length;
         const auto code = static_cast<unsigned char>(character[0]);
-        if (length == 1 && code >= 0x20 && code < 0x7F) {
+        if (length == 1 && (asciiLetters ? code >= 0x20 && code < 0x7F : printableNonLetter(code))) {
             keyboard_.pressCharacter(character[0]);
-        } else if (const std::optional<char> letter = baseLetter(character)) {
+        } else if (const std::optional<char> letter = baseLetter(character); letter && length > 1) {
+            // Added (behaviour 87): the window's text of a key with an accent (é on a French keyboard) too.
             keyboard_.pressCharacter(*letter);
         } else {
             all = false;

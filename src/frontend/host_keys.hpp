@@ -64,8 +64,10 @@ public:
     };
     Outcome keyDown(const HostKey& key);
     // Text the host typed for the last key down: printable ASCII other than
-    // letters (they came with their key) becomes keys; after a key that was
-    // taken, its text is dropped. False when some of it is no key of the game.
+    // letters (they came with their key) becomes keys, a letter with an
+    // accent its base letter (its key has no letter of its own: é on a
+    // French keyboard); after a key that was taken, its text is dropped.
+    // False when some of it is no key of the game.
     bool text(std::string_view utf8);
     // Text from an input method with no key events of its own (an on-screen
     // keyboard): every printable ASCII character becomes a key, letters too,
@@ -74,6 +76,9 @@ public:
     bool typed(std::string_view utf8);
 
 private:
+    // Presses the keys of a text, ASCII letters too or not; false when some of it is no key of the game.
+    bool press(std::string_view utf8, bool asciiLetters);
+
     Keyboard& keyboard_;
     bool dropText_ = false;
 };

@@ -51,6 +51,14 @@ std::string joined(std::span<const std::string_view> lines) {
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+// The characters (code points) of a UTF-8 text.
+std::size_t characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 std::string counted(std::int64_t count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
@@ -65,6 +73,7 @@ const char* screenName(ShownScreen screen) {
     case ShownScreen::resumeQuestion: return "the continue or renew question";
     case ShownScreen::solution: return "the solution";
     case ShownScreen::exit: return "exit screen";
+    case ShownScreen::rebusEntry: return "the rebus entry";
     }
     return "";
 }
@@ -157,6 +166,8 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
             say("The solution is closed.");
             break;
         }
+        // What the entry did is told as the key's event.
+        if (before == ShownScreen::rebusEntry) break;
         say("The play screen.");
         say(cursorWordText());
         say(squareText(game_.currentCell));
@@ -164,6 +175,11 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
     case ShownScreen::saveQuestion:
     case ShownScreen::resumeQuestion: say("Question: " + joined(lines)); break;
     case ShownScreen::solution: {
+        // Mended (behaviour 111): the solution is said whatever the grid's size, a rebus square's answer whole.
+        if (!game_.issue().content().hasSolution) {
+            say("The solution. " + sentences(lines));
+            break;
+        }
         // The solution row by row, as the puzzle's own rows, its words
         // apart where a black square stands.
         const IssueTables& t = game_.tables();
@@ -179,7 +195,9 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
                 }
                 if (gap && !words.empty()) words += ' ';
                 gap = false;
-                words += t.solution[at(cell)];
+                // A square of more than one character is told in brackets, apart from its neighbours.
+                const std::string answer = game_.issue().answer(cell);
+                words += characters(answer) > 1 ? "(" + answer + ")" : answer;
             }
             text += " row " + std::to_string(r) + ", " + words + ".";
         }
@@ -187,6 +205,15 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
         break;
     }
     case ShownScreen::exit: say("Exit screen. " + sentences(lines)); break;
+    case ShownScreen::rebusEntry: {
+        // Added (behaviour 112): the rebus entry as it opens, then what it holds after each key.
+        if (before != ShownScreen::rebusEntry)
+            say("Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves "
+                "it as it was.");
+        const std::string held = joined(lines);
+        say(held.ends_with(':') ? held + " empty." : held + ".");
+        break;
+    }
     }
     const bool across = game_.acrossActive != 0;
     toldAcross_ = entryOf(across, game_.currentCell) != 0 ? across : !across;
@@ -215,6 +242,7 @@ void Narration::played(PlayEvent event) {
     // Added (behaviour 92): the page says what an aid did: a wrong letter, a word revealed, the grid solved.
     case PlayEvent::aid: say(game_.aidsMessage + "."); break;
     case PlayEvent::emptied: say("Square emptied."); break;
+    case PlayEvent::rebusLeft: say("Rebus entry left: the square is as it was."); break;
     case PlayEvent::clueStepped:
     case PlayEvent::directionSwitched: say(wordText(across, across ? game_.acrossIndex : game_.downIndex)); break;
     case PlayEvent::ignored: {

@@ -44,19 +44,9 @@ Screen::Screen(ErrorTrap& errors)
 }
 
 void Screen::setGraphicsMode() {
-    mode_ = ScreenMode::graphics;
     clearPixels();
-    foreground_ = 15;
-    background_ = 0;
-    viewport_.reset();
-    window_.reset();
     penColour_ = 15;
-    resetDrawingState();
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
-    pendingWrap_ = false;
-    touchRows(0, screenHeight - 1);
-    commitChange();
+    startMode(ScreenMode::graphics, 15);
     pixelsBlank_ = true;
 }
 
@@ -65,9 +55,13 @@ void Screen::clearPixels() {
 }
 
 void Screen::setTextMode() {
-    mode_ = ScreenMode::text;
     std::fill(textCells_.begin(), textCells_.end(), TextCell{});
-    foreground_ = 7;
+    startMode(ScreenMode::text, 7);
+}
+
+void Screen::startMode(ScreenMode mode, int foreground) {
+    mode_ = mode;
+    foreground_ = foreground;
     background_ = 0;
     viewport_.reset();
     window_.reset();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,10 @@ public:
     void line(std::optional<Coord> from, Coord to, std::optional<int> colour = std::nullopt,
               LineKind kind = LineKind::line);
     void floodFill(Coord p, int paint, int border);
+    // The same fill, quicker when its region lies inside the box of corners
+    // c1 and c2 (at most 32 pixels each way): the box is only a hint, a
+    // region that reaches its edge is filled whole all the same.
+    void floodFillInBox(Coord p, int paint, int border, Coord c1, Coord c2);
 
     // Text, on the text grid: opaque cells, not clipped by the viewport.
     void locate(int row, int column);
@@ -123,6 +128,9 @@ public:
     bool insideViewport(int x, int y) const;
     void pixelLine(int x0, int y0, int x1, int y1, int colour);
     void pixelFill(int x, int y, int paint, int border);
+    // Sets the pixels of a mask of at most 32 columns to `colour`, clipped to
+    // the viewport: bit i of rows[j] is the pixel (x + i, y + j).
+    void drawMask(int x, int y, std::span<const std::uint32_t> rows, int colour);
 
     // Raises "Illegal function call" and returns false in text mode.
     bool requireGraphics();
@@ -146,6 +154,8 @@ private:
     int scaleY(int dy) const;
     void resolve(Coord p, int& x, int& y) const;
     void setPixel(int x, int y, int colour);
+    // pixelFill inside the box, when the region stays off the box's edge; false when it does not, nothing drawn.
+    bool fillInsideBox(int x, int y, int paint, int border, Rect box);
     // Sets every pixel of the rectangle [left, right] x [top, bottom], already
     // clipped; nothing when it is empty.
     void fillRect(int left, int top, int right, int bottom, int colour);
@@ -160,6 +170,10 @@ private:
     // Sets every pixel to colour 0, unless no operation drew since they all were.
     void clearPixels();
     void resetDrawingState();
+    // What both modes start with, the picture or the text aside: `mode`, the
+    // colour `foreground` on black, no viewport or window, the drawing state
+    // and the text cursor reset, the whole screen drawn.
+    void startMode(ScreenMode mode, int foreground);
     void penToViewportCentre();
     void putCharacter(std::uint8_t character);
     void drawTextCellPixels(int row, int column, std::uint8_t character);

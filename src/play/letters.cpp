@@ -17,20 +17,25 @@ void Game::clearCell() {
 void Game::drawLetter() {
     if (letterToDraw.empty()) return;
     const char first = letterToDraw[0];
-    std::string glyph;
-    if (first >= 'A' && first <= 'Z')
-        glyph = letterGlyphs(first - 64);
-    else if (first >= '0' && first <= '9')
-        glyph = digitGlyphs(first == '0' ? 10 : first - '0');
-    else if (first > ' ' && first <= '~')
-        glyph = "bu1r2u2l2d2";  // a sign: a small box where the letter stands
-    else
-        return;
     // Kept (behaviour 7): the glyph is drawn over the cell's clue number, pixel for pixel.
-    if (glyphScale() == 0)
-        draw("c=" + letterColourReference() + glyph);
-    else
-        drawAtScale(glyphScale(), "c=" + letterColourReference() + glyph);
+    const auto letter = static_cast<std::size_t>(first - 'A');
+    const bool prepared = glyphScale() != 0 && first >= 'A' && first <= 'Z' && letter < preparedLetters.size() &&
+                          drawPreparedGlyph(screen(), preparedLetters[letter], letterColour);
+    if (!prepared) {
+        std::string glyph;
+        if (first >= 'A' && first <= 'Z')
+            glyph = letterGlyphs(first - 64);
+        else if (first >= '0' && first <= '9')
+            glyph = digitGlyphs(first == '0' ? 10 : first - '0');
+        else if (first > ' ' && first <= '~')
+            glyph = "bu1r2u2l2d2";  // a sign: a small box where the letter stands
+        else
+            return;
+        if (glyphScale() == 0)
+            draw("c=" + letterColourReference() + glyph);
+        else
+            drawAtScale(glyphScale(), "c=" + letterColourReference() + glyph);
+    }
     // Added (behaviour 101): a rebus square's entry shows its first character and a tick in the top right corner.
     if (letterToDraw.size() > 1) {
         const int x = tables().large() ? cursorX + layout_.pitch - 4 : cursorX + 12;

@@ -81,7 +81,11 @@ void Game::drawBoardEntries(bool solution) {
         currentCell = static_cast<std::int16_t>(cell);
         setCursorPosition();
         screen().point(fillPoint(), 7);
-        screen().floodFill(fromPen(0, 0), paperOf(cell), 0);
+        // The fill stays inside the square's lines.
+        const int lx = layout_.lineLeftOf(tables().column[static_cast<std::size_t>(cell)]);
+        const int ly = layout_.lineAbove(tables().row[static_cast<std::size_t>(cell)]);
+        screen().floodFillInBox(fromPen(0, 0), paperOf(cell), 0, at(lx, ly),
+                                at(lx + layout_.pitch, ly + layout_.pitch));
         drawCellMarks(cell);
         screen().point(letterPoint(), 7);
         letterColour = solution ? 4 : 1;
@@ -116,6 +120,8 @@ void Game::showSolution() {
         s.setColour(4);
         s.locate(20, 56);
         s.print(" Press Any Key.... ", false);
+        const std::array<std::string_view, 4> told = {lines[0], lines[1], lines[2], "Press Any Key...."};
+        events().shown(ShownScreen::solution, told);
         platform().keyboard.waitForKey();
         if (known) drawBoardEntries(false);
         for (int i = 15; i >= 1; --i) {
@@ -125,6 +131,7 @@ void Game::showSolution() {
         s.floodFill(at(424, 180), 7, 7);
         drawSidePanel();
         s.setColour(14);
+        events().shown(ShownScreen::play, {});
         return;
     }
 

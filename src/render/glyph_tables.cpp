@@ -10,10 +10,15 @@ void Game::fillLetterGlyphs() {
         // Added (behaviour 100): below 19 units a square takes letters five units wide and seven high.
         for (int i = 1; i <= 26; ++i)
             letterGlyphs(i) = pictureGlyph(smallLetterPictures[static_cast<std::size_t>(i - 1)], false);
-        return;
+    } else {
+        for (int i = 1; i <= 26; ++i)
+            letterGlyphs(i) = std::string(letterGlyphStrings[static_cast<std::size_t>(i - 1)]);
+        letterGlyphs(18) = letterGlyphs(16) + std::string(rLeg);  // "R" is "P" with a leg
     }
-    for (int i = 1; i <= 26; ++i) letterGlyphs(i) = std::string(letterGlyphStrings[static_cast<std::size_t>(i - 1)]);
-    letterGlyphs(18) = letterGlyphs(16) + std::string(rLeg);  // "R" is "P" with a leg
+    // A larger grid's board draws its letters at one scale: each is set as
+    // the pixels its string draws (the solution view draws one in every square).
+    if (glyphScale() != 0)
+        preparedLetters = prepareGlyphs(std::span(letterGlyphs.begin(), letterGlyphs.end()), glyphScale());
 }
 
 }  // namespace kwirl

@@ -122,13 +122,57 @@ var kwirlPage = (function () {
     // Added (behaviour 89): Tab and Shift+Tab go between the game and the
     // page's controls, as on any page (the game does nothing with Tab), and a
     // key on a control is the control's.
-    if (event.key === 'Tab') return;
+    // Added (behaviour 113): but with the aids on the play screen Tab on the
+    // game is the game's, its next or previous clue, and F2 leads to the controls.
+    if (event.key === 'Tab') {
+      if (!gameTakesTab() || event.target !== canvas) return;
+      notice('keys', 'With the aids, Tab and Shift+Tab go through the clues; F2 goes to the page\'s buttons and back.');
+    }
     if (event.target instanceof Element && event.target !== typing && event.target.closest('button, input, select, a'))
       return;
     event.preventDefault();
     push({ type: 'key', code: event.code, key: event.key, shift: event.shiftKey, repeat: event.repeat,
            locks: lockBits(event) });
   });
+
+  // F2 goes from the game to the page's first control, and from anywhere
+  // else back to the game: the way out when Tab is the game's. Taken before
+  // the controls' own keys.
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'F2' || event.ctrlKey || event.altKey || event.metaKey) return;
+    event.preventDefault();
+    event.stopPropagation();
+    const here = document.activeElement;
+    const first = document.querySelector('#open-bar button');
+    if ((here === canvas || here === document.body || here === typing || !here) && first)
+      first.focus();
+    else
+      canvas.focus({ preventScroll: true });
+    notice('keys', '');
+  }, true);
+
+  // --- The keys the game takes now, as it tells them (pageKeysShown) ---
+  // Bits: 1 the aids on, 2 rebus squares, 4 the solution known, 8 the play
+  // screen takes keys, 16 a rebus entry open.
+  let gameKeys = 0;
+  const gameTakesTab = () => (gameKeys & 1) !== 0 && (gameKeys & 8) !== 0;
+  const keysWhen = {
+    aids: (keys) => (keys & 9) === 9,
+    check: (keys) => (keys & 13) === 13,
+    rebus: (keys) => (keys & 10) === 10,
+    entry: (keys) => (keys & 16) !== 0,
+  };
+  function keysShown(keys) {
+    gameKeys = keys;
+    // Added (behaviour 112): the aids' keys while the aids are on, the rebus
+    // entry's keys in a crossword with rebus squares.
+    for (const button of touchRow.querySelectorAll('button[data-when]'))
+      button.hidden = !button.dataset.when.split(' ').some((when) => keysWhen[when](keys));
+    touchRow.classList.toggle('aids', keysWhen.aids(keys));
+    touchRow.querySelector('button[data-code="Escape"]')
+      .setAttribute('aria-label', (keys & 16) !== 0 ? 'Leave the square as it was' : 'Quit');
+    if (!gameTakesTab()) notice('keys', '');
+  }
 
   // --- Clicks and taps on the picture; the touch keyboard ---
   const coarse = window.matchMedia('(pointer: coarse)');
@@ -172,6 +216,12 @@ var kwirlPage = (function () {
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', (event) => {
       event.preventDefault();
+      // The system's keyboard comes up (or goes), for the digits and signs of rebus squares.
+      if ('systemKeyboard' in button.dataset) {
+        if (document.activeElement === typing) canvas.focus({ preventScroll: true });
+        else typing.focus({ preventScroll: true });
+        return;
+      }
       push({ type: 'key', code: button.dataset.code, key: button.dataset.key, shift: 'shift' in button.dataset,
              repeat: false, locks: -1 });
     });
@@ -204,10 +254,13 @@ var kwirlPage = (function () {
   const upright = window.matchMedia('(orientation: portrait)');
   function showTouchRow() {
     touchRow.hidden = !coarse.matches;
-    letterRows.hidden = !(coarse.matches && upright.matches);
+    // While the system's keyboard is up, it takes the place of the page's letters.
+    letterRows.hidden = !(coarse.matches && upright.matches) || document.activeElement === typing;
   }
   coarse.addEventListener('change', showTouchRow);
   upright.addEventListener('change', showTouchRow);
+  typing.addEventListener('focus', showTouchRow);
+  typing.addEventListener('blur', showTouchRow);
   showTouchRow();
 
   // --- The stage's size, in device pixels ---
@@ -265,6 +318,7 @@ var kwirlPage = (function () {
   return {
     notice,
     fail,
+    keysShown,
     stageSize: currentStage,
     begin() { begun = true; },
     // Queues an event from another part of the page (open.js).

@@ -51,5 +51,7 @@ EM_JS(void, pageNameScreen, (const char* name, int asking), { kwirlPage.nameScre
 
 EM_JS(void, pageAidsShown, (int on), { kwirlOpen.aidsShown(Boolean(on)); });
 
+EM_JS(void, pageKeysShown, (int keys), { kwirlPage.keysShown(keys); });
+
 EM_JS(void, pageNotice, (const char* kind, const char* text),
       { kwirlPage.notice(UTF8ToString(kind), UTF8ToString(text)); });

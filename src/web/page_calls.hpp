@@ -59,6 +59,16 @@ void pageNameScreen(const char* name, int asking);
 // Shows the aids' control switched on (1) or off (0).
 void pageAidsShown(int on);
 
+// Tells the page's keys what the game takes now, the bits of:
+enum : int {
+    pageKeysAids = 1,        // the aids are on
+    pageKeysRebus = 2,       // the crossword has rebus squares
+    pageKeysSolution = 4,    // the crossword came with its solution (the aids check and reveal)
+    pageKeysPlay = 8,        // the play screen takes keys
+    pageKeysRebusEntry = 16  // a rebus entry is open
+};
+void pageKeysShown(int keys);
+
 // Sets (or with an empty text clears) one of the page's one-line notices.
 void pageNotice(const char* kind, const char* text);
 }

@@ -220,8 +220,11 @@ void WebFrontend::present() {
     // The layout follows the screen the game says it shows, and the page names it.
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
-    const bool sideAsked =
-        shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion || shown == ShownScreen::solution;
+    // The solution of a grid larger than the side panel's stands in the board's own squares.
+    const bool solutionOnBoard = game_.tables().large() && game_.issue().content().hasSolution;
+    // The rebus entry's line stands in the side panel.
+    const bool sideAsked = shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion ||
+                           shown == ShownScreen::rebusEntry || (shown == ShownScreen::solution && !solutionOnBoard);
     if (playLayout != playLayout_ || sideAsked != sideAsked_) {
         playLayout_ = playLayout;
         sideAsked_ = sideAsked;
@@ -231,6 +234,15 @@ void WebFrontend::present() {
         named_ = shown;
         const int asking = shown == ShownScreen::saveQuestion ? 1 : shown == ShownScreen::resumeQuestion ? 2 : 0;
         pageNameScreen(screenName(shown), asking);
+    }
+    // Added (behaviour 112): the page shows the keys the game takes now: the aids', the rebus entry's.
+    const IssueContent& content = game_.issue().content();
+    const int keys = (game_.aidsOn == 1 ? pageKeysAids : 0) | (game_.issue().hasRebus() ? pageKeysRebus : 0) |
+                     (content.hasSolution ? pageKeysSolution : 0) | (shown == ShownScreen::play ? pageKeysPlay : 0) |
+                     (shown == ShownScreen::rebusEntry ? pageKeysRebusEntry : 0);
+    if (keys != keysShown_) {
+        keysShown_ = keys;
+        pageKeysShown(keys);
     }
     // What happened is told after the frame is drawn. The title, the first
     // frame of a run, is told once it has been painted: the first telling

@@ -96,6 +96,7 @@ private:
     Narration narration_;
     Game& game_;
     std::optional<ShownScreen> named_;
+    int keysShown_ = -1;  // what the page's keys were last told (see pageKeysShown)
     bool titleUntold_ = false;
 };
 

@@ -33,6 +33,11 @@ HostKey hostKey(const SDL_KeyboardEvent& event) {
     return key;
 }
 
+void giveKeyEvent(HostKeyboard& keys, const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) keys.keyDown(hostKey(event.key));  // a key that types comes next as text
+    if (event.type == SDL_TEXTINPUT) keys.text(event.text.text);
+}
+
 bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
 }

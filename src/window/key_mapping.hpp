@@ -15,6 +15,10 @@ std::uint8_t hostLockFlags();
 // scancodes are USB HID usages), and what the layout makes of it by keycode.
 HostKey hostKey(const SDL_KeyboardEvent& event);
 
+// Gives the host keyboard a key down (by its browser names) or the text SDL
+// made of one; other events are no keys.
+void giveKeyEvent(HostKeyboard& keys, const SDL_Event& event);
+
 // F11 or Alt+Return: the window's own key between full screen and not.
 bool isFullscreenToggle(const SDL_KeyboardEvent& key);
 

@@ -103,8 +103,8 @@ void WindowKeySource::handle(const SDL_Event& event, Keyboard& keyboard) {
         closeRequested_ = true;
         keyboard.pressNamed(NamedKey::esc);
         break;
-    case SDL_KEYDOWN: keyDown(event.key); break;
-    case SDL_TEXTINPUT: hostKeys_.text(event.text.text); break;
+    case SDL_KEYDOWN: keyDown(event); break;
+    case SDL_TEXTINPUT: giveKeyEvent(hostKeys_, event); break;
     case SDL_MOUSEBUTTONDOWN:
         // Added (behaviour 21): a click on the picture goes to the game in screen pixels; only the key loop acts on
         // it.
@@ -125,14 +125,15 @@ void WindowKeySource::handle(const SDL_Event& event, Keyboard& keyboard) {
     }
 }
 
-void WindowKeySource::keyDown(const SDL_KeyboardEvent& key) {
+void WindowKeySource::keyDown(const SDL_Event& event) {
+    const SDL_KeyboardEvent& key = event.key;
     keyTaken_ = true;
     if (traceKeys_ && !keyTakenAt_) keyTakenAt_ = std::chrono::steady_clock::now();
     if (isFullscreenToggle(key)) {
         if (key.repeat == 0) window_.toggleFullscreen();
         return;
     }
-    hostKeys_.keyDown(hostKey(key));  // a key that types comes next as text
+    giveKeyEvent(hostKeys_, event);
 }
 
 void WindowKeySource::noteWindowEvent(const SDL_Event& event) {

@@ -48,7 +48,7 @@ private:
     void waitForInput(Keyboard& keyboard, int milliseconds) override;
     bool keyForIdlePoll(Keyboard& keyboard) override;
     void handle(const SDL_Event& event, Keyboard& keyboard);
-    void keyDown(const SDL_KeyboardEvent& key);
+    void keyDown(const SDL_Event& event);
 
     // Events after which the window must be drawn again: uncovered, resized
     // (the picture is fitted anew), or SDL's drawing device lost.

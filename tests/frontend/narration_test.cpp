@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "formats/crossword_reader.hpp"
 #include "frontend/narration.hpp"
 #include "support/sample_issues.hpp"
 #include "support/test_support.hpp"
@@ -14,6 +16,7 @@
 namespace kwirl {
 namespace {
 
+namespace fs = std::filesystem;
 using Sentences = std::vector<std::string>;
 
 // Everything said while `script` plays on `issue` in `directory`.
@@ -173,6 +176,67 @@ TEST(NarrationTest, ASmallCrosswordCountsFromItsOwnCorner) {
              {"The solution, row by row: row 1, CAT. row 2, HOUSE. row 3, ARISE. row 4, TEARS. row 5, SNS. "
               "Press Any Key...."}},
         });
+}
+
+// The solution view of a grid too large for the side panel's text grid is
+// told as the others are, row by row of the crossword's own rows (a rebus
+// square's answer whole, in brackets); one without a solution says so.
+TEST(NarrationTest, TheSolutionOfEverySizeIsSaid) {
+    const fs::path fixtures = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures";
+    const std::string onTheBoard = " The solution stands in red in the squares of the board. Press Any Key....";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"grid21x21.ipuz",
+         "The solution, row by row: row 1, JRXLBUMHNC OYLEVDDVP. row 2, XIXFYDXWZOJHTEQLDHVX. row 3, QOWIZMS KA M "
+         "CAQBBLU. row 4, QLVV SAY E PPNJJ XL. row 5, FKHBJYWGLJJN ASJUJRSL. row 6, G M ZH EZKTQNYC RYKHA. row 7, VXVF "
+         "FUZSKKQNIGY LIGM. row 8, J R NURGAB BX N R Q. row 9, C SKTRIH KEB JT NLUR. row 10, WMAGBF LANSG FPUQ UU. row "
+         "11, WUH DMQZTHJFAYOWM YEL. row 12, WL HCIZ OFRXM XTZYLY. row 13, EUAY FS WAM BBUIAL N. row 14, D I R IM "
+         "OXGSLL O T. row 15, TLOS QYKPDTGFIYD RBRB. row 16, HKLLC AQBZOBZP SC K A. row 17, ZUMQEQSW VHRNWCVDKSER. row "
+         "18, ZW XEVPO N EXT UORE. row 19, YVPDBTO B HO JPWLIUW. row 20, LZBSIXITGOKJBWDYEKSB. row 21, KHIUBUOXZ "
+         "ICHTQFFHTE." +
+             onTheBoard},
+        {"grid15x16.ipuz",
+         "The solution, row by row: row 1, AXAXKSK RNMERSX. row 2, G TKM X QSWV. row 3, JWGSW T B HNXL. row 4, FG "
+         "GNNWFK CURXM. row 5, FGPT RUZX JMEI. row 6, ZVNDB HFC MTMLP. row 7, SF EJWIVENIUT T. row 8, QJHONAWOMQZNEA. "
+         "row 9, EGGPKSBJGEPIIG. row 10, B BCWFIRCLGP KA. row 11, IBZXH JMJ NQLVS. row 12, BJOR WKMD IGRD. row 13, "
+         "ITLIV FLFMHU BW. row 14, DZWV D S KNKLH. row 15, YLGX M BIZ C. row 16, VPLDENA IAIYXXY." +
+             onTheBoard},
+        {"rebus15.ipuz",
+         "The solution, row by row: row 1, GIR(HEART)FZB RLRXXS. row 2, EUXTH J ARKFX. row 3, S FQLLN VNFMSKD. row 4, "
+         "YVJ(STAR)TRKG W WU. row 5, BHIIPXEACGYKMC. row 6, MLW HHVKLCQ DI. row 7, XVQ1 UCU EQVZSD. row 8, QRUI TSE "
+         "HKUI. row 9, FEXLVW FOU RUPH. row 10, UW NQWWBGP &CM. row 11, XGPDVPVCFTYQVA. row 12, BW V CQJSGIBW. row 13, "
+         "US(TEN)KZTW MPZMW G. row 14, JXJDR E WRJPG. row 15, KRSERK HGJDMVD." +
+             onTheBoard},
+        {"nosolution15.ipuz",
+         "The solution. This crossword came without its solution: there is none to show. Press Any Key...."},
+    };
+    for (const auto& [file, solution] : cases) {
+        SCOPED_TRACE(file);
+        const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
+        ASSERT_TRUE(crossword.issue) << crossword.refusal;
+        EXPECT_EQ(heardAfter(" ", "\\x", Issue(*crossword.issue)), (Sentences{solution, "The solution is closed."}));
+    }
+}
+
+// The rebus entry is told as it opens and after each key; what it did when it closes.
+TEST(NarrationTest, TheRebusEntrySaysWhatItHolds) {
+    const fs::path file = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures" / "rebus15.ipuz";
+    const OpenedCrossword crossword = openCrosswordFile(file);
+    ASSERT_TRUE(crossword.issue) << crossword.refusal;
+    const std::string opened =
+        "Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves it as it "
+        "was.";
+    expectCases(
+        Issue(*crossword.issue),
+        {{"typed, one taken back, put in",
+          " {Right}{Right}{Right}",
+          "{ins}hx{backspace}eart{enter}",
+          {opened, "Rebus: empty.", "Rebus: H.", "Rebus: HX.", "Rebus: H.", "Rebus: HE.", "Rebus: HEA.", "Rebus: HEAR.",
+           "Rebus: HEART.", "HEART typed."}},
+         {"left with Esc",
+          " ",
+          "{ins}q{esc}",
+          {opened, "Rebus: empty.", "Rebus: Q.", "Rebus entry left: the square is as it was."}},
+         {"an empty entry empties the square", " g", "{ins}{enter}", {opened, "Rebus: empty.", "Square emptied."}}});
 }
 
 // Unchecked squares: a square with no Across word says its Down word while Across is active.

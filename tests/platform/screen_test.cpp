@@ -232,6 +232,68 @@ TEST_F(ScreenTest, FillPaintsExactlyTheRegionOnScatteredPatterns) {
     }
 }
 
+// A fill given a box fills what the fill without one fills, wherever the
+// region lies: inside the box (worked out by bit masks), reaching its edge
+// or beyond, with the seed outside it or on the border, the box wider or
+// higher than 32 pixels, cut by the viewport, and in the screen's last rows
+// and columns (where no word is read past the pixels).
+TEST_F(ScreenTest, FillInABoxPaintsTheRegionWhereverItLies) {
+    struct Case {
+        const char* name;
+        Rect area;                       // where the pattern is drawn, and the viewport
+        int boxX1, boxY1, boxX2, boxY2;  // from the seed
+    };
+    const Case cases[] = {
+        {"a box round the seed", {100, 100, 160, 150}, -6, -5, 7, 5},
+        {"a box of 32 by 32", {100, 100, 180, 180}, -15, -16, 16, 15},
+        {"a box wider than 32", {100, 100, 180, 180}, -16, -3, 16, 3},
+        {"a box higher than 32", {100, 100, 180, 180}, -2, -20, 2, 12},
+        {"a box beside the seed", {100, 100, 160, 150}, 2, 0, 8, 4},
+        {"a box larger than the viewport", {100, 100, 112, 108}, -20, -15, 11, 16},
+        {"the screen's last rows and columns", {600, 455, 639, 479}, -9, -7, 9, 7},
+        {"a box corner to corner", {100, 100, 160, 150}, 4, 4, -4, -4},
+    };
+    std::mt19937 random(2027);
+    for (const Case& c : cases)
+        for (int round = 0; round < 60; ++round) {
+            screen.setGraphicsMode();
+            std::uniform_int_distribution<int> colour(0, 15);
+            const int border = colour(random);
+            const int paint = colour(random);
+            const int density = 10 + 6 * (round % 8);  // percent of border pixels
+            for (int y = c.area.y1 - 2; y <= std::min(c.area.y2 + 2, screenHeight - 1); ++y)
+                for (int x = c.area.x1 - 2; x <= std::min(c.area.x2 + 2, screenWidth - 1); ++x) {
+                    const bool wall = std::uniform_int_distribution<int>(0, 99)(random) < density;
+                    screen.point(at(x, y), wall ? border : colour(random));
+                }
+            const int seedX = c.area.x1 + static_cast<int>(random() % static_cast<unsigned>(c.area.x2 - c.area.x1 + 1));
+            const int seedY = c.area.y1 + static_cast<int>(random() % static_cast<unsigned>(c.area.y2 - c.area.y1 + 1));
+            const Rect clip = c.area;
+            screen.setViewport(clip.x1, clip.y1, clip.x2, clip.y2);
+            const PixelSet region =
+                screen.pixel(seedX, seedY) == border ? PixelSet{} : regionOf(screen, clip, seedX, seedY, border);
+            std::vector<std::uint8_t> expected = screen.pixels();
+            for (const auto& [x, y] : region)
+                expected[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(paint);
+            const std::uint64_t before = screen.generation();
+            const int sx = seedX - clip.x1, sy = seedY - clip.y1;
+            screen.floodFillInBox(at(sx, sy), paint + 16 * (round % 2), border + 16 * (round % 3 == 0),
+                                  at(sx + c.boxX1, sy + c.boxY1), at(sx + c.boxX2, sy + c.boxY2));
+            const std::string where = std::string(c.name) + ", round " + std::to_string(round);
+            ASSERT_EQ(screen.pixels(), expected) << where << ", region of " << region.size();
+            EXPECT_EQ(screen.penX(), seedX) << where;
+            EXPECT_EQ(screen.penY(), seedY) << where;
+            EXPECT_EQ(screen.penColour(), paint + 16 * (round % 2)) << where;
+            if (region.empty()) continue;
+            int top = screenHeight, bottom = -1;
+            for (const auto& [x, y] : region) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            EXPECT_EQ(screen.rowsChangedSince(before), (RowBand{top, bottom + 1})) << where;
+        }
+}
+
 // --- Text on the graphics screen ---
 
 TEST_F(ScreenTest, TextCellsAreOpaqueAndIgnoreTheViewport) {

@@ -76,9 +76,10 @@ describe('the solver\'s aids on the page', () => {
       await typeScript(page, '{Shift+F7}');
       await assertScreenIs(page, ' {F3}cr{click:122,81}{Shift+F7}', []);
       assert.deepEqual(await liveTexts(page), ['3 Down Revealed.']);
-      // Tab stays the page's way to its controls; + and - step through the clues with the aids.
-      await page.keyboard.press('Tab');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'open-crossword', 'Tab stays the page\'s');
+      // With the aids Tab on the game is its next clue (F2 leads to the page's controls, keys.test.mjs).
+      await typeScript(page, '{Tab}');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab is the game\'s');
+      await assertScreenIs(page, ' {F3}cr{click:122,81}{Shift+F7}{Tab}', []);
     });
   });
 });
