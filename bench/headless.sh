@@ -12,7 +12,9 @@
 #   - its peak resident memory is under 6 MB;
 #   - a long key script is held in about its own size: a 10 MB script
 #     raises the peak by at most 1.5 bytes a key.
-# Also printed: the CPU time of `kwirl --version`. Needs GNU time (/usr/bin/time).
+# Also printed: the CPU time of `kwirl --version` beside that of /bin/true (the
+# start of a program that does nothing), and the libraries a headless run loads
+# beside the floor's. Needs GNU time (/usr/bin/time).
 set -eu
 build=$(cd "${1:-build/release}" && pwd)
 runs=${2:-60}
@@ -38,11 +40,15 @@ paired=$("$build/bench/paired_runs" "$runs" "$kwirl" --headless --keys "$script"
 session=$(figure "$paired" "A cpu_us")
 floor=$(figure "$paired" "B cpu_us")
 ratio=$(figure "$paired" "A/B cpu")
-version=$("$build/bench/paired_runs" 40 "$kwirl" --version -- "$build/bench/png_plain" screen.raw same.png)
+version=$("$build/bench/paired_runs" 40 "$kwirl" --version -- /bin/true)
 echo "headless session with screenshot:     $session us CPU (median of $runs)"
 echo "  floor, plain C libpng writer:       $floor us CPU"
 echo "  ratio pair by pair $ratio (goal at most 1.20): $(verdict "$(echo "$ratio" | awk '{ print ($1 <= 1.2) }')")"
 echo "kwirl --version:                      $(figure "$version" "A cpu_us") us CPU"
+echo "  floor, /bin/true:                   $(figure "$version" "B cpu_us") us CPU, ratio $(figure "$version" "A/B cpu") (no goal)"
+# The libraries the dynamic loader maps for each (ld.so's own count of objects).
+objects() { LD_DEBUG=statistics "$@" 2>&1 >/dev/null | awk '/number of relocations:/ { relocations = $NF } /relative relocations:/ { relative = $NF } END { print relocations " symbol and " relative " relative relocations" }'; }
+echo "libraries loaded by a headless run:   $(ldd "$kwirl" | grep -c '=>') beside the floor's $(ldd "$build/bench/png_plain" | grep -c '=>'); $(objects "$kwirl" --headless --keys ' ') (the floor: $(objects "$build/bench/png_plain" screen.raw same.png))"
 
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 peak=$(peak_kb "$kwirl" --headless --keys "$script" --shot session.png)

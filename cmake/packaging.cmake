@@ -66,6 +66,9 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The .jpz reader loads Expat when it reads its first file, so dpkg-shlibdeps
+# cannot see it: the package names it, at the version that brought the functions it calls.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libexpat1 (>= 2.0.1)")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "")
 # The program holds a table made from the console font at build time, so

@@ -3,6 +3,7 @@
 // of <cell>s, its <word>s and two <clues> lists), either plain or as the one
 // file of a zip archive. The XML is read with Expat, the archive's
 // compressed file inflated with zlib.
+#include <dlfcn.h>
 #include <expat.h>
 #include <zlib.h>
 
@@ -262,6 +263,49 @@ std::string tidy(std::string_view text) {
     return out;
 }
 
+// Expat, loaded the first time a .jpz is read rather than with the program:
+// most runs (the headless runner, the exports, the built-in issue) read none,
+// and start without it.
+struct Expat {
+    decltype(&XML_ParserCreate) parserCreate = nullptr;
+    decltype(&XML_SetUserData) setUserData = nullptr;
+    decltype(&XML_SetElementHandler) setElementHandler = nullptr;
+    decltype(&XML_SetCharacterDataHandler) setCharacterDataHandler = nullptr;
+    decltype(&XML_Parse) parse = nullptr;
+    decltype(&XML_GetCurrentLineNumber) currentLineNumber = nullptr;
+    decltype(&XML_ParserFree) parserFree = nullptr;
+    std::string failure;  // why it could not be loaded; empty when it was
+};
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const Expat& expat() {
+    static const Expat loaded = [] {
+        Expat e;
+        // The library's name that every version of Expat 2 keeps.
+        constexpr const char* file = "libexpat.so.1";
+        void* library = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            e.failure =
+                std::string("Expat (") + file + ") cannot be loaded" + (why != nullptr ? ": " + std::string(why) : "");
+            return e;
+        }
+        if (!bind(library, "XML_ParserCreate", e.parserCreate) || !bind(library, "XML_SetUserData", e.setUserData) ||
+            !bind(library, "XML_SetElementHandler", e.setElementHandler) ||
+            !bind(library, "XML_SetCharacterDataHandler", e.setCharacterDataHandler) ||
+            !bind(library, "XML_Parse", e.parse) || !bind(library, "XML_GetCurrentLineNumber", e.currentLineNumber) ||
+            !bind(library, "XML_ParserFree", e.parserFree))
+            e.failure = std::string("Expat (") + file + ") lacks a function kwirl uses";
+        return e;
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 // Added (behaviour 84): Crossword Compiler's .jpz, plain XML or zipped, plays.
@@ -275,15 +319,18 @@ FileReading readJpz(std::string_view bytes) {
     } else {
         xml = std::string(bytes);
     }
+    const Expat& parserLibrary = expat();
+    if (!parserLibrary.failure.empty()) return refusedReading("it cannot be read here: " + parserLibrary.failure);
     Gathered g;
-    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_Parser parser = parserLibrary.parserCreate(nullptr);
     if (parser == nullptr) return refusedReading("it cannot be read (no memory for its XML)");
-    XML_SetUserData(parser, &g);
-    XML_SetElementHandler(parser, started, ended);
-    XML_SetCharacterDataHandler(parser, characterData);
-    const bool parsed = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
-    const auto line = XML_GetCurrentLineNumber(parser);
-    XML_ParserFree(parser);
+    parserLibrary.setUserData(parser, &g);
+    parserLibrary.setElementHandler(parser, started, ended);
+    parserLibrary.setCharacterDataHandler(parser, characterData);
+    const bool parsed =
+        parserLibrary.parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    const auto line = parserLibrary.currentLineNumber(parser);
+    parserLibrary.parserFree(parser);
     if (!parsed)
         return refusedReading("it is not a .jpz file (its XML is not well-formed, line " + std::to_string(line) + ")");
     if (!g.rectangular) return refusedReading("it is not a .jpz file (it holds no Crossword Compiler puzzle)");

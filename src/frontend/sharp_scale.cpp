@@ -7,13 +7,40 @@ namespace kwirl {
 
 namespace {
 
-// a and b mixed by weight/256 of b, each 8-bit channel on its own.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-    const std::uint32_t keep = 256 - weight;
-    const std::uint32_t evenLanes = (((a & 0x00FF00FFU) * keep + (b & 0x00FF00FFU) * weight) >> 8) & 0x00FF00FFU;
-    const std::uint32_t oddLanes =
-        ((((a >> 8) & 0x00FF00FFU) * keep + ((b >> 8) & 0x00FF00FFU) * weight)) & 0xFF00FF00U;
-    return evenLanes | oddLanes;
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Lanes = std::uint16_t __attribute__((vector_size(32)));
+
+// Sixteen channels of a and b mixed by weight/256 of b (no sum exceeds 255 x 256 in the 16-bit lanes).
+Bytes mixChannels(const std::uint8_t* a, const std::uint8_t* b, Lanes nearWeight, Lanes farWeight) {
+    Bytes n;
+    Bytes f;
+    std::memcpy(&n, a, sizeof n);
+    std::memcpy(&f, b, sizeof f);
+    const Lanes sum = __builtin_convertvector(n, Lanes) * nearWeight + __builtin_convertvector(f, Lanes) * farWeight;
+    return __builtin_convertvector(sum >> 8, Bytes);
+}
+
+// The rows a and b mixed into out, each 8-bit channel on its own, by
+// weight/256 of b: one weight, or each pixel's own (`weights`: b's, one a
+// channel). Each channel is (a x (256 - w) + b x w) / 256, rounded down.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, const std::uint16_t* weights,
+             std::uint32_t* out, std::size_t pixels) {
+    const auto* near = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* far = reinterpret_cast<const std::uint8_t*>(b);
+    auto* mixed = reinterpret_cast<std::uint8_t*>(out);
+    const std::size_t channels = 4 * pixels;
+    const Lanes whole = Lanes{} + 256;
+    Lanes farWeight = Lanes{} + static_cast<std::uint16_t>(weight);
+    std::size_t i = 0;
+    for (; i + 16 <= channels; i += 16) {
+        if (weights != nullptr) std::memcpy(&farWeight, weights + i, sizeof farWeight);
+        const Bytes m = mixChannels(near + i, far + i, whole - farWeight, farWeight);
+        std::memcpy(mixed + i, &m, sizeof m);
+    }
+    for (; i < channels; ++i) {
+        const std::uint16_t w = weights != nullptr ? weights[i] : static_cast<std::uint16_t>(weight);
+        mixed[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(near[i] * (256 - w) + far[i] * w) >> 8);
+    }
 }
 
 }  // namespace
@@ -55,6 +82,13 @@ void SharpScaler::prepare(const PictureFit& fit, int pictureWidth, int pictureHe
     rows_ = taps(fit.height, pictureHeight, factor, fit.y, rowBegin_, rowEnd_);
     nearRow_.assign(columns_.size(), 0);
     farRow_.assign(columns_.size(), 0);
+    farColours_.assign(columns_.size(), 0);
+    columnWeights_.clear();
+    columnsMix_ = false;
+    for (const Tap& tap : columns_) {
+        columnWeights_.insert(columnWeights_.end(), 4, static_cast<std::uint16_t>(tap.weight));
+        columnsMix_ = columnsMix_ || tap.weight != 0;
+    }
 }
 
 RowSpan SharpScaler::targetRows(int top, int bottom) const {
@@ -81,10 +115,18 @@ RowSpan SharpScaler::targetRows(int top, int bottom) const {
 
 void SharpScaler::drawRow(const std::uint8_t* pictureRow, const std::array<std::uint32_t, 16>& colours,
                           std::uint32_t* out) {
-    for (const Tap& tap : columns_) {
-        const std::uint32_t near = colours[pictureRow[tap.near] & 15];
-        *out++ = tap.weight == 0 ? near : mix(near, colours[pictureRow[tap.far] & 15], tap.weight);
+    // Each column's two taps in their colours, then mixed by the column's
+    // weight; a whole factor across has but one tap a column.
+    if (!columnsMix_) {
+        for (std::size_t x = 0; x < columns_.size(); ++x) out[x] = colours[pictureRow[columns_[x].near] & 15];
+        return;
     }
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+        const Tap& tap = columns_[x];
+        out[x] = colours[pictureRow[tap.near] & 15];
+        farColours_[x] = colours[pictureRow[tap.far] & 15];
+    }
+    mixRows(out, farColours_.data(), 0, columnWeights_.data(), out, columns_.size());
 }
 
 void SharpScaler::draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& colours, RowSpan rows,
@@ -114,7 +156,7 @@ void SharpScaler::draw(const std::uint8_t* picture, const std::array<std::uint32
             drawRow(picture + static_cast<std::ptrdiff_t>(tap.far) * pictureWidth_, colours, farRow_.data());
             farShown = tap.far;
         }
-        for (std::size_t x = 0; x < width; ++x) out[x] = mix(nearRow_[x], farRow_[x], tap.weight);
+        mixRows(nearRow_.data(), farRow_.data(), tap.weight, nullptr, out, width);
     }
 }
 

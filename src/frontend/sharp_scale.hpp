@@ -60,6 +60,9 @@ private:
     std::vector<Tap> rows_;     // for target rows rowBegin_..rowEnd_
     std::vector<std::uint32_t> nearRow_;
     std::vector<std::uint32_t> farRow_;
+    std::vector<std::uint32_t> farColours_;     // a row's far taps, for drawRow
+    std::vector<std::uint16_t> columnWeights_;  // each column's weight, once for each of its four channels
+    bool columnsMix_ = false;                   // some column mixes two picture pixels
 };
 
 }  // namespace kwirl

@@ -369,11 +369,20 @@ public:
 
     bool open(std::uint8_t p) const { return p != border_ && p != marked; }
 
+    // In each search `row` is a row of screenWidth pixels. The last pixels
+    // short of a whole block are read as the block that ends (or, searching
+    // down, starts) with them, the pixels already searched masked out.
+
     // First x in [from, to] whose pixel is closed, or to + 1.
     int firstClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
         for (; x + block - 1 <= to; x += block)
             if (const unsigned c = closedMask(row + x)) return x + std::countr_zero(c);
+        if (x > to) return to + 1;
+        if (to >= block - 1) {
+            const unsigned c = closedMask(row + to - (block - 1)) >> (x - (to - (block - 1)));
+            return c != 0 ? x + std::countr_zero(c) : to + 1;
+        }
         for (; x <= to; ++x)
             if (!open(row[x])) return x;
         return to + 1;
@@ -384,6 +393,11 @@ public:
         int x = from;
         for (; x + block - 1 <= to; x += block)
             if (const unsigned o = ~closedMask(row + x) & wholeBlock) return x + std::countr_zero(o);
+        if (x > to) return to + 1;
+        if (to >= block - 1) {
+            const unsigned o = (~closedMask(row + to - (block - 1)) & wholeBlock) >> (x - (to - (block - 1)));
+            return o != 0 ? x + std::countr_zero(o) : to + 1;
+        }
         for (; x <= to; ++x)
             if (open(row[x])) return x;
         return to + 1;
@@ -393,8 +407,12 @@ public:
     int lastClosed(const std::uint8_t* row, int from, int to) const {
         int x = from;
         for (; x - (block - 1) >= to; x -= block)
-            if (const unsigned c = closedMask(row + x - (block - 1)))
-                return x - (block - 1) + (std::numeric_limits<unsigned>::digits - 1 - std::countl_zero(c));
+            if (const unsigned c = closedMask(row + x - (block - 1))) return x - (block - 1) + highestBit(c);
+        if (x < to) return to - 1;
+        if (to + block - 1 < screenWidth) {
+            const unsigned c = closedMask(row + to) & ((2U << (x - to)) - 1);
+            return c != 0 ? to + highestBit(c) : to - 1;
+        }
         for (; x >= to; --x)
             if (!open(row[x])) return x;
         return to - 1;
@@ -436,6 +454,7 @@ private:
     }
 #endif
     static constexpr unsigned wholeBlock = (1U << block) - 1;
+    static int highestBit(unsigned bits) { return std::numeric_limits<unsigned>::digits - 1 - std::countl_zero(bits); }
 
     std::uint8_t border_;
 #if defined(__SSE2__)

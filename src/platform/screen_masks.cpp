@@ -1,6 +1,7 @@
 // The screen's drawing by bit masks: a small region's flood fill worked out
 // on one bit a pixel, and a mask of pixels set in one colour (a prepared
 // glyph). Both draw exactly what the pixel by pixel operations draw.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -123,22 +124,26 @@ bool Screen::fillInsideBox(int x, int y, int paint, int border, Rect box) {
 
     std::array<std::uint32_t, maskBits> open;  // uninitialised: only the box's rows are read
     std::array<std::uint32_t, maskBits> reached;
+    std::array<bool, maskBits> oneRun;  // the row's open pixels are one run (or none)
     const std::size_t firstPixel = static_cast<std::size_t>(b.y1 * screenWidth + b.x1);
     // Words read past a row's end stay inside the screen's pixels but for the last rows.
     const bool wholeWords = firstPixel + static_cast<std::size_t>(height * screenWidth) + maskBits <= pixels_.size();
     for (int r = 0; r < height; ++r) {
-        open[static_cast<std::size_t>(r)] = openBits(pixels_.data() + firstPixel + static_cast<std::size_t>(r * screenWidth),
-                                                     width, borderIndex, wholeWords);
+        open[static_cast<std::size_t>(r)] = openBits(
+            pixels_.data() + firstPixel + static_cast<std::size_t>(r * screenWidth), width, borderIndex, wholeWords);
         reached[static_cast<std::size_t>(r)] = 0;
+        const std::uint32_t o = open[static_cast<std::size_t>(r)];
+        oneRun[static_cast<std::size_t>(r)] = ((o + (o & (0U - o))) & o) == 0;
     }
     const auto seedRow = static_cast<std::size_t>(y - b.y1);
-    reached[seedRow] = runsOf(open[seedRow], std::uint32_t{1} << (x - b.x1));
+    reached[seedRow] = oneRun[seedRow] ? open[seedRow] : runsOf(open[seedRow], std::uint32_t{1} << (x - b.x1));
     // Rows gain the runs next to what the row above (a sweep down) or below
     // (a sweep up) reached, until no pixel of the region is left beside one reached.
     const auto rows = static_cast<std::size_t>(height);
     auto widen = [&](std::size_t r, std::uint32_t from) {
         const std::uint32_t seeds = from & open[r] & ~reached[r];
-        if (seeds != 0) reached[r] |= runsOf(open[r], seeds);
+        if (seeds == 0) return;
+        reached[r] = oneRun[r] ? open[r] : reached[r] | runsOf(open[r], seeds);
     };
     auto settled = [&] {
         for (std::size_t r = 0; r < rows; ++r) {
@@ -186,17 +191,23 @@ bool Screen::fillInsideBox(int x, int y, int paint, int border, Rect box) {
 void Screen::drawMask(int x, int y, std::span<const std::uint32_t> rows, int colour) {
     const Rect clip = viewport_.value_or(Rect{0, 0, screenWidth - 1, screenHeight - 1});
     const auto ink = static_cast<std::uint8_t>(colour & 15);
+    // The mask's columns inside the viewport.
+    const int from = std::max(clip.x1 - x, 0);
+    const int to = std::min(clip.x2 - x, maskBits - 1);
+    if (from > to) {
+        commitChange();
+        return;
+    }
+    const std::uint32_t columns =
+        (to == maskBits - 1 ? ~std::uint32_t{0} : (std::uint32_t{2} << to) - 1) & ~((std::uint32_t{1} << from) - 1);
     for (std::size_t j = 0; j < rows.size(); ++j) {
         const int py = y + static_cast<int>(j);
-        if (py < clip.y1 || py > clip.y2) continue;
-        std::uint32_t bits = rows[j];
-        while (bits != 0) {
-            const int px = x + std::countr_zero(bits);
-            bits &= bits - 1;
-            if (px < clip.x1 || px > clip.x2) continue;
-            touchRows(py, py);
-            pixels_[static_cast<std::size_t>(py * screenWidth + px)] = ink;
-        }
+        std::uint32_t bits = rows[j] & columns;
+        if (py < clip.y1 || py > clip.y2 || bits == 0) continue;
+        touchRows(py, py);
+        const std::size_t row =
+            static_cast<std::size_t>(py * screenWidth + x);  // the mask's column 0, maybe off the row
+        for (; bits != 0; bits &= bits - 1) pixels_[row + static_cast<std::size_t>(std::countr_zero(bits))] = ink;
     }
     commitChange();
 }

@@ -53,8 +53,8 @@ PreparedGlyph prepareOne(Screen& scratch, const ErrorTrap& errors, std::string_v
     drawString(scratch, drawErrors, VariableRegistry{}, commands);
     const RowBand band = scratch.rowsChangedSince(before);
     const DrawingState& state = scratch.drawingState();
-    bool ok = drawErrors.lastError() == 0 && errors.lastError() == 0 && !state.turned && !state.noDraw && !state.noMove &&
-              scratch.penFractionX() == 128 && scratch.penFractionY() == 128;
+    bool ok = drawErrors.lastError() == 0 && errors.lastError() == 0 && !state.turned && !state.noDraw &&
+              !state.noMove && scratch.penFractionX() == 128 && scratch.penFractionY() == 128;
     // The pixels drawn, then the scratch screen blank again.
     int left = screenWidth, right = -1;
     const int scanLeft = startX - glyph.reach, scanRight = startX + glyph.reach;

@@ -14,10 +14,10 @@
 namespace kwirl {
 
 struct PreparedGlyph {
-    bool ready = false;     // false: the string must be drawn as a string
-    int left = 0, top = 0;  // the mask's first column and row, from the pen where the string starts
-    int endX = 0, endY = 0;  // where the string leaves the pen, from where it starts
-    int reach = 0;           // the farthest the pen can go from there, at most
+    bool ready = false;               // false: the string must be drawn as a string
+    int left = 0, top = 0;            // the mask's first column and row, from the pen where the string starts
+    int endX = 0, endY = 0;           // where the string leaves the pen, from where it starts
+    int reach = 0;                    // the farthest the pen can go from there, at most
     std::vector<std::uint32_t> rows;  // bit i of rows[j]: the pixel (left + i, top + j)
 };
 

@@ -125,5 +125,29 @@ TEST(SharpScaler, WholeFactorsArePixelForPixelAndFractionsMixTheTwoNeighbours) {
     }
 }
 
+// Each of the four channels is mixed on its own: a picture coloured in one
+// channel only gives, in that channel, what the grey picture gives in each,
+// and nothing in the others; at fractions across and down, over widths that
+// leave a few pixels past the last sixteen channels.
+TEST(SharpScaler, EachChannelIsMixedOnItsOwn) {
+    const std::vector<std::uint8_t> picture = stripes(640, 480);
+    for (const Target& target :
+         {Target{1920, 1080, FitMode::sharp}, Target{1001, 749, FitMode::sharp}, Target{643, 481, FitMode::sharp}}) {
+        const PictureFit fit = fitPicture(target.width, target.height, 640, 480, target.mode);
+        SharpScaler scaler;
+        scaler.prepare(fit, 640, 480, target.width, target.height);
+        const std::vector<std::uint32_t> grey = drawn(scaler, picture, target, scaler.pictureRows(), 0);
+        for (int channel = 0; channel < 4; ++channel) {
+            std::array<std::uint32_t, 16> colours{};
+            for (std::uint32_t i = 0; i < 16; ++i) colours[i] = (i * 0x10U) << (8 * channel);
+            std::vector<std::uint32_t> pixels(grey.size(), 0);
+            scaler.draw(picture.data(), colours, scaler.pictureRows(), pixels.data(), target.width);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                ASSERT_EQ(pixels[i], (grey[i] & 0xFFU) << (8 * channel))
+                    << target.width << "x" << target.height << " channel " << channel << " pixel " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kwirl

@@ -216,6 +216,35 @@ TEST(OpenFileTest, ExportConvertsTheOpenedFile) {
     EXPECT_EQ(fill[fill.find_first_not_of('.')], 'K');
 }
 
+// Expat is loaded when a .jpz is read, not at the start: with a broken
+// libexpat.so.1 first on the library path, a .jpz is refused in one line and
+// every other run plays, the zipped .jpz and the plain one alike.
+TEST(OpenFileTest, AJpzWithoutExpatIsRefusedAndOtherFilesPlay) {
+    TempDir dir;
+    fs::create_directory(dir / "lib");
+    test::writeFile(dir / "lib" / "libexpat.so.1", "not a library");
+    const auto withBrokenExpat = [&](const std::string& arguments) {
+        return runCommand("cd " + shellQuoted(dir.path()) + " && LD_LIBRARY_PATH=" + shellQuoted(dir / "lib") + " " +
+                              shellQuoted(KWIRL_BINARY) + " " + arguments,
+                          dir.path());
+    };
+    for (const char* file : {"marks15.jpz", "zipped15.jpz"}) {
+        const Command played = kwirl(dir, shellQuoted(fixtures / file) + " --headless --keys ' '");
+        EXPECT_EQ(played.status, 0) << file << ": " << played.err;
+        const Command refused = withBrokenExpat(shellQuoted(fixtures / file) + " --headless --keys ' '");
+        EXPECT_EQ(refused.status, 2) << file;
+        const std::string start = "kwirl: \"" + (fixtures / file).string() +
+                                  "\": it cannot be read here: Expat (libexpat.so.1) cannot be loaded: ";
+        EXPECT_EQ(refused.err.rfind(start, 0), 0U) << refused.err;
+        EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+    }
+    for (const std::string& arguments : {shellQuoted(fixtures / "mini5.puz") + " --headless --keys ' '",
+                                         std::string("--headless --keys ' '"), std::string("--export-ipuz -")}) {
+        const Command run = withBrokenExpat(arguments);
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+    }
+}
+
 TEST(OpenFileTest, RefusalIsOneLineWithStatus2) {
     TempDir dir;
     for (const char* file : {"big26.puz", "no-key.puz", "random.bin"}) {

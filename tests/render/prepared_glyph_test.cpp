@@ -51,9 +51,8 @@ TEST(PreparedGlyph, KeepsThePixelsFromThePenAndWhereThePenEnds) {
 
 TEST(PreparedGlyph, StringsThatDoMoreThanMoveAreNotPrepared) {
     const std::string reference = std::string("r1c=") + '\x02' + '\x01' + '\x00';
-    for (const std::string& commands :
-         std::vector<std::string>{"c4r3", "r1s8r2", "ta90r2", "r3p1,2", reference, "r2x", "r2d+", "br250r1", "r32",
-                                  "l16r32", "b", "n"}) {
+    for (const std::string& commands : std::vector<std::string>{"c4r3", "r1s8r2", "ta90r2", "r3p1,2", reference, "r2x",
+                                                                "r2d+", "br250r1", "r32", "l16r32", "b", "n"}) {
         EXPECT_FALSE(prepared(commands).ready) << commands;
     }
     EXPECT_TRUE(prepared("r31").ready);
@@ -126,8 +125,8 @@ TEST(PreparedGlyph, LeavesToTheStringWhatOnlyTheStringDoesAlike) {
         int penX;
     };
     const Case cases[] = {
-        {"a pending B", "b", 4, 100}, {"a pending N", "n", 4, 100},  {"a turn", "ta90", 4, 100},
-        {"colour 16", "", 16, 100},   {"colour -1", "", -1, 100},    {"a pen near 16 bits", "", 4, 32765},
+        {"a pending B", "b", 4, 100}, {"a pending N", "n", 4, 100}, {"a turn", "ta90", 4, 100},
+        {"colour 16", "", 16, 100},   {"colour -1", "", -1, 100},   {"a pen near 16 bits", "", 4, 32765},
         {"not prepared", "", 4, 100},
     };
     ErrorTrap errors;
