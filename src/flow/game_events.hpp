@@ -38,6 +38,12 @@ public:
     }
     // One key of the key loop was handled, screen updates included.
     virtual void played(PlayEvent event) { (void)event; }
+    // A question dropped a key that is no answer to it (`key` upper-cased as
+    // the keyboard gave it; `answers` its answers, one character each).
+    virtual void refused(std::string_view key, std::string_view answers) {
+        (void)key;
+        (void)answers;
+    }
 };
 
 }  // namespace kwirl

@@ -16,7 +16,7 @@ void Game::quitSequence() {
     static constexpr std::string_view question[] = {"         ", " Want To ", "  Save?  ",
                                                     "         ", "   Y/N   ", "         "};
     events().shown(ShownScreen::saveQuestion, question);
-    const std::string answer = askInSidePanel(platform(), question, "YN");
+    const std::string answer = askInSidePanel(platform(), events(), question, "YN");
     if (answer == "Y") saveProgress();
     // Added (behaviour 45): the quit ends the unfinished session; "N" leaves the progress file as the last "Y" did.
     platform().session().end();

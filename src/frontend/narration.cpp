@@ -220,6 +220,17 @@ void Narration::shown(ShownScreen screen, std::span<const std::string_view> line
     toldEntry_ = entryOf(toldAcross_, game_.currentCell);
 }
 
+// Added (behaviour 114): "\"Q\" is no answer: Y or N."
+void Narration::refused(std::string_view key, std::string_view answers) {
+    std::string choices;
+    for (const char answer : answers) {
+        if (!choices.empty()) choices += " or ";
+        choices += answer;
+    }
+    const bool printable = key.size() == 1 && key[0] > ' ' && key[0] < 127;
+    say((printable ? "\"" + std::string(key) + "\" is" : std::string("That key is")) + " no answer: " + choices + ".");
+}
+
 void Narration::played(PlayEvent event) {
     const int cell = game_.currentCell;
     const bool across = game_.acrossActive != 0;

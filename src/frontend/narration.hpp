@@ -33,6 +33,7 @@ public:
 
     void shown(ShownScreen screen, std::span<const std::string_view> lines) override;
     void played(PlayEvent event) override;
+    void refused(std::string_view key, std::string_view answers) override;
 
     // What was said since the last call, in order, each a sentence or a few.
     std::vector<std::string> take();

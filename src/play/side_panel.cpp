@@ -174,7 +174,8 @@ std::vector<std::string> panelClueLines(std::string_view heading, std::string_vi
     return rows;
 }
 
-std::string askInSidePanel(Platform& platform, std::span<const std::string_view> lines, std::string_view answers) {
+std::string askInSidePanel(Platform& platform, GameEvents& events, std::span<const std::string_view> lines,
+                           std::string_view answers) {
     Screen& s = platform.screen;
     s.floodFill(at(392, 40), 2, 4);
     int row = 11;
@@ -183,11 +184,12 @@ std::string askInSidePanel(Platform& platform, std::span<const std::string_view>
         s.print(line, true);
         if (row++ == 11) s.setColour(14);
     }
-    std::string answer;
-    do {
-        answer = upperCase(platform.keyboard.waitForKey());
-    } while (positionInString(answers, answer) == 0);
-    return answer;
+    for (;;) {
+        const std::string answer = upperCase(platform.keyboard.waitForKey());
+        if (positionInString(answers, answer) != 0) return answer;
+        // Added (behaviour 114): a key that is no answer is told, so that a player who does not see it hears why.
+        if (!answer.empty()) events.refused(answer, answers);
+    }
 }
 
 }  // namespace kwirl

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/game_events.hpp"
 #include "platform/platform.hpp"
 
 namespace kwirl {
@@ -27,7 +28,8 @@ std::vector<std::string> panelClueLines(std::string_view heading, std::string_vi
 // Paints the side panel's interior green, prints the question's lines from
 // row 11 at column 54 (the first in the colour in force, the others in
 // yellow), then reads keys until one, upper-cased, is among `answers`; every
-// other key is dropped. Returns that answer.
-std::string askInSidePanel(Platform& platform, std::span<const std::string_view> lines, std::string_view answers);
+// other key is dropped, and told to `events`. Returns that answer.
+std::string askInSidePanel(Platform& platform, GameEvents& events, std::span<const std::string_view> lines,
+                           std::string_view answers);
 
 }  // namespace kwirl

@@ -138,7 +138,7 @@ void Game::askContinueOrRenew() {
     static constexpr std::string_view question[] = {"           ", "  Want To  ", "  Continue ", "     OR    ",
                                                     "    Renew  ", "           ", "    C/R    ", "           "};
     events().shown(ShownScreen::resumeQuestion, question);
-    const std::string answer = askInSidePanel(platform(), question, "CR");
+    const std::string answer = askInSidePanel(platform(), events(), question, "CR");
 
     if (answer == "C") {
         currentCell = savedCell;

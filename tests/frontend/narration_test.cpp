@@ -121,6 +121,11 @@ TEST(NarrationTest, IssueSixSaysTheScreensTheWordsAndTheSquares) {
               "row 10, SIP RHYME RAG. row 11, TATTOO ACTIVE. row 12, SHELL SHAVE. row 13, SALE HOPE. Press Any "
               "Key....",
               "The solution is closed."}},
+            {"keys that are no answer to the save question",
+             " ",
+             "{Esc}q5{f1}",
+             {"Question: Want To Save? Y/N", "\"Q\" is no answer: Y or N.", "\"5\" is no answer: Y or N.",
+              "That key is no answer: Y or N."}},
             {"the save question and the exit screen",
              " ",
              "{Esc}n",
@@ -145,10 +150,11 @@ TEST(NarrationTest, TheTitleSaysTheIssuesTexts) {
 TEST(NarrationTest, TheContinueQuestionAndAContinuedGameSayTheSavedLetters) {
     const test::TempDir dir;
     heard(" a{Right}{Left}{Esc}y", dir.path(), builtInIssue());
-    const Sentences said = heard(" c", dir.path(), builtInIssue());
+    const Sentences said = heard(" {Esc}nc", dir.path(), builtInIssue());
     const Sentences tail(said.begin() + 1, said.end());  // after the title
-    EXPECT_EQ(tail, (Sentences{"Question: Want To Continue OR Renew C/R", "The play screen.",
-                               cropWord + "A, blank, blank, blank.", "Row 1, column 3, A, in 1 Across and 1 Down."}));
+    EXPECT_EQ(tail, (Sentences{"Question: Want To Continue OR Renew C/R", "That key is no answer: C or R.",
+                               "\"N\" is no answer: C or R.", "The play screen.", cropWord + "A, blank, blank, blank.",
+                               "Row 1, column 3, A, in 1 Across and 1 Down."}));
 }
 
 // A 5 by 5 sits at row 5, column 5 of the board: its own row 1, column 2 is said so.

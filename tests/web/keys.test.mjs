@@ -329,3 +329,24 @@ describe('a rebus on a touch screen', () => {
     }
   });
 });
+
+describe('a key the game cannot take', () => {
+  test('upright: a page\'s letter at the save question is said to be no answer, and the question stays', async () => {
+    const { context, page } = await newPage(phone);
+    const where = folder();
+    try {
+      await openGame(page);
+      await tapScreen(page, 320, 240);
+      await tapKey(page, 'Quit');
+      await tapKey(page, 'Q');
+      assert.deepEqual(await liveTexts(page), ['"Q" is no answer: Y or N.']);
+      await tapKey(page, 'Left');
+      assert.deepEqual(await liveTexts(page), ['That key is no answer: Y or N.']);
+      await assertViewsShow(page, ' {Esc}q{Left}', where, 'the question after keys that are no answer', { crop: true });
+      await tapKey(page, 'No, do not save');
+      await assertViewsShow(page, ' {Esc}q{Left}n', where, 'the exit screen');
+    } finally {
+      await context.close();
+    }
+  });
+});
