@@ -39,6 +39,10 @@ public:
     const IssueTables& tables() const { return issue_.tables(); }
     // Where the board's squares lie (board_layout.hpp).
     const BoardLayout& layout() const { return layout_; }
+    // The side panel's text block shows the active clue whole (too long for its clue line).
+    bool panelShowsClue() const { return panelShowsClue_; }
+    // How many of the text block's rows, from its first, hold text.
+    int panelTextRows() const { return panelTextRows_; }
     Screen& screen() { return platform_.screen; }
     const Screen& screen() const { return platform_.screen; }
     int lastError() const { return platform_.errors.lastError(); }
@@ -226,6 +230,7 @@ private:
     Issue issue_;
     BoardLayout layout_;
     bool panelShowsClue_ = false;
+    int panelTextRows_ = 0;
     // The aids' tables and memory: each cell's Across and Down clue index, the
     // active word's cells as drawn, the host's time at the last tick.
     std::vector<int> acrossOfCell_, downOfCell_;

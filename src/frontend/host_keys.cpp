@@ -94,7 +94,7 @@ long onlyCodePoint(std::string_view utf8) {
 // and from U+0179 on.
 bool lowerCase(long code) {
     if (code < 0x100) return code >= 0xE0;
-    if (code == 0x138 || code == 0x149 || code == 0x17F) return true;
+    if (code == 0x138) return true;  // ĸ has no capital; ŉ and ſ, alone too, fall on odd codes
     if (code == 0x178) return false;
     const bool oddCapitals = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
     return oddCapitals ? code % 2 == 0 : code % 2 == 1;

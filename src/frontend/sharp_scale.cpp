@@ -11,7 +11,7 @@ using Bytes = std::uint8_t __attribute__((vector_size(16)));
 using Lanes = std::uint16_t __attribute__((vector_size(32)));
 
 // Sixteen channels of a and b mixed by weight/256 of b (no sum exceeds 255 x 256 in the 16-bit lanes).
-Bytes mixChannels(const std::uint8_t* a, const std::uint8_t* b, Lanes nearWeight, Lanes farWeight) {
+Bytes mixChannels(const std::uint8_t* a, const std::uint8_t* b, const Lanes& nearWeight, const Lanes& farWeight) {
     Bytes n;
     Bytes f;
     std::memcpy(&n, a, sizeof n);

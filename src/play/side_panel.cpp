@@ -92,9 +92,11 @@ void Game::printPanelLines() {
         // Added (behaviour 92): the advertisement's last, blank line says what the last aid did.
         lines.emplace_back(aidsOn == 1 ? aidsPanelLine() : std::string(adLines[0]));
     }
+    panelTextRows_ = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         s.locate(7 + static_cast<int>(i), 49);
         s.print(lines[i], false);
+        if (lines[i].find_first_not_of(' ') != std::string::npos) panelTextRows_ = static_cast<int>(i) + 1;
     }
 }
 

@@ -14,7 +14,7 @@ var kwirlPage = (function () {
   'use strict';
   const stage = document.getElementById('stage');
   // The canvases: the whole screen in the first, or a part of it in each.
-  const canvases = [document.getElementById('screen'), document.getElementById('screen2')];
+  const canvases = ['screen', 'screen2', 'screen3'].map((id) => document.getElementById(id));
   const canvas = canvases[0];
   const noticeLine = document.getElementById('notice');
   const messageBox = document.getElementById('message');
@@ -283,11 +283,12 @@ var kwirlPage = (function () {
 
   function currentStage() {
     const ratio = window.devicePixelRatio || 1;
-    return { width: Math.round(stage.clientWidth * ratio), height: Math.round(stage.clientHeight * ratio), ratio };
+    return { width: Math.round(stage.clientWidth * ratio), height: Math.round(stage.clientHeight * ratio), ratio,
+             touch: coarse.matches };
   }
   function stageSize() {
     const size = currentStage();
-    push({ type: 'resize', width: size.width, height: size.height, ratio: size.ratio });
+    push({ type: 'resize', width: size.width, height: size.height, ratio: size.ratio, touch: size.touch });
   }
   new ResizeObserver(stageSize).observe(stage);
   window.addEventListener('resize', stageSize);
@@ -335,7 +336,7 @@ var kwirlPage = (function () {
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
         case 'resize':
-          Module._kwirl_resize(event.width, event.height, event.ratio);
+          Module._kwirl_resize(event.width, event.height, event.ratio, event.touch ? 1 : 0);
           status.stageTaken = { width: event.width, height: event.height };
           break;
         case 'open': kwirlOpen.deliver(event); break;

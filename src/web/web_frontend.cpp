@@ -34,6 +34,7 @@ bool hostLocksTaken = false;
 
 WebFrontend::WebFrontend(Game& game)
     : keyboard_(game.platform().keyboard), hostKeys_(keyboard_), screen_(game.screen()), narration_(game), game_(game) {
+    showing_.board = boardCrop(game.layout());
     for (std::size_t i = 0; i < palette.size(); ++i) colours_[i] = rgbaOf(palette[i]);
     activeFrontend = this;
 }
@@ -138,10 +139,11 @@ void WebFrontend::click(int x, int y, int lockBits) {
     }
 }
 
-void WebFrontend::resize(int width, int height, double devicePixels) {
+void WebFrontend::resize(int width, int height, double devicePixels, bool touch) {
     stageWidth_ = width;
     stageHeight_ = height;
     devicePixels_ = devicePixels;
+    showing_.touch = touch;
     refit();
 }
 
@@ -187,7 +189,8 @@ void WebFrontend::waitForInput(Keyboard& keyboard, int milliseconds) {
 // page the fit. The page places the canvases again by itself when only
 // the density of device pixels changed.
 void WebFrontend::refit() {
-    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, frameHeight_, playLayout_, sideAsked_);
+    showing_.frameHeight = frameHeight_;
+    std::vector<View> views = layOut(stageWidth_, stageHeight_, devicePixels_, showing_);
     if (views == views_ && placed_) return;
     views_ = std::move(views);
     placed_ = true;
@@ -198,6 +201,21 @@ void WebFrontend::refit() {
                       v.fit.width, v.fit.height);
     }
     if (!rgba_.empty()) draw(RowBand{0, frameHeight_});
+}
+
+// What the side panel holds that must be read, for the layout.
+SideReading WebFrontend::sideReading(ShownScreen shown) const {
+    // The solution of a grid larger than the side panel's stands in the board's own squares.
+    const bool solutionOnBoard = game_.tables().large() && game_.issue().content().hasSolution;
+    // The rebus entry's line stands in the side panel.
+    if (shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion ||
+        shown == ShownScreen::rebusEntry || (shown == ShownScreen::solution && !solutionOnBoard))
+        return SideReading::question;
+    if (shown != ShownScreen::play) return SideReading::nothing;
+    if (game_.panelShowsClue()) return SideReading::text;
+    // Once solved the text block holds the solved notice, whose time is the player's own, and no notice line.
+    if (game_.aidsOn == 1 && game_.solved == 0 && !game_.aidsMessage.empty()) return SideReading::notice;
+    return SideReading::nothing;
 }
 
 // Draws the screen when it changed since it was last drawn.
@@ -220,14 +238,11 @@ void WebFrontend::present() {
     // The layout follows the screen the game says it shows, and the page names it.
     const ShownScreen shown = narration_.screen();
     const bool playLayout = shown != ShownScreen::title && shown != ShownScreen::exit;
-    // The solution of a grid larger than the side panel's stands in the board's own squares.
-    const bool solutionOnBoard = game_.tables().large() && game_.issue().content().hasSolution;
-    // The rebus entry's line stands in the side panel.
-    const bool sideAsked = shown == ShownScreen::saveQuestion || shown == ShownScreen::resumeQuestion ||
-                           shown == ShownScreen::rebusEntry || (shown == ShownScreen::solution && !solutionOnBoard);
-    if (playLayout != playLayout_ || sideAsked != sideAsked_) {
-        playLayout_ = playLayout;
-        sideAsked_ = sideAsked;
+    const SideReading side = sideReading(shown);
+    if (playLayout != showing_.playScreen || side != showing_.side || game_.panelTextRows() != showing_.textRows) {
+        showing_.playScreen = playLayout;
+        showing_.side = side;
+        showing_.textRows = game_.panelTextRows();
         refit();
     }
     if (shown != named_) {

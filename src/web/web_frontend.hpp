@@ -60,7 +60,7 @@ public:
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits);
     void typed(const char* text);
     void click(int x, int y, int lockBits);
-    void resize(int width, int height, double devicePixels);
+    void resize(int width, int height, double devicePixels, bool touch);
     // The page's control of the aids: in play the switch's key; before play
     // and after it the kept choice alone, for this run when play has not begun.
     void switchAids();
@@ -74,6 +74,7 @@ private:
     void takeInput(Keyboard& keyboard) override;
     void waitForInput(Keyboard& keyboard, int milliseconds) override;
     void refit();
+    SideReading sideReading(ShownScreen shown) const;
     void present() override;
     void narrate();
     void draw(RowBand band);
@@ -91,8 +92,8 @@ private:
     double devicePixels_ = 1;
     std::vector<View> views_;
     bool placed_ = false;
-    bool playLayout_ = false;
-    bool sideAsked_ = false;
+    // What the layout follows: the screen shown, what the side panel holds, the board's place, touch.
+    Showing showing_;
     Narration narration_;
     Game& game_;
     std::optional<ShownScreen> named_;

@@ -44,6 +44,7 @@ struct StageSize {
     int width = 0;
     int height = 0;
     double devicePixels = 1;
+    bool touch = false;
 } stageSize;
 
 // Added (behaviour 110): the title is drawn at once, while the tab lock and the browser's storage are taken;
@@ -60,7 +61,8 @@ void showTitleAtOnce() {
     int height = 0;
     double devicePixels = 1;
     pageStageSize(&width, &height, &devicePixels);
-    frontend.resize(width, height, devicePixels);
+    // The title is shown whole, played by touch or not.
+    frontend.resize(width, height, devicePixels, false);
     frontend.showScreen();
 }
 
@@ -142,10 +144,11 @@ EMSCRIPTEN_KEEPALIVE int kwirl_remove(const char* name) {
     return 1;
 }
 
-// devicePixels: the page's devicePixelRatio.
-EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels) {
-    stageSize = {width, height, devicePixels};
-    if (kwirl::web::activeFrontend != nullptr) kwirl::web::activeFrontend->resize(width, height, devicePixels);
+// devicePixels: the page's devicePixelRatio; touch: 1 when the page is played by touch.
+EMSCRIPTEN_KEEPALIVE void kwirl_resize(int width, int height, double devicePixels, int touch) {
+    stageSize = {width, height, devicePixels, touch != 0};
+    if (kwirl::web::activeFrontend != nullptr)
+        kwirl::web::activeFrontend->resize(width, height, devicePixels, touch != 0);
 }
 }
 
@@ -181,7 +184,8 @@ int main() {
         web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
-        if (stageSize.width > 0) frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels);
+        if (stageSize.width > 0)
+            frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels, stageSize.touch);
         int status = 0;
         try {
             status = runGame(game, frontend);

@@ -242,7 +242,14 @@ TEST(NarrationTest, TheRebusEntrySaysWhatItHolds) {
           " ",
           "{ins}q{esc}",
           {opened, "Rebus: empty.", "Rebus: Q.", "Rebus entry left: the square is as it was."}},
-         {"an empty entry empties the square", " g", "{ins}{enter}", {opened, "Rebus: empty.", "Square emptied."}}});
+         {"an empty entry empties the square", " g", "{ins}{enter}", {opened, "Rebus: empty.", "Square emptied."}},
+         {"a key without a character and a thirteenth are not typed",
+          " ",
+          "{ins}{left}abcdefghijklm{enter}",
+          {opened, "Rebus: empty.", "Rebus: empty.", "Rebus: A.", "Rebus: AB.", "Rebus: ABC.", "Rebus: ABCD.",
+           "Rebus: ABCDE.", "Rebus: ABCDEF.", "Rebus: ABCDEFG.", "Rebus: ABCDEFGH.", "Rebus: ABCDEFGHI.",
+           "Rebus: ABCDEFGHIJ.", "Rebus: ABCDEFGHIJK.", "Rebus: ABCDEFGHIJKL.", "Rebus: ABCDEFGHIJKL.",
+           "ABCDEFGHIJKL typed."}}});
 }
 
 // Unchecked squares: a square with no Across word says its Down word while Across is active.

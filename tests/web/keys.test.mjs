@@ -57,7 +57,8 @@ describe('the solution of a large grid', () => {
       await tapKey(page, 'Show the solution');
       const views = await assertViewsShow(page, ' \\', folder(), 'the solution in the board\'s squares',
                                           { crop: true, files: [file] });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[0, 344]], 'the board shown');
+      // The 21x21 board in its frame, and the clue panels.
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[17, 300], [8, 320]], 'the board shown');
       const [said] = await liveTexts(page);
       assert.match(said, /^The solution, row by row: row 1, JRXLBUMHNC OYLEVDDVP\. row 2, XIXFYDXWZOJHTEQLDHVX\. .* row 21, KHIUBUOXZ ICHTQFFHTE\. The solution stands in red in the squares of the board\. Press Any Key\.\.\.\.$/);
       await tapScreen(page, 100, 100);
@@ -285,7 +286,7 @@ describe('a rebus on a touch screen', () => {
         'Rebus: empty.']);
       // The entry's line stands in the side panel, shown alone; its keys are shown, Esc leaves it.
       let views = await assertViewsShow(page, script, where, 'the rebus entry opened', { crop: true, files });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[320, 320]], 'the side panel alone');
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[348, 286]], 'the side panel alone');
       const keys = await shownKeys(page);
       for (const name of ['Put them in the square', 'Take back the last', 'The system\'s keyboard, for digits and signs'])
         assert.ok(keys.some((key) => key.name === name), `the key "${name}" during the entry`);
@@ -297,7 +298,8 @@ describe('a rebus on a touch screen', () => {
       script += '{enter}';
       assert.deepEqual(await liveTexts(page), ['HEART typed.']);
       views = await assertViewsShow(page, script, where, 'HEART put in', { crop: true, files });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[0, 344]], 'the board again');
+      // The 15x15 board in its frame, and the clue panels.
+      assert.deepEqual(views.map((view) => [view.x, view.width]), [[14, 306], [8, 320]], 'the board again');
       assert.ok((await shownKeys(page)).some((key) => key.name === 'Quit'), 'Esc quits again');
       // An entry left with Esc leaves the square as it was.
       await tapKey(page, 'Rebus: several letters in the square');

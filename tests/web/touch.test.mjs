@@ -6,7 +6,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openGame, scratchFolders, settle } from './lib.mjs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { chooseFile, launchBrowser, openGame, scratchFolders, settle, typeScript, withInput } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
 
 let browser;
@@ -14,6 +17,7 @@ before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 const folder = scratchFolders();
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', 'formats', 'fixtures');
 
 async function touchPage(viewport) {
   const context = await browser.createBrowserContext();
@@ -34,6 +38,19 @@ async function tapButton(page, name) {
 // The names of the touch row's buttons that are shown.
 const shownButtons = (page) =>
   page.$$eval('#touch button', (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.getAttribute('aria-label')));
+
+// A page of a screen with a mouse, of the viewport's size and density.
+async function mousePage(viewport) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  return { context, page };
+}
+
+async function clickScreen(page, x, y) {
+  const point = await viewPointOnPage(page, x, y);
+  await withInput(page, () => page.mouse.click(point.x, point.y));
+}
 
 async function tapScreen(page, x, y) {
   const point = await viewPointOnPage(page, x, y);
@@ -118,6 +135,16 @@ describe('the touch row', () => {
   });
 });
 
+// The parts of the play screen shown apart (x, y, width, height in screen
+// pixels): issue 6's board in its frame, the clue panels, the side panel's
+// box and its text block's last line.
+const boardPart = [8, 69, 318, 282];
+const cluePanels = [8, 352, 320, 112];
+const sideBox = [348, 68, 286, 284];
+const noticeLine = [360, 302, 256, 20];
+const wholeScreen = [0, 0, 640, 480];
+const cropOf = (view) => [view.x, view.y, view.width, view.height];
+
 // The centre of the square in row r, column c of the board, in screen pixels.
 const squareCentre = (row, column) => ({ x: 11 + 24 * (column - 1) + 12, y: Math.round(72 + (row - 0.5) * 275 / 13) });
 
@@ -131,7 +158,7 @@ describe('phones', () => {
       await openGame(page);
       await tapScreen(page, 320, 240);
       let views = await assertViewsShow(page, ' ', where, 'a tap on the title', { crop: true });
-      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [[0, 0, 344, 480]],
+      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [boardPart, cluePanels],
                        'the board and the clue panels alone');
       const board = views[0];
       const square = 24 * board.box.width / board.width;
@@ -169,7 +196,7 @@ describe('phones', () => {
       // The save question: the side panel alone, its text at least 12 CSS pixels high.
       await tapButton(page, 'Quit');
       views = await assertViewsShow(page, ` {click:${x},${y}}ham{Esc}`, where, 'the save question', { crop: true });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[320, 320]], 'the side panel alone');
+      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [sideBox], 'the side panel alone');
       const textHeight = 16 * views[0].box.height / views[0].height;
       assert.ok(textHeight >= 12, `the question's text is ${textHeight} CSS pixels high`);
       await tapButton(page, 'Yes, save');
@@ -177,84 +204,175 @@ describe('phones', () => {
       await tapScreen(page, 320, 200);
       await tapScreen(page, 320, 200);
       views = await assertViewsShow(page, ' ', where, 'the continue-or-renew question', { crop: true });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[320, 320]], 'the side panel alone');
+      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [sideBox], 'the side panel alone');
       await tapButton(page, 'Continue the saved game');
       views = await assertViewsShow(page, ' c', where, 'continued', { crop: true });
-      assert.deepEqual(views.map((view) => [view.x, view.width]), [[0, 344]], 'the board again');
+      assert.deepEqual(views.map((view) => [view.x, view.y, view.width, view.height]), [boardPart, cluePanels],
+                       'the board again');
     } finally {
       await context.close();
     }
   });
 
   const phones = [
-    // [test, held, viewport, what the board's squares must be at least, in CSS pixels]
-    ['a 844x390 phone sideways: squares large enough, every part shown, taps and a composed word', 'landscape',
-      { width: 844, height: 390, deviceScaleFactor: 3 }, { height: 20 }],
+    // [test, viewport, touch, the parts shown in play, the least square (CSS pixels wide, high)]
+    ['a 844x390 phone sideways: one board beside the clue panels and the side panel, taps and a composed word',
+      { width: 844, height: 390, deviceScaleFactor: 3 }, true, [boardPart, cluePanels, sideBox], [24, 21]],
+    ['a 844x390 phone sideways without the touch row: one board beside the clue panels and the side panel',
+      { width: 844, height: 390, deviceScaleFactor: 3 }, false, [boardPart, cluePanels, sideBox], [28, 25]],
+    ['a 768x1024 tablet upright: the board and the clue panels fill three quarters of the screen, the page\'s keys',
+      { width: 768, height: 1024, deviceScaleFactor: 2 }, true, [boardPart, cluePanels], [48, 42]],
+    ['a 1024x768 tablet sideways: the whole screen',
+      { width: 1024, height: 768, deviceScaleFactor: 2 }, true, [wholeScreen], [32, 28]],
   ];
-  for (const [title, name, viewport, least] of phones) {
+  for (const [title, viewport, touch, parts, [leastWide, leastHigh]] of phones) {
     test(title, async () => {
-      const { context, page } = await touchPage(viewport);
+      const { context, page } = touch ? await touchPage(viewport) : await mousePage(viewport);
       const where = folder();
+      const upright = viewport.height > viewport.width;
+      // The view that shows a part of the screen whole.
+      const showing = (views, [x, y, width, height]) => views.find((view) => view.x <= x && view.y <= y &&
+        view.x + view.width >= x + width && view.y + view.height >= y + height);
+      // The side panel's text while it asks or shows what must be read: 16 screen pixels a character.
+      const assertReadable = (views, part, label) => {
+        const view = showing(views, part);
+        assert.ok(view, `${label}: the side panel is shown`);
+        const height = 16 * view.box.height / view.height;
+        assert.ok(height >= 12, `${label}: the text is ${height.toFixed(1)} CSS pixels high`);
+      };
+      const tap = (x, y) => (touch ? tapScreen(page, x, y) : clickScreen(page, x, y));
+      const press = async (name, key) => {
+        if (touch) await tapButton(page, name);
+        else await withInput(page, () => page.keyboard.press(key));
+      };
       try {
         await openGame(page);
-        await tapScreen(page, 320, 240);
-        const views = await assertViewsShow(page, ' ', where, 'a tap on the title');
-        assert.equal(views.length, 2, 'the play screen in two parts');
-        // The board's part is the first; its squares are 24 screen pixels wide, 21 or 22 high.
-        // Sharp at three device pixels per CSS pixel: each backing store is
-        // stretched or shrunk by the browser by less than half a factor.
+        await tap(320, 240);
+        const views = await assertViewsShow(page, ' ', where, 'a tap on the title', { crop: true });
+        assert.deepEqual(views.map(cropOf), parts, 'the parts shown');
+        // Sharp at the screen's density: each backing store is stretched or
+        // shrunk by the browser by less than half a factor.
         for (const view of views) {
           const stretch = (view.box.width * viewport.deviceScaleFactor) / (view.width * view.scale);
           assert.ok(stretch > 0.66 && stretch < 1.5, `${view.id}'s backing store is stretched ${stretch.toFixed(2)} times`);
         }
+        // One board: no two canvases show the same pixels of the screen.
+        for (const [i, a] of views.entries())
+          for (const b of views.slice(i + 1)) {
+            const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            assert.ok(apart, `${a.id} and ${b.id} show the same part of the screen`);
+          }
+        // The board's squares: 24 screen pixels wide, 24 x 420 / 479 high.
         const board = views[0];
-        const square = { width: 24 * board.box.width / board.width, height: 21 * board.box.height / board.height };
-        if (least.width) assert.ok(square.width >= least.width, `a square is ${square.width} CSS pixels wide`);
-        if (least.height) assert.ok(square.height >= least.height, `a square is ${square.height} CSS pixels high`);
-        // Every canvas on the page, none over another or under the touch row; in
-        // portrait the pictures take at least 60 % of the screen.
-        const touchRow = await page.$eval('#touch', (row) => {
-          const box = row.getBoundingClientRect();
-          return { x: box.left, y: box.top, width: box.width, height: box.height };
-        });
-        const inside = (box) => box.x >= -0.5 && box.y >= -0.5 && box.x + box.width <= viewport.width + 0.5 &&
-          box.y + box.height <= touchRow.y + 0.5;
-        for (const view of views) assert.ok(inside(view.box), `${view.id} at ${JSON.stringify(view.box)} is on the page`);
-        const [a, b] = views.map((view) => view.box);
-        const apart = a.x + a.width <= b.x + 0.5 || b.x + b.width <= a.x + 0.5 || a.y + a.height <= b.y + 0.5 ||
-          b.y + b.height <= a.y + 0.5;
-        assert.ok(apart, 'the parts do not overlap');
+        const square = { width: 24 * board.box.width / board.width, height: (24 * 420 / 479) * board.box.height / board.height };
+        assert.ok(square.width >= leastWide, `a square is ${square.width.toFixed(1)} CSS pixels wide`);
+        assert.ok(square.height >= leastHigh, `a square is ${square.height.toFixed(1)} CSS pixels high`);
+        // Every canvas on the page above its controls, none over another.
+        const stage = await page.$eval('#stage', (element) => element.getBoundingClientRect().toJSON());
+        const inside = (box) => box.x >= stage.x - 0.5 && box.y >= stage.y - 0.5 &&
+          box.x + box.width <= stage.x + stage.width + 0.5 && box.y + box.height <= stage.y + stage.height + 0.5;
+        for (const view of views) assert.ok(inside(view.box), `${view.id} at ${JSON.stringify(view.box)} is in the stage`);
+        for (const [i, { box: a }] of views.entries())
+          for (const { box: b } of views.slice(i + 1)) {
+            const apart = a.x + a.width <= b.x + 0.5 || b.x + b.width <= a.x + 0.5 || a.y + a.height <= b.y + 0.5 ||
+              b.y + b.height <= a.y + 0.5;
+            assert.ok(apart, 'the canvases do not overlap');
+          }
         const share = views.reduce((sum, view) => sum + view.box.width * view.box.height, 0) /
           (viewport.width * viewport.height);
-        if (name === 'portrait') assert.ok(share >= 0.6, `the pictures take ${(share * 100).toFixed(1)} % of the screen`);
-        // A tap on a square of the fifth row moves the cursor there; the
-        // letters' keyboard comes up, and a composed word types its letters once each.
+        if (upright) assert.ok(share >= 0.75, `the pictures take ${(share * 100).toFixed(1)} % of the screen`);
+        if (showing(views, sideBox)) assertReadable(views, sideBox, 'the advertisement');
+        // A tap on a square of the fifth row moves the cursor there; a word
+        // typed on the page's keys (upright), composed on the on-screen
+        // keyboard (sideways), or on the keyboard types its letters once each.
         const { x, y } = squareCentre(5, 2);
-        await tapScreen(page, x, y);
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
-        const cdp = await page.createCDPSession();
+        await tap(x, y);
         const before = await spokenCount(page);
-        for (const text of ['h', 'ha', 'ham'])
-          await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
-        await cdp.send('Input.insertText', { text: 'ham' });
-        await settle(page);
+        if (touch && upright) {
+          assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
+          for (const letter of 'HAM') await (await page.$(`#letters button[aria-label="${letter}"]`)).tap();
+          await settle(page);
+        } else if (touch) {
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+          const cdp = await page.createCDPSession();
+          for (const text of ['h', 'ha', 'ham'])
+            await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+          await cdp.send('Input.insertText', { text: 'ham' });
+          await settle(page);
+        } else {
+          for (const letter of 'ham') await withInput(page, () => page.keyboard.press(`Key${letter.toUpperCase()}`));
+        }
         assert.deepEqual(await spokenSince(page, before), ['H typed.', 'A typed.', 'M typed.']);
-        await assertViewsShow(page, ` {click:${x},${y}}ham`, where, 'a tap on a square and a composed word');
-        // The questions' answers as buttons, in parts too.
-        await tapButton(page, 'Quit');
-        await assertViewsShow(page, ` {click:${x},${y}}ham{Esc}`, where, 'the save question');
-        await tapButton(page, 'Yes, save');
-        await assertViewsShow(page, ` {click:${x},${y}}ham{Esc}y`, where, 'the exit screen');
-        await tapScreen(page, 320, 200);
-        await tapScreen(page, 320, 200);
-        await assertViewsShow(page, ' ', where, 'the continue-or-renew question');
-        await tapButton(page, 'Continue the saved game');
-        await assertViewsShow(page, ' c', where, 'continued');
+        let script = ` {click:${x},${y}}ham`;
+        await assertViewsShow(page, script, where, 'a tap on a square and a word', { crop: true });
+        // The solution and the questions, readable.
+        await press('Show the solution', 'Backslash');
+        assertReadable(await assertViewsShow(page, `${script}\\`, where, 'the solution', { crop: true }), sideBox,
+                       'the solution');
+        await tap(400, 200);
+        script += '\\ ';
+        await press('Quit', 'Escape');
+        script += '{Esc}';
+        assertReadable(await assertViewsShow(page, script, where, 'the save question', { crop: true }), sideBox,
+                       'the save question');
+        await press('Yes, save', 'KeyY');
+        await assertViewsShow(page, `${script}y`, where, 'the exit screen');
+        await tap(320, 200);
+        await tap(320, 200);
+        assertReadable(await assertViewsShow(page, ' ', where, 'the continue-or-renew question', { crop: true }),
+                       sideBox, 'the continue-or-renew question');
+        await press('Continue the saved game', 'KeyC');
+        const again = await assertViewsShow(page, ' c', where, 'continued', { crop: true });
+        assert.deepEqual(again.map(cropOf), parts, 'the parts shown again');
       } finally {
         await context.close();
       }
     });
   }
+  // Opened crosswords of other sizes, a clue too long for its line and what
+  // the last aid did: the board's squares as large as the grid allows, the
+  // side panel's text readable, held either way.
+  const phoneUpright = { width: 390, height: 844, deviceScaleFactor: 3 };
+  const phoneSideways = { width: 844, height: 390, deviceScaleFactor: 3 };
+  const readings = [
+    // [viewport, crossword file, keys after the title, parts shown, the part read, square pitch, least square width]
+    [phoneUpright, 'grid15x15.ipuz', '', [[14, 74, 306, 271], cluePanels], null, 20, 24],
+    [phoneUpright, 'grid21x21.ipuz', '', [[17, 77, 300, 266], cluePanels], null, 14, 17],
+    [phoneSideways, 'grid21x25.ipuz', '', [[38, 74, 258, 271], cluePanels, sideBox], sideBox, 12, 12],
+    // The clue of 2 Down in five rows of the text block: a blank, its heading, a blank, two lines.
+    [phoneUpright, 'quick13.ipuz', '[+', [boardPart, [376, 90, 224, 92]], [376, 90, 224, 92], 24, 26],
+    [phoneSideways, 'quick13.ipuz', '[+', [boardPart, cluePanels, sideBox], sideBox, 24, 24],
+    [phoneUpright, null, '{F3}{F6}', [boardPart, cluePanels, noticeLine], noticeLine, 24, 26],
+    [phoneSideways, null, '{F3}{F6}', [boardPart, cluePanels, sideBox], sideBox, 24, 24],
+  ];
+  test('opened crosswords, a long clue and the aids\' notice on a phone: squares as large as the grid allows, text readable',
+       async () => {
+    for (const [viewport, name, keys, parts, read, pitch, leastWide] of readings) {
+      const { context, page } = await touchPage(viewport);
+      const files = name ? [join(fixtures, name)] : [];
+      const label = `${viewport.width}x${viewport.height}, ${name ?? 'issue 6'}, ${keys || 'the play screen'}`;
+      try {
+        await openGame(page);
+        // Pinch zoom stays the player's.
+        const meta = await page.$eval('meta[name="viewport"]', (element) => element.content);
+        assert.doesNotMatch(meta, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'the page may be zoomed');
+        if (name) await chooseFile(page, files[0]);
+        await tapScreen(page, 320, 240);
+        await typeScript(page, keys);
+        const views = await assertViewsShow(page, ` ${keys}`, folder(), label, { crop: true, files });
+        assert.deepEqual(views.map(cropOf), parts, `${label}: the parts shown`);
+        const square = pitch * views[0].box.width / views[0].width;
+        assert.ok(square >= leastWide, `${label}: a square is ${square.toFixed(1)} CSS pixels wide`);
+        if (read) {
+          const view = views.find((v) => cropOf(v).join() === read.join());
+          const height = 16 * view.box.height / view.height;
+          assert.ok(height >= 12, `${label}: the side panel's text is ${height.toFixed(1)} CSS pixels high`);
+        }
+      } finally {
+        await context.close();
+      }
+    }
+  });
 
   test('the touch row stays above the on-screen keyboard', async () => {
     const { context, page } = await touchPage({ width: 390, height: 844, deviceScaleFactor: 3 });

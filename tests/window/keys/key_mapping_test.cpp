@@ -70,11 +70,12 @@ TEST(WindowKeys, ALetterWithAnAccentTypesItsBaseLetter) {
 }
 
 // Text that an input method sends with no key down of its own (a word
-// composed) types its letters with accents as base letters too.
+// composed) types its letters with accents as base letters too; a plain
+// letter comes with its own key, never as such text.
 TEST(WindowKeys, ComposedTextTypesBaseLetters) {
     Keyboard keyboard;
     HostKeyboard keys(keyboard);
-    giveKeyEvent(keys, textInput("\u00e0\u00e7\u00fc+"));
+    giveKeyEvent(keys, textInput("a\u00e0zZ\u00e7A\u00fc+"));
     EXPECT_EQ(keysOf(keyboard), (std::vector<std::string>{"a", "c", "u", "+"}));
 }
 
