@@ -243,6 +243,13 @@ describe('Tab and the page\'s controls', () => {
         assert.deepEqual(await focused(), { id: 'open-crossword', shown: true }, 'back to "Open a crossword…"');
         await press('Tab', true);
         assert.deepEqual(await focused(), { id: 'screen', shown: true }, 'Shift+Tab comes back to the game');
+        // With Ctrl or Alt, F2 stays the browser's.
+        for (const modifier of ['Control', 'Alt']) {
+          await page.keyboard.down(modifier);
+          await page.keyboard.press('F2');
+          await page.keyboard.up(modifier);
+          assert.equal((await focused()).id, 'screen', `${modifier}+F2 leaves the keys where they are`);
+        }
         // F2 goes to the first control and back, whatever the aids.
         await press('F2');
         assert.deepEqual(await focused(), { id: 'open-crossword', shown: true }, 'F2 from the game');
