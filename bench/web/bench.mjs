@@ -22,14 +22,16 @@
 //                        turn in the same run (goal: at most 1.2x)
 // Run: make bench-web (or tests/web/run.sh PAGE KWIRL bench/web/bench.mjs [--quick]).
 import { existsSync, statSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
 
 const quick = process.argv.includes('--quick');
-// --start: the page's size and its start only.
+// --start: the page's size and its start only; --also=PAGE (any number):
+// other pages (an earlier build) measured in turn with the two.
 const startOnly = process.argv.includes('--start');
+const otherPages = process.argv.filter((arg) => arg.startsWith('--also=')).map((arg) => resolve(arg.slice(7)));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -85,14 +87,21 @@ try {
   for (const slowdown of [1, 4]) {
     const game = [];
     const floor = [];
+    const others = otherPages.map(() => []);
     for (let run = 0; run < loads; ++run) {
       floor.push(await paintedAfterNavigation(floorUrl, slowdown));
       game.push(await paintedAfterNavigation(pageUrl, slowdown));
+      for (const [i, other] of otherPages.entries())
+        others[i].push(await paintedAfterNavigation(pathToFileURL(other).href, slowdown));
     }
     const speed = slowdown === 1 ? 'normal speed' : `CPU slowed ${slowdown}x`;
     console.log(`first painted frame, ${speed}: title median ${fixed(median(game))} ms ` +
       `(min ${fixed(Math.min(...game))}, max ${fixed(Math.max(...game))}), floor page median ${fixed(median(floor))} ms, ` +
       `ratio ${fixed(median(game) / median(floor), 2)} (${loads} loads each)`);
+    for (const [i, other] of otherPages.entries()) {
+      console.log(`  ${other} (${statSync(other).size} bytes): median ${fixed(median(others[i]))} ms, ` +
+        `ratio ${fixed(median(others[i]) / median(floor), 2)}`);
+    }
   }
 
   if (startOnly) {

@@ -1,6 +1,7 @@
 // The solution view: the solution grid shown in the side panel until a key is pressed.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "flow/game.hpp"
 #include "play/builtin_issue.hpp"
@@ -102,10 +103,12 @@ void Game::showSolution() {
     Screen& s = screen();
     s.floodFill(at(392, 40), 2, 4);
     const bool onBoard = tables().large() || !issue().content().hasSolution;
+    const bool known = issue().content().hasSolution;
+    // What the view says besides the solution, its prompt last.
+    std::vector<std::string_view> told;
     if (onBoard) {
         // Added (behaviour 104): a grid too large for the panel's text grid shows its solution in its own squares, in
         // red; a crossword without a solution says so.
-        const bool known = issue().content().hasSolution;
         const std::array<std::string_view, 4> lines =
             known ? std::array<std::string_view, 4>{"  The solution stands in", "  red in the squares of",
                                                     "  the board.", ""}
@@ -117,56 +120,42 @@ void Game::showSolution() {
             s.print(lines[i], false);
         }
         if (known) drawBoardEntries(true);
-        s.setColour(4);
-        s.locate(20, 56);
-        s.print(" Press Any Key.... ", false);
-        const std::array<std::string_view, 4> told = {lines[0], lines[1], lines[2], "Press Any Key...."};
-        events().shown(ShownScreen::solution, told);
-        platform().keyboard.waitForKey();
-        if (known) drawBoardEntries(false);
-        for (int i = 15; i >= 1; --i) {
-            s.locate(i + 5, 51);
-            s.printSpaces(29);
-        }
-        s.floodFill(at(424, 180), 7, 7);
-        drawSidePanel();
-        s.setColour(14);
-        events().shown(ShownScreen::play, {});
-        return;
-    }
-
-    if (!solutionRows) solutionRows.emplace();
-    for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = solutionRowText(tables(), i);
-    for (int i = 1; i <= gridSize; ++i) {
-        s.locate(i + 5, 52);
-        s.print((*solutionRows)(i), false);
-    }
-
-    s.line(at(410, 22), at(621, 262), 4, LineKind::box);
-    s.line(at(411, 23), at(620, 261), 4, LineKind::box);
-    s.line(at(410, 21), at(621, 21), 4);
-    for (int x = 427; x <= 603; x += 16) s.line(at(x, 23), at(x, 261), 4);
-    for (int y : ruleRows) s.line(at(411, y), at(620, y), 4);
-
-    if (issue().hasIssueSixPattern()) {
-        for (const Cover& cover : covers) {
-            if (cover.box) {
-                s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);
-            } else {
-                s.point(at(cover.x1, cover.y1), 7);
-                draw(cover.commands);
-            }
-        }
+        told = {lines[0], lines[1], lines[2]};
     } else {
-        coverBlackSquares(s, tables());
+        if (!solutionRows) solutionRows.emplace();
+        for (int i = 1; i <= gridSize; ++i) (*solutionRows)(i) = solutionRowText(tables(), i);
+        for (int i = 1; i <= gridSize; ++i) {
+            s.locate(i + 5, 52);
+            s.print((*solutionRows)(i), false);
+        }
+
+        s.line(at(410, 22), at(621, 262), 4, LineKind::box);
+        s.line(at(411, 23), at(620, 261), 4, LineKind::box);
+        s.line(at(410, 21), at(621, 21), 4);
+        for (int x = 427; x <= 603; x += 16) s.line(at(x, 23), at(x, 261), 4);
+        for (int y : ruleRows) s.line(at(411, y), at(620, y), 4);
+
+        if (issue().hasIssueSixPattern()) {
+            for (const Cover& cover : covers) {
+                if (cover.box) {
+                    s.line(at(cover.x1, cover.y1), at(cover.x2, cover.y2), 7, LineKind::filledBox);
+                } else {
+                    s.point(at(cover.x1, cover.y1), 7);
+                    draw(cover.commands);
+                }
+            }
+        } else {
+            coverBlackSquares(s, tables());
+        }
     }
 
     s.setColour(4);
     s.locate(20, 56);
     s.print(" Press Any Key.... ", false);
-    const std::string_view prompt[] = {"Press Any Key...."};
-    events().shown(ShownScreen::solution, prompt);
+    told.push_back("Press Any Key....");
+    events().shown(ShownScreen::solution, told);
     platform().keyboard.waitForKey();
+    if (onBoard && known) drawBoardEntries(false);
 
     for (int i = 15; i >= 1; --i) {
         s.locate(i + 5, 51);

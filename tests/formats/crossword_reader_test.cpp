@@ -346,7 +346,7 @@ TEST(CrosswordReader, RefusesAGridWithoutAnEntryInOneDirection) {
 TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
     const std::string ipuz = R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
         "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]],
-        "clues": {"Across": ["First <i>row</i>", "Second &amp; last"], "Down": [[1, "Left"], {"number": "2", "clue": "Right"}]}})";
+        "clues": {"Across": ["First <i>row</i>", "Second<br>&amp; last"], "Down": [[1, "Left"], {"number": "2", "clue": "Right"}]}})";
     const OpenedCrossword opened = openCrosswordBytes(ipuz, "bare.ipuz");
     ASSERT_TRUE(opened.issue) << opened.refusal;
     EXPECT_EQ(opened.issue->acrossClues, (std::vector<std::string>{"First row", "Second & last"}));
@@ -412,6 +412,22 @@ TEST(CrosswordReader, ReadsIpuzJsonAsJsonIsWritten) {
         {"a clue that is a whole number",
          crossword(size, R"({"Across": [-12, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
          "its Across clue -12" + clueRefusal},
+        {"a clue that is a number of 17 digits",
+         crossword(size, R"({"Across": [0.30000000000000004, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue 0.30000000000000004" + clueRefusal},
+        {"clues with their squares, to the last column and row",
+         crossword(size, R"({"Across": [{"number": 1, "clue": "Top", "cells": [[1, 1], [2, 1]]}, [3, "Low"]],
+                            "Down": [[1, "Left"], {"number": 2, "clue": "Right", "cells": [[2, 1], [2, 2]]}]})"),
+         ""},
+        {"a clue with a square past the last column",
+         crossword(size, R"({"Across": [{"number": 1, "clue": "Top", "cells": [[2, 1], [3, 1]]}, [3, "Low"]],
+                            "Down": [[1, "Left"], [2, "Right"]]})"),
+         "its Across clue \"1\" gives a square outside its grid"},
+        {"a block written as a list",
+         R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2}, "block": [0],
+             "puzzle": [[1, 2], [3, [0]]], "solution": [["A", "B"], ["C", null]], "clues": )" +
+             clues + "}",
+         "it has a clue for 3 Across, which its grid does not number"},
         {"a clue that is false",
          crossword(size, R"({"Across": [false, [3, "Low"]], "Down": [[1, "Left"], [2, "Right"]]})"),
          "its Across clue false" + clueRefusal},
@@ -460,6 +476,8 @@ TEST(CrosswordReader, RefusesIpuzNestedDeeperThanACrosswordNeeds) {
         {"50,000 deep arrays", "{\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}", false},
         {"100,000 deep in the kind", R"({"kind": )" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
         {"100,000 deep objects, never closed", repeated(R"({"a": )", 100000), false},
+        {"65 deep after brackets closed that were never opened",
+         R"({"x": )" + std::string(10, ']') + std::string(65, '[') + std::string(65, ']') + "}", false},
     };
     for (const Case& c : cases) {
         const OpenedCrossword opened = openCrosswordBytes(c.bytes, "deep.ipuz");

@@ -125,6 +125,29 @@ TEST(SharpScaler, WholeFactorsArePixelForPixelAndFractionsMixTheTwoNeighbours) {
     }
 }
 
+// A band's window rows are those whose taps reach it and no more: at a
+// whole factor exactly the band's rows enlarged, at 1.5 times also the row
+// before that mixes the band's first row with the one above it (179 samples
+// picture row 119.17).
+TEST(SharpScaler, ABandShowsInTheWindowRowsThatTakeFromIt) {
+    struct Case {
+        int targetWidth, targetHeight;
+        RowBand band;
+        RowSpan rows;
+    };
+    const Case cases[] = {
+        {640, 480, {120, 133}, {120, 133}},  {1280, 960, {120, 133}, {240, 266}}, {1280, 960, {0, 1}, {0, 2}},
+        {1280, 960, {479, 480}, {958, 960}}, {960, 720, {120, 133}, {179, 200}},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit = fitPicture(c.targetWidth, c.targetHeight, 640, 480, FitMode::sharp);
+        SharpScaler scaler;
+        scaler.prepare(fit, 640, 480, c.targetWidth, c.targetHeight);
+        EXPECT_EQ(scaler.targetRows(c.band.top, c.band.bottom), c.rows)
+            << c.targetWidth << "x" << c.targetHeight << " band " << c.band.top << "-" << c.band.bottom;
+    }
+}
+
 // Each of the four channels is mixed on its own: a picture coloured in one
 // channel only gives, in that channel, what the grey picture gives in each,
 // and nothing in the others; at fractions across and down, over widths that
