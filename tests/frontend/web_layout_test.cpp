@@ -4,6 +4,9 @@
 // be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,8 @@ void expectPlaced(const std::vector<View>& views, const Stage& stage) {
             << a.height;
         const double stretch = static_cast<double>(a.width) / (views[i].cropWidth * views[i].backScale);
         EXPECT_TRUE(stretch > 0.66 && stretch < 1.5) << stage.name << ": " << cropText(views[i]) << " " << stretch;
+        EXPECT_EQ(views[i].backScale, std::max(1L, std::lround(static_cast<double>(a.width) / views[i].cropWidth)))
+            << stage.name << ": " << cropText(views[i]);
         for (std::size_t j = i + 1; j < views.size(); ++j) {
             const PictureFit& b = views[j].fit;
             const bool apart =
@@ -104,6 +109,30 @@ void expectPlaced(const std::vector<View>& views, const Stage& stage) {
             EXPECT_TRUE(apart) << stage.name << ": " << cropText(views[i]) << " over " << cropText(views[j]);
         }
     }
+}
+
+// The views together stand in the middle of the stage, and the parts beside
+// the board (sideways) in the middle of its height.
+void expectCentred(const std::vector<View>& views, const Stage& stage) {
+    const int width = static_cast<int>(stage.width * stage.devicePixels);
+    const int height = static_cast<int>(stage.height * stage.devicePixels);
+    auto expectInTheMiddle = [&](std::size_t first, bool across) {
+        int left = width, top = height, right = 0, bottom = 0;
+        for (std::size_t i = first; i < views.size(); ++i) {
+            const PictureFit& fit = views[i].fit;
+            left = std::min(left, fit.x);
+            top = std::min(top, fit.y);
+            right = std::max(right, fit.x + fit.width);
+            bottom = std::max(bottom, fit.y + fit.height);
+        }
+        if (across) {
+            EXPECT_LE(std::abs(left - (width - right)), 1) << stage.name << ": left " << left << ", right " << right;
+        }
+        EXPECT_LE(std::abs(top - (height - bottom)), 1) << stage.name << ": top " << top << ", bottom " << bottom;
+    };
+    expectInTheMiddle(0, true);
+    const bool beside = views.size() > 1 && views[1].fit.x >= views[0].fit.x + views[0].fit.width;
+    if (beside) expectInTheMiddle(1, false);
 }
 
 std::vector<std::string> cropsOf(const std::vector<View>& views) {
@@ -137,6 +166,7 @@ TEST(WebLayout, OneBoardInEveryOrientationItsSquaresLargeEnough) {
         EXPECT_EQ(cropsOf(views), c.crops) << c.stage.name << ", " << c.grid.columns << "x" << c.grid.rows;
         if (views.empty()) continue;
         expectPlaced(views, c.stage);
+        expectCentred(views, c.stage);
         // A square is pitch units wide, and pitch * 420 / 479 pixels high.
         const double squareWide = c.grid.pitch * scaleAcross(views.front(), c.stage.devicePixels);
         const double squareHigh = c.grid.pitch * 420.0 / 479 * scaleDown(views.front(), c.stage.devicePixels);
@@ -183,6 +213,7 @@ TEST(WebLayout, WhatTheSidePanelHoldsToBeReadIsTwelveCssPixelsHigh) {
         const std::vector<View> views = layOutOn(c.stage, c.side);
         EXPECT_EQ(cropsOf(views), c.crops) << c.stage.name << ", side " << static_cast<int>(c.side);
         expectPlaced(views, c.stage);
+        expectCentred(views, c.stage);
         for (const View& view : views) {
             if (cropText(view) != c.read) continue;
             // The font's characters are 16 screen pixels high.
@@ -221,6 +252,7 @@ TEST(WebLayout, TheTitleTheExitScreenAndLargeWindowsShowTheWholeScreen) {
     // A stage of no size yet.
     EXPECT_EQ(cropsOf(layOutOn({"0x0", 0, 0, 1, true})), std::vector<std::string>{cropText(wholeScreen)});
     EXPECT_EQ(cropsOf(layOutOn({"0x300", 0, 300, 1, true})), std::vector<std::string>{cropText(wholeScreen)});
+    EXPECT_EQ(cropsOf(layOutOn({"300x0", 300, 0, 1, true})), std::vector<std::string>{cropText(wholeScreen)});
     // A narrow window smaller than the screen: the parts, as on a phone.
     const Stage narrow{"500x800 window", 500, 800, 1, false};
     EXPECT_EQ(cropsOf(layOutOn(narrow)), (std::vector<std::string>{cropText(board13), cropText(cluePanels)}));
