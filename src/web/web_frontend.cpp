@@ -212,9 +212,10 @@ SideReading WebFrontend::sideReading(ShownScreen shown) const {
         shown == ShownScreen::rebusEntry || (shown == ShownScreen::solution && !solutionOnBoard))
         return SideReading::question;
     if (shown != ShownScreen::play) return SideReading::nothing;
-    if (game_.panelShowsClue()) return SideReading::text;
-    // Once solved the text block holds the solved notice, whose time is the player's own, and no notice line.
-    if (game_.aidsOn == 1 && game_.solved == 0 && !game_.aidsMessage.empty()) return SideReading::notice;
+    // A clue too long for its line, or once solved the solved notice, stands in the text block (and no notice line).
+    const bool solvedNotice = game_.aidsOn == 1 && game_.solved == 1;
+    if (game_.panelShowsClue() || solvedNotice) return SideReading::text;
+    if (game_.aidsOn == 1 && !game_.aidsMessage.empty()) return SideReading::notice;
     return SideReading::nothing;
 }
 

@@ -113,6 +113,9 @@ function gridSquare(size, row, column) {
   return { x: 11 + margin + pitch * (column - 1) + half, y: 59 + Math.round((420 * (15 + margin + pitch * (row - 1) + half)) / 479) };
 }
 
+// The solved notice's line of the time (text row 13 of the side panel).
+const solvedTimeLine = { x: 376, y: 192, width: 224, height: 16 };
+
 // The aids' clock (text rows 2 and 3, columns 72 to 79) counts the page's own seconds: left out.
 function withoutClock(screen) {
   const colours = screen.colours.slice();
@@ -165,7 +168,16 @@ describe('the aids\' keys on a touch screen', () => {
         ['Reveal the word', '{Shift+F7}'], ['Reveal the grid', '{Shift+F8}']]) {
         await tapKey(page, name);
         script += keysOfIt;
-        await assertViewsShow(page, script, where, `${script} (the key "${name}")`, { crop: true });
+        // The solved notice's time is the page's own clock: its line is left out.
+        const leaveOut = name === 'Reveal the grid' ? [solvedTimeLine] : [];
+        const shown = await assertViewsShow(page, script, where, `${script} (the key "${name}")`, { crop: true, leaveOut });
+        if (name !== 'Reveal the grid') continue;
+        // Solved: the side panel's notice stands under the board, its text readable.
+        const notice = shown.find((view) => view.x === 376 && view.y === 90);
+        assert.ok(notice, `the solved notice is shown: ${JSON.stringify(shown.map(({ x, y, width, height }) => [x, y, width, height]))}`);
+        assert.equal(notice.height, 12 + 16 * 10, 'the notice\'s ten rows');
+        const textHeight = 16 * notice.box.height / notice.height;
+        assert.ok(textHeight >= 12, `the solved notice's text is ${textHeight} CSS pixels high`);
       }
       // Switched off, the keys go.
       await withInput(page, () => page.tap('#aids-switch'));

@@ -45,9 +45,23 @@ export function cropOf(screen, { x, y, width, height }) {
 // key script, and together they show all of it (unless `crop`: a part may
 // be left out, as an upright phone shows one part at a time); files: the
 // crossword files the headless runner is given.
-export async function assertViewsShow(page, script, folder, label = script, { crop = false, files = [] } = {}) {
+// leaveOut: screen rectangles {x, y, width, height} compared nowhere (what the
+// page's own clock draws).
+export async function assertViewsShow(page, script, folder, label = script,
+  { crop = false, files = [], leaveOut = [] } = {}) {
   const expected = headlessColours(script, folder, files);
   const views = await viewColours(page);
+  for (const box of leaveOut) {
+    for (let y = box.y; y < box.y + box.height; ++y) {
+      expected.colours.fill(0, y * expected.width + box.x, y * expected.width + box.x + box.width);
+      for (const view of views) {
+        if (y < view.y || y >= view.y + view.height) continue;
+        const from = Math.max(box.x, view.x) - view.x;
+        const to = Math.min(box.x + box.width, view.x + view.width) - view.x;
+        if (from < to) view.colours.fill(0, (y - view.y) * view.width + from, (y - view.y) * view.width + to);
+      }
+    }
+  }
   for (const view of views) {
     const difference = screenDifference(view, cropOf(expected, view));
     assert.equal(difference, null, `after ${JSON.stringify(label)}, ${view.id} (${view.x},${view.y} ` +
