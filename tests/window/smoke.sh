@@ -782,6 +782,8 @@ sleep 0.5
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""
+# A server killed outright leaves its lock and socket; the next display search would skip that number for good.
+rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
 wait_end "$game_pid" 5 "kwirl did not end within 5 s of its display"
 game_pid=""
 [ "$ended_status" -eq 1 ] || fail "$dir: kwirl ended with status $ended_status when its display went, not 1"
