@@ -111,6 +111,8 @@ public:
 
     // --- Pictures (render/) ---
     void fillLetterGlyphs();
+    // The board's letter (0 for "A") prepared at its scale, or null where letters are drawn as strings.
+    const PreparedGlyph* preparedLetter(std::size_t letter);
     void fillDigitGlyphs();
     void drawTitleScreen();
     void drawBoard();
@@ -211,7 +213,7 @@ public:
     OneBased<std::string, maxClueCount> acrossClues;  // clue indexes 1 to tables().acrossCount
     OneBased<std::string, maxClueCount> downClues;    // 1 to tables().downCount
     OneBased<std::string, 26> letterGlyphs;
-    // On a larger grid's board, letterGlyphs prepared at the board's scale ("A" first).
+    // On a larger grid's board, letterGlyphs prepared at the board's scale ("A" first), once one is drawn.
     std::vector<PreparedGlyph> preparedLetters;
     OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
     std::optional<OneBased<std::string, gridSize>> solutionRows;

@@ -19,8 +19,8 @@ void Game::drawLetter() {
     const char first = letterToDraw[0];
     // Kept (behaviour 7): the glyph is drawn over the cell's clue number, pixel for pixel.
     const auto letter = static_cast<std::size_t>(first - 'A');
-    const bool prepared = glyphScale() != 0 && first >= 'A' && first <= 'Z' && letter < preparedLetters.size() &&
-                          drawPreparedGlyph(screen(), preparedLetters[letter], letterColour);
+    const PreparedGlyph* glyphOfLetter = first >= 'A' && first <= 'Z' ? preparedLetter(letter) : nullptr;
+    const bool prepared = glyphOfLetter != nullptr && drawPreparedGlyph(screen(), *glyphOfLetter, letterColour);
     if (!prepared) {
         std::string glyph;
         if (first >= 'A' && first <= 'Z')

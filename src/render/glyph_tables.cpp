@@ -15,10 +15,17 @@ void Game::fillLetterGlyphs() {
             letterGlyphs(i) = std::string(letterGlyphStrings[static_cast<std::size_t>(i - 1)]);
         letterGlyphs(18) = letterGlyphs(16) + std::string(rLeg);  // "R" is "P" with a leg
     }
-    // A larger grid's board draws its letters at one scale: each is set as
-    // the pixels its string draws (the solution view draws one in every square).
-    if (glyphScale() != 0)
+    preparedLetters.clear();
+}
+
+// A larger grid's board draws its letters at one scale: each is set as the
+// pixels its string draws (the solution view draws one in every square). They
+// are prepared when the board first draws a letter, not at the start.
+const PreparedGlyph* Game::preparedLetter(std::size_t letter) {
+    if (glyphScale() == 0 || letter >= 26) return nullptr;
+    if (preparedLetters.empty())
         preparedLetters = prepareGlyphs(std::span(letterGlyphs.begin(), letterGlyphs.end()), glyphScale());
+    return &preparedLetters[letter];
 }
 
 }  // namespace kwirl
