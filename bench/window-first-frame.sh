@@ -46,7 +46,7 @@ one_run() {
     sleep 0.5
     rm -f err.txt kwirl6.sav
     [ -n "${BENCH_FRESH:-}" ] && rm -rf "$scratch/state"
-    KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="$scratch/state" "$build/bench/exec_clock" "$@" 2>err.txt &
+    KWIRL_TRACE_FIRST_FRAME=1 XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" "$build/bench/exec_clock" "$@" 2>err.txt &
     program=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
     tries=0

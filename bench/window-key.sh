@@ -76,9 +76,10 @@ for size in 1920x1080 3840x2160; do
     round=0
     while [ $round -lt "$rounds" ]; do
         # The game: its own rows for each key, kept for the floor's turn.
+        # A config folder of its own: the player's choice of the aids stays out of the measurement.
         rm -rf "$scratch/game" && mkdir -p "$scratch/game/state"
         # shellcheck disable=SC2086
-        (cd "$scratch/game" && KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/game/state" exec "$build/kwirl" $file 2>err.txt) &
+        (cd "$scratch/game" && KWIRL_TRACE_KEYS=1 XDG_STATE_HOME="$scratch/game/state" XDG_CONFIG_HOME="$scratch/game/config" exec "$build/kwirl" $file 2>err.txt) &
         game=$!
         place '^kwirl - The' "$width" "$height"
         xdotool key Return
