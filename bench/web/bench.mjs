@@ -38,6 +38,29 @@ const median = (values) => {
 };
 const fixed = (value, digits = 1) => value.toFixed(digits);
 
+// From now on, for each key on the page, the time from its event to the
+// frame the game drew for it and to the browser frame that paints it, in
+// the page's clock (window.kwirlLatency, emptied at each call).
+async function recordKeyFrames(page) {
+  await page.evaluate(() => {
+    window.kwirlLatency = [];
+    if (window.kwirlLatencyWatched) return;
+    window.kwirlLatencyWatched = true;
+    window.addEventListener('keydown', (event) => {
+      const framesBefore = window.kwirl.frames;
+      const pressed = event.timeStamp;
+      const watch = () => {
+        if (window.kwirl.frames === framesBefore) {
+          requestAnimationFrame(watch);
+          return;
+        }
+        window.kwirlLatency.push({ drawn: window.kwirl.lastFrameAt - pressed, shown: performance.now() - pressed });
+      };
+      requestAnimationFrame(watch);
+    }, true);
+  });
+}
+
 const browser = await launchBrowser();
 try {
   console.log(`page size: ${statSync(pagePath).size} bytes (${fixed(statSync(pagePath).size / 1024)} KiB), one file`);
@@ -137,21 +160,7 @@ try {
   // Key to frame: the key's event time, the time its frame was drawn, and
   // the animation-frame callback of the browser frame that paints it, all in
   // the page's clock.
-  await page.evaluate(() => {
-    window.kwirlLatency = [];
-    window.addEventListener('keydown', (event) => {
-      const framesBefore = window.kwirl.frames;
-      const pressed = event.timeStamp;
-      const watch = () => {
-        if (window.kwirl.frames === framesBefore) {
-          requestAnimationFrame(watch);
-          return;
-        }
-        window.kwirlLatency.push({ drawn: window.kwirl.lastFrameAt - pressed, shown: performance.now() - pressed });
-      };
-      requestAnimationFrame(watch);
-    }, true);
-  });
+  await recordKeyFrames(page);
   const presses = quick ? 10 : 40;
   for (let i = 0; i < presses; ++i) {
     await page.keyboard.press(i % 2 === 0 ? 'ArrowRight' : 'ArrowLeft');
@@ -193,21 +202,7 @@ addEventListener('keydown', (event) => {
   window.drawn.push(performance.now() - event.timeStamp);
 }, true);
 </script></body></html>`);
-  await page.evaluate(() => {
-    window.kwirlDrawn = [];
-    window.addEventListener('keydown', (event) => {
-      const framesBefore = window.kwirl.frames;
-      const pressed = event.timeStamp;
-      const watch = () => {
-        if (window.kwirl.frames === framesBefore) {
-          requestAnimationFrame(watch);
-          return;
-        }
-        window.kwirlDrawn.push(window.kwirl.lastFrameAt - pressed);
-      };
-      requestAnimationFrame(watch);
-    }, true);
-  });
+  await recordKeyFrames(page);
   const sequence = ['KeyA', 'ArrowRight', 'KeyB', 'ArrowDown'];
   const bandRows = [];
   for (let i = 0; i < presses; ++i) {
@@ -221,7 +216,7 @@ addEventListener('keydown', (event) => {
     await floorPage.keyboard.press(key);
     await floorPage.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
   }
-  const gameDrawn = await page.evaluate(() => window.kwirlDrawn);
+  const gameDrawn = (await page.evaluate(() => window.kwirlLatency)).map((l) => l.drawn);
   const floorDrawn = await floorPage.evaluate(() => window.drawn);
   const rows = bandRows.reduce((a, b) => a + b, 0) / bandRows.length;
   console.log(`key to drawn frame, letters and moves: median ${fixed(median(gameDrawn), 3)} ms ` +
