@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, chooseFile, headlessColours, launchBrowser, liveTexts, noticeText, openGame, scratchFolders,
+  canvasColours, chooseFile, headlessColours, launchBrowser, liveTexts, noticeText, openGame, pageOfItsOwn, scratchFolders,
   screenDifference, settle, typeScript, withInput,
 } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
@@ -22,12 +22,7 @@ after(async () => { await browser?.close(); });
 const folder = scratchFolders();
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-async function newPage(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  return { context, page };
-}
+const newPage = (viewport) => pageOfItsOwn(browser, viewport);
 
 async function tapScreen(page, x, y) {
   const point = await viewPointOnPage(page, x, y);

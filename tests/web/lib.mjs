@@ -115,6 +115,15 @@ export async function openGame(page, { url = pageUrl, timeout = 10000 } = {}) {
   await waitForTitle(page, timeout);
 }
 
+// A page of a browser context of its own (storage of its own), with the
+// given viewport; the caller closes the context.
+export async function pageOfItsOwn(browser, viewport) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  return { context, page };
+}
+
 // Runs body(page) on a page of a browser context of its own (storage of its
 // own, closed after), with the given viewport, once the page shows the title.
 export async function withGamePage(browser, body, viewport = { width: 1000, height: 800 }) {

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, pagePath, pageUrl, scratchFolders,
+  canvasColours, chooseFile, headlessColours, launchBrowser, noticeText, openGame, pageOfItsOwn, pagePath, pageUrl, scratchFolders,
   screenDifference, settle, typeScript, waitForTitle, withGamePage,
 } from './lib.mjs';
 
@@ -22,12 +22,7 @@ before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 const viewport = { width: 1400, height: 1000 };
-async function freshPage() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  return { context, page };
-}
+const freshPage = () => pageOfItsOwn(browser, viewport);
 
 // The test puzzles' grids ('#' black); the board puts them in its middle.
 const grids = {

@@ -8,7 +8,7 @@ import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pagePath, pageUrl, scratchFolders,
+  canvasColours, headlessColours, launchBrowser, messageInTheMiddle, noticeText, openGame, pageOfItsOwn, pagePath, pageUrl, scratchFolders,
   screenDifference, screenPointOnPage, settleFit, typeScript, waitForTitle, withInput,
 } from './lib.mjs';
 
@@ -19,12 +19,7 @@ after(async () => { await browser?.close(); });
 const folder = scratchFolders();
 
 // A page of its own, with storage of its own (a fresh browser context).
-async function freshPage(viewport = { width: 1400, height: 1000 }) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  return { context, page };
-}
+const freshPage = (viewport = { width: 1400, height: 1000 }) => pageOfItsOwn(browser, viewport);
 
 async function assertScreenIs(page, script, where, label = script) {
   const difference = screenDifference(await canvasColours(page), headlessColours(script, where));

@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { chooseFile, launchBrowser, openGame, scratchFolders, settle, typeScript, withInput } from './lib.mjs';
+import { chooseFile, launchBrowser, openGame, pageOfItsOwn, scratchFolders, settle, typeScript, withInput } from './lib.mjs';
 import { assertViewsShow, viewPointOnPage } from './views.mjs';
 
 let browser;
@@ -19,12 +19,7 @@ after(async () => { await browser?.close(); });
 const folder = scratchFolders();
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', 'formats', 'fixtures');
 
-async function touchPage(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ hasTouch: true, isMobile: true, ...viewport });
-  return { context, page };
-}
+const touchPage = (viewport) => pageOfItsOwn(browser, { hasTouch: true, isMobile: true, ...viewport });
 
 async function tapButton(page, name) {
   const button = await page.$(`#touch button[aria-label="${name}"]`);
@@ -40,12 +35,7 @@ const shownButtons = (page) =>
   page.$$eval('#touch button', (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.getAttribute('aria-label')));
 
 // A page of a screen with a mouse, of the viewport's size and density.
-async function mousePage(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  return { context, page };
-}
+const mousePage = (viewport) => pageOfItsOwn(browser, viewport);
 
 async function clickScreen(page, x, y) {
   const point = await viewPointOnPage(page, x, y);
