@@ -179,6 +179,7 @@ void Screen::clearScreen() {
 int Screen::mapX(int x) const {
     const Rect v = clipRect();
     if (!window_) return v.x1 + x;
+    if (v.x2 - v.x1 == window_->x2 - window_->x1) return v.x1 + x - window_->x1;
     return v.x1 + roundHalfEven(static_cast<long long>(x - window_->x1) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
@@ -191,6 +192,7 @@ int Screen::mapY(int y) const {
 int Screen::scaleX(int dx) const {
     if (!window_) return dx;
     const Rect v = clipRect();
+    if (v.x2 - v.x1 == window_->x2 - window_->x1) return dx;
     return roundHalfEven(static_cast<long long>(dx) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
