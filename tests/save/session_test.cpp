@@ -174,6 +174,42 @@ TEST(SessionFileTest, ADamagedSessionIsDroppedAndTheProgressFileOffered) {
     }
 }
 
+// The session of the former progress key's name goes to the new name only
+// when it is a file and the new name has none.
+TEST(SessionFileTest, TakesOverOnlyAFormerSessionFileWhereTheNewNameHasNone) {
+    struct Case {
+        const char* name;
+        bool formerIsFile, formerIsFolder, ownIsFile;
+        const char* ownHolds;  // what kwirl-new.session holds after: "former", "own" or "none"
+    };
+    const Case cases[] = {
+        {"a former file", true, false, false, "former"},
+        {"the new name's own file", true, false, true, "own"},
+        {"a folder of the former name", false, true, false, "none"},
+        {"no former file", false, false, false, "none"},
+    };
+    const std::string former = progressBytes("F" + std::string(124, empty), 1);
+    const std::string own = progressBytes("O" + std::string(124, empty), 1);
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.formerIsFile) writeFile(dir / "kwirl-old.session", former);
+        if (c.formerIsFolder) std::filesystem::create_directory(dir / "kwirl-old.session");
+        if (c.ownIsFile) writeFile(dir / "kwirl-new.session", own);
+        CountingSessionFile keeper(dir.path().string(), 125);
+        keeper.takeOver("kwirl-old.sav", "kwirl-new.sav");
+        const std::string holds = c.ownHolds;
+        EXPECT_EQ(keeper.changes, holds == "former" ? 1 : 0) << c.name;
+        if (holds == "none") {
+            EXPECT_FALSE(std::filesystem::exists(dir / "kwirl-new.session")) << c.name;
+        } else {
+            EXPECT_EQ(readFile(dir / "kwirl-new.session"), holds == "former" ? former : own) << c.name;
+        }
+        EXPECT_EQ(std::filesystem::exists(dir / "kwirl-old.session"),
+                  (c.formerIsFile || c.formerIsFolder) && holds != "former")
+            << c.name;
+    }
+}
+
 // The largest crossword, 25x25 squares with no black square: 625 cells.
 TEST(SessionFileTest, TheLargestCrosswordsSessionIsReadWhole) {
     TempDir dir;
