@@ -17,6 +17,8 @@ var kwirlOpen = (function () {
   bar.style.cssText = 'flex: none; box-sizing: border-box; height: 28px; display: flex; align-items: center; ' +
     'justify-content: center;';
   // A button of the bar, after the first one 8 pixels from the one before.
+  // The bar's buttons show once the title has been painted (the bar keeps
+  // its height meanwhile, so the picture's place does not change).
   function barButton(id, text) {
     const made = document.createElement('button');
     made.type = 'button';
@@ -24,6 +26,8 @@ var kwirlOpen = (function () {
     made.textContent = text;
     made.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
       'border-radius: 4px; padding: 1px 10px;' + (bar.childElementCount > 0 ? ' margin-left: 8px;' : '');
+    made.hidden = true;
+    kwirlPage.afterFirstPaint(() => { made.hidden = false; });
     bar.append(made);
     return made;
   }

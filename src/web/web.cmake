@@ -40,6 +40,9 @@ add_compile_options(-fexceptions)
 # containers' element access, so that a frame's 300,000 pixels become as many
 # calls: small functions are inlined all the same.
 add_compile_options(-sINLINING_LIMIT=0)
+# The screen's buffers are cleared and copied by the WebAssembly's own
+# memory.fill and memory.copy rather than by the C library's loops.
+add_compile_options(-mbulk-memory)
 
 file(GLOB KWIRL_CORE_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/render/*.cpp src/play/*.cpp src/save/*.cpp src/flow/*.cpp)
@@ -90,7 +93,7 @@ set_target_properties(kwirl_web PROPERTIES
 # The toolchain's settings of the page, which the floor of its start-up
 # (below) is built with too.
 set(KWIRL_WEB_LINK_SETTINGS
-  -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -fexceptions -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB)
