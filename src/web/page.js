@@ -128,7 +128,7 @@ var kwirlPage = (function () {
   // A key without Ctrl, Alt or Meta is the game's and does nothing else in
   // the browser; with one of them, and F5, F11 and F12, it stays the browser's.
   const browserKeys = new Set(['F5', 'F11', 'F12']);
-  window.addEventListener('keydown', (event) => {
+  function keyDown(event) {
     // On-screen keyboards send this; their text comes as input on the typing field.
     if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
     // Added (behaviour 28): a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
@@ -150,7 +150,8 @@ var kwirlPage = (function () {
     event.preventDefault();
     push({ type: 'key', code: event.code, key: event.key, shift: event.shiftKey, repeat: event.repeat,
            locks: lockBits(event) });
-  });
+  }
+  window.addEventListener('keydown', keyDown);
 
   // F2 goes from the game to the page's first control, and from anywhere
   // else back to the game: the way out when Tab is the game's. Taken before
@@ -330,6 +331,12 @@ var kwirlPage = (function () {
       style.width = (v.width / ratio) + 'px';
       style.height = (v.height / ratio) + 'px';
     });
+  }
+
+  // The keys pressed while the title stood before this script ran (shell.html).
+  if (window.kwirlTitle) {
+    window.kwirlTitle.stop();
+    for (const event of window.kwirlTitle.keys) keyDown(event);
   }
 
   // --- What the game calls ---
