@@ -119,6 +119,12 @@ function titlePng(indices) {
     chunk('PLTE', colours), chunk('IDAT', deflateSync(rows, { level: 9, memLevel: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
+// The page's own text without what only its reader needs: comment lines of
+// its scripts, the comments of its style sheet, HTML comments and the
+// indentation (the shell holds no text where these would matter).
+const bare = (text) => text.replace(/\/\*[\s\S]*?\*\//g, '').replace(/<!--[\s\S]*?-->/g, '')
+  .split('\n').map((line) => line.trim()).filter((line) => line !== '' && !line.startsWith('//')).join('\n');
+
 // The text that takes the place of marker in text, which holds it once.
 function filled(text, marker, by, name) {
   const at = text.indexOf(marker);
@@ -131,9 +137,9 @@ const packed = (file) => gzipped(readFileSync(file));
 const iconUrl = 'data:image/png;base64,' + readFileSync(icon).toString('base64');
 const titleTemplate = join(dirname(template), 'title.html');
 const titlePart = title
-  ? filled(readFileSync(titleTemplate, 'utf8'), '{{{ PICTURE }}}', titlePng(titleColours(title)).toString('base64'),
+  ? filled(bare(readFileSync(titleTemplate, 'utf8')), '{{{ PICTURE }}}', titlePng(titleColours(title)).toString('base64'),
     titleTemplate) : '';
-let page = readFileSync(template, 'utf8');
+let page = bare(readFileSync(template, 'utf8'));
 for (const [marker, text] of [['{{{ MODULE }}}', packed(moduleScript)], ['{{{ WASM }}}', packed(wasm)],
   ['{{{ ICON }}}', iconUrl], ['{{{ TITLE }}}', titlePart]])
   page = filled(page, marker, text, template);
