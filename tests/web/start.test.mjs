@@ -39,6 +39,7 @@ async function holdProgram(page) {
 // its place on the page.
 async function titleBeforeTheProgram(page, url = pageUrl) {
   await holdProgram(page);
+  await page.bringToFront();
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.kwirlTitle && window.kwirlTitle.drawn, { timeout: 10000, polling: 5 });
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -137,6 +138,19 @@ describe('the title painted before the program runs', () => {
       await waitForTitle(page);
       // Space took the title, "C" went into the grid's first square.
       assert.equal(screenDifference(await canvasColours(page), headlessColours(' c', folder())), null);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a page loaded in a tab in the background starts its program all the same', async () => {
+    const { context, page } = await pageOfItsOwn(browser, { width: 1000, height: 800 });
+    try {
+      const front = await context.newPage();
+      await front.bringToFront();
+      await page.goto(pageUrl, { waitUntil: 'load' });
+      assert.equal(await page.evaluate(() => document.hidden), true, 'the page is in the background');
+      await page.waitForFunction(() => window.kwirl && window.kwirl.frames > 0, { timeout: 10000, polling: 50 });
     } finally {
       await context.close();
     }
