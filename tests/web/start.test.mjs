@@ -45,7 +45,8 @@ async function titleBeforeTheProgram(page, url = pageUrl) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   return page.evaluate((colours) => {
     const canvas = document.getElementById('screen');
-    const program = typeof window.kwirl === 'object' && window.kwirl !== null;
+    // The program's script defines createKwirl when it runs.
+    const program = typeof createKwirl !== 'undefined';
     const k = canvas.width / 640;
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const lookup = new Map(colours.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
