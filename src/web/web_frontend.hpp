@@ -19,6 +19,7 @@
 #include "frontend/narration.hpp"
 #include "platform/frame.hpp"
 #include "web/web_layout.hpp"
+#include "web/web_session.hpp"
 
 namespace kwirl::web {
 
@@ -55,6 +56,8 @@ public:
 
     // Draws the screen as it stands, taking none of the page's events.
     void showScreen() { present(); }
+    // The run's session keeper, whose session each frame writes once drawn.
+    void writeSessionAfterFrames(WebSessionKeeper& session) { session_ = &session; }
 
     // --- The page's events ---
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits);
@@ -99,6 +102,7 @@ private:
     std::optional<ShownScreen> named_;
     int keysShown_ = -1;  // what the page's keys were last told (see pageKeysShown)
     bool titleUntold_ = false;
+    WebSessionKeeper* session_ = nullptr;
 };
 
 }  // namespace kwirl::web

@@ -184,6 +184,7 @@ int main() {
         web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
+        frontend.writeSessionAfterFrames(session);
         if (stageSize.width > 0)
             frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels, stageSize.touch);
         int status = 0;
