@@ -43,7 +43,7 @@ EM_JS(void, pagePlaceView,
       { kwirlPage.placeView(view, cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height); });
 
 EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int top, int bottom), {
-    kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, top, bottom);
+    kwirlPage.drawFrame(HEAPU8.buffer, rgba, width, height, top, bottom);
 });
 
 EM_JS(void, pageSay, (const char* texts), { kwirlPage.say(UTF8ToString(texts)); });
