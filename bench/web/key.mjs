@@ -81,6 +81,11 @@ export async function keyBesideFloor(browser, page, keys) {
     const scale = await page.evaluate(() => window.kwirl.screen.scale);
     await floor.setContent(floorPage(scale));
     // The game's frame drawn: its frame count grows at the end of its drawing.
+    // The browser writes a key's Event Timing entry (its time stamp) into the
+    // trace only while someone takes the entries: without an observer it
+    // stops after some thirty keys, when its buffer is full.
+    for (const tab of [page, floor])
+      await tab.evaluate(() => new PerformanceObserver(() => {}).observe({ type: 'event', durationThreshold: 16 }));
     await page.evaluate(() => {
       if (window.kwirlMarked) return;
       window.kwirlMarked = true;
@@ -93,17 +98,21 @@ export async function keyBesideFloor(browser, page, keys) {
         },
       });
     });
-    const sequence = ['KeyA', 'ArrowRight', 'KeyB', 'ArrowDown'];
+    // Letters and moves round a square of the grid, so that the cursor stays
+    // in it however many keys; a key that draws nothing is not given to the floor.
+    const sequence = ['KeyA', 'ArrowRight', 'KeyB', 'ArrowDown', 'KeyC', 'ArrowLeft', 'KeyD', 'ArrowUp'];
     const bandRows = [];
     const traced = [];
-    await page.tracing.start({ categories: (process.env.KWIRL_KEY_CATEGORIES || 'devtools.timeline,blink.user_timing').split(',') });
+    await page.tracing.start({ categories: ['devtools.timeline', 'blink.user_timing'] });
     try {
       for (let i = 0; i < keys; ++i) {
         const key = sequence[i % sequence.length];
+        const framesBefore = await page.evaluate(() => window.kwirl.frames);
         await page.keyboard.press(key);
         await settle(page);
         await nextFrames(page);
-        const band = await page.evaluate(() => window.kwirl.band);
+        const { band, frames } = await page.evaluate(() => ({ band: window.kwirl.band, frames: window.kwirl.frames }));
+        if (frames === framesBefore) continue;
         bandRows.push(band.bottom - band.top);
         await floor.evaluate((b) => { window.band = b; }, band);
         await floor.keyboard.press(key);
@@ -111,7 +120,6 @@ export async function keyBesideFloor(browser, page, keys) {
       }
     } finally {
       traced.push(...JSON.parse(new TextDecoder().decode(await page.tracing.stop())).traceEvents);
-      if (process.env.KWIRL_KEY_TRACE) (await import("node:fs")).writeFileSync(process.env.KWIRL_KEY_TRACE, JSON.stringify(traced));
     }
     return {
       game: keysOfTrace(traced, 'kwirl-drawn'),
