@@ -24,6 +24,7 @@
 #include "flow/game_events.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/screen.hpp"
+#include "platform/session_keeper.hpp"
 
 namespace kwirl {
 
@@ -42,6 +43,16 @@ public:
     // frontend runs it: a frontend that speaks for the player gives its
     // Narration (frontend/narration.hpp); by default nobody.
     virtual GameEvents* gameEvents() { return nullptr; }
+
+    // The game's keeper of the unfinished session while runGame runs it
+    // (null otherwise): a frontend settles it once a frame is shown, before
+    // it waits for the player, so that a key's frame comes before the disk's work.
+    SessionKeeper* session = nullptr;
+
+protected:
+    void settleSession() {
+        if (session != nullptr) session->settle();
+    }
 };
 
 // How long a poll that finds no key hands control to the host when no event
@@ -53,7 +64,8 @@ inline constexpr int idlePollMilliseconds = 100;
 class HostFrontend : public Frontend {
 public:
     // Takes in the host's input, presents the frame when it changed and, when
-    // nothing is pending, waits as the read asks (see frontend/run_game.cpp).
+    // nothing is pending, settles the session and waits as the read asks (see
+    // frontend/run_game.cpp).
     void pump(Keyboard& keyboard, bool wait) final;
 
 protected:

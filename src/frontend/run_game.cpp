@@ -8,16 +8,18 @@ namespace kwirl {
 namespace {
 
 // Makes the frontend the keyboard's source, the teller of the player's
-// lines and the hearer of the game's events; unsets all three when the run
-// leaves, however it leaves.
+// lines, the hearer of the game's events and the settler of its session;
+// unsets all four when the run leaves, however it leaves.
 class SourceInUse {
 public:
-    SourceInUse(Game& game, Frontend& source) : game_(game), platform_(game.platform()) {
+    SourceInUse(Game& game, Frontend& source) : game_(game), source_(source), platform_(game.platform()) {
         platform_.keyboard.setSource(&source);
         platform_.tellPlayer = [&source](const std::string& line) { source.tell(line); };
         game_.reportTo(source.gameEvents());
+        source.session = &platform_.session();
     }
     ~SourceInUse() {
+        source_.session = nullptr;
         platform_.keyboard.setSource(nullptr);
         platform_.tellPlayer = nullptr;
         game_.reportTo(nullptr);
@@ -27,6 +29,7 @@ public:
 
 private:
     Game& game_;
+    Frontend& source_;
     Platform& platform_;
 };
 
@@ -57,6 +60,10 @@ void HostFrontend::pump(Keyboard& keyboard, bool wait) {
     takeInput(keyboard);
     present();
     if (keyboard.hasPending() || (!wait && keyboard.hasInput())) return;
+    // The frame is shown and nothing waits: the session's disk work now, the
+    // wait for the next event covering it (keys already waiting are taken
+    // first, and the session then holds the last of them).
+    settleSession();
     if (!wait) {
         // The key loop's poll: hand control to the host once, never spin.
         if (keyForIdlePoll(keyboard)) return;

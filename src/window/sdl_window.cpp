@@ -32,15 +32,18 @@ namespace {
 constexpr const char* folderInUseTitle = "kwirl - the game is already open";
 constexpr const char* refusalTitle = "kwirl - cannot open the crossword";
 
-// The folder's lock while a game runs, for the ends that come from outside.
+// The folder's lock and the session while a game runs, for the ends that come from outside.
 FolderLock* heldLock = nullptr;
+const SessionFile* heldSession = nullptr;
 
 // Added (behaviour 105): a terminal closed (SIGHUP), a shutdown or kill
 // (SIGTERM) or Ctrl+C (SIGINT) ends the game at once, also while a message
-// box is up: the session file already holds the letters and the cursor cell
-// of the last key, so nothing is asked; the lock file goes, and the signal
-// ends the program as it would have.
+// box is up: the session file holds the letters and the cursor cell of the
+// last key (written here when the key's frame came but its write had not
+// yet), so nothing is asked; the lock file goes, and the signal ends the
+// program as it would have.
 void endBySignal(int signal) {
+    if (heldSession != nullptr) heldSession->settleFromOutside();
     if (heldLock != nullptr) heldLock->release();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -51,6 +54,7 @@ void endBySignal(int signal) {
 void endByLostDisplay() {
     static constexpr char line[] =
         "kwirl: the display went away; the game in play is kept and offered at the next start\n";
+    if (heldSession != nullptr) heldSession->settleFromOutside();
     if (heldLock != nullptr) heldLock->release();
     (void)!::write(STDERR_FILENO, line, sizeof line - 1);
     ::_exit(1);
@@ -114,10 +118,11 @@ int runWindow(const WindowOptions& options) {
     if (!lock->notice().empty()) std::cerr << "kwirl: " << lock->notice() << '\n';
     Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
-    // Added (behaviour 105): the game in play is kept after each key, as the page keeps it.
-    SessionFile session(directory.string(), game.tables().cellCount);
+    // Added (behaviour 105): the game in play is kept after each key, as the page keeps it, once its frame is shown.
+    SessionFile session(directory.string(), game.tables().cellCount, SessionFile::Writes::whenSettled);
     platform.keepSessionWith(session);
     heldLock = &*lock;
+    heldSession = &session;
     struct sigaction ending {};
     ending.sa_handler = endBySignal;
     sigemptyset(&ending.sa_mask);
@@ -134,6 +139,7 @@ int runWindow(const WindowOptions& options) {
     if (run.showExitScreen && isatty(STDOUT_FILENO) != 0)
         std::cout << textScreenAnsi(platform.screen, 24) << std::flush;
     reportRunEnd(game, std::cerr);
+    heldSession = nullptr;
     heldLock = nullptr;
     return run.status;
 }

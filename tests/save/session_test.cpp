@@ -2,6 +2,7 @@
 // letters and the cursor cell after each key, the end at quit) and that the
 // start restores from the file the keeper names.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,6 +182,178 @@ TEST(SessionFileTest, TheLargestCrosswordsSessionIsReadWhole) {
     CountingSessionFile keeper(dir.path().string(), 625);
     EXPECT_EQ(keeper.restoreFrom("kwirl-big.sav"), "kwirl-big.session");
     EXPECT_EQ(keeper.damages, 0);
+}
+
+// The window's keeper leaves each key's bytes pending until they are
+// settled. Each way a run can end, with a key pending: what the session file
+// holds then (the file of the key before, "before"), and that no temporary
+// file is left.
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct PendingEnd {
+    const char* name;
+    void (*end)(std::optional<CountingSessionFile>& keeper);
+    const char* holds;  // "after", "before" or "none"
+    int changes;        // the writes told to the host, while the keeper is there
+};
+void PrintTo(const PendingEnd& end, std::ostream* out) { *out << end.name; }
+
+class SessionPendingTest : public ::testing::TestWithParam<PendingEnd> {};
+
+TEST_P(SessionPendingTest, EachEndWritesOrDropsThePendingKey) {
+    TempDir dir;
+    const std::string before = progressBytes("AB" + std::string(123, empty), 2);
+    const std::string after = progressBytes("ABC" + std::string(122, empty), 3);
+    std::optional<CountingSessionFile> keeper;
+    keeper.emplace(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+    ASSERT_EQ(keeper->restoreFrom("kwirl6.sav"), "kwirl6.sav");
+    keeper->keep(before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "kwirl6.session"));  // pending, not written
+    keeper->settle();
+    ASSERT_EQ(readFile(dir / "kwirl6.session"), before);
+    keeper->keep(after);
+    keeper->keep(after);  // the same again: one write
+    EXPECT_EQ(readFile(dir / "kwirl6.session"), before);
+
+    GetParam().end(keeper);
+    const std::string holds = GetParam().holds;
+    if (holds == "none") {
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{});
+    } else {
+        EXPECT_EQ(readFile(dir / "kwirl6.session"), holds == "after" ? after : before);
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"kwirl6.session"});
+    }
+    if (keeper) {
+        EXPECT_EQ(keeper->changes, GetParam().changes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SessionPendingTest,
+    ::testing::Values(
+        // The frontend once the key's frame is shown.
+        PendingEnd{"Settled", [](std::optional<CountingSessionFile>& k) { k->settle(); }, "after", 2},
+        // The run left without the quit (an error, the window closed twice): the keeper's end.
+        PendingEnd{"Destroyed", [](std::optional<CountingSessionFile>& k) { k.reset(); }, "after", 0},
+        // A signal's handler, the display lost: the program ends right after, telling no host.
+        PendingEnd{"FromOutside", [](std::optional<CountingSessionFile>& k) { k->settleFromOutside(); }, "after", 1},
+        // The quit: "N" keeps nothing, and what "Y" saved is in the progress file.
+        PendingEnd{"Ended", [](std::optional<CountingSessionFile>& k) { k->end(); }, "none", 1},
+        PendingEnd{"EndedThenDestroyed",
+                   [](std::optional<CountingSessionFile>& k) {
+                       k->end();
+                       k.reset();
+                   },
+                   "none", 0},
+        // A key that brings the letters back to what the file holds leaves nothing to write.
+        PendingEnd{"KeptBackThenSettled",
+                   [](std::optional<CountingSessionFile>& k) {
+                       k->keep(progressBytes("AB" + std::string(123, empty), 2));
+                       k->settle();
+                       k->settleFromOutside();
+                       k.reset();
+                   },
+                   "before", 0}),
+    [](const ::testing::TestParamInfo<PendingEnd>& end) { return end.param.name; });
+
+// The signal that ends the window's game (SIGTERM, SIGHUP, SIGINT) comes
+// with a key pending, or in the middle of its settle (at the flush of the
+// temporary file): the handler writes the key's session whole itself, and
+// the next start offers it. A child process takes the signal and dies of it.
+const SessionFile* signalled = nullptr;
+void endBySignal(int signal) {
+    if (signalled != nullptr) signalled->settleFromOutside();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Takes the signal when the settle flushes its temporary file.
+class SignalledAtFlush : public SessionFile {
+public:
+    using SessionFile::SessionFile;
+    bool signalAtFlush = false;
+
+protected:
+    bool flush(int fd) override {
+        if (signalAtFlush) ::raise(SIGTERM);
+        return SessionFile::flush(fd);
+    }
+};
+
+TEST(SessionSignalTest, TheHandlerWritesThePendingKeyWhole) {
+    for (const bool inSettle : {false, true}) {
+        TempDir dir;
+        const std::string before = progressBytes("AB" + std::string(123, empty), 2);
+        const std::string after = progressBytes("ABC" + std::string(122, empty), 3);
+        SignalledAtFlush keeper(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+        ASSERT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
+        keeper.keep(before);
+        keeper.settle();
+        ASSERT_EQ(readFile(dir / "kwirl6.session"), before);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signalled = &keeper;
+            struct sigaction ending {};
+            ending.sa_handler = endBySignal;
+            sigemptyset(&ending.sa_mask);
+            ::sigaction(SIGTERM, &ending, nullptr);
+            keeper.keep(after);
+            keeper.signalAtFlush = inSettle;
+            if (inSettle)
+                keeper.settle();
+            else
+                ::raise(SIGTERM);
+            ::_exit(0);  // the signal did not end the child
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << " " << inSettle;
+        EXPECT_EQ(readFile(dir / "kwirl6.session"), after) << inSettle;
+        // The settle cut short leaves its temporary file, as a write killed half-way does; the handler's is renamed.
+        std::vector<std::string> left;
+        for (const std::string& name : namesIn(dir.path()))
+            if (name != "kwirl6.session") left.push_back(name);
+        if (inSettle) {
+            ASSERT_EQ(left.size(), 1U);
+            EXPECT_EQ(left[0].rfind(".kwirl6.session.", 0), 0U) << left[0];
+            EXPECT_NE(left[0], ".kwirl6.session.signal");
+        } else {
+            EXPECT_TRUE(left.empty()) << left[0];
+        }
+        std::string whyNot;
+        const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
+        ASSERT_TRUE(lock) << whyNot;
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"kwirl6.session", "kwirl6.sav.lock"}));
+        CountingSessionFile next(dir.path().string(), 125);
+        EXPECT_EQ(next.restoreFrom("kwirl6.sav"), "kwirl6.session");
+        EXPECT_EQ(next.damages, 0);
+    }
+}
+
+// A folder that takes no file: nothing is written by any of the keeper's
+// writes, nothing is left, and the keeper goes on taking keys.
+TEST(SessionFileTest, AFolderThatTakesNoFileKeepsNothingAndFailsNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    {
+        CountingSessionFile keeper(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+        EXPECT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
+        keeper.keep(progressBytes("A" + std::string(124, empty), 1));
+        keeper.settle();
+        keeper.keep(progressBytes("AB" + std::string(123, empty), 2));
+        keeper.settleFromOutside();
+        keeper.settle();
+        EXPECT_EQ(keeper.changes, 0);
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{});
 }
 
 // A session write that the system stops half-way: the process killed after
