@@ -25,12 +25,12 @@ static_assert(FolderLock::progressFile == progressFileName, "the folder lock gua
 // a string appended cell by cell costs the page a call through the browser's
 // exception handling each time.
 std::string Game::progressCells() const {
-    const int cellCount = tables().cellCount;
+    const int count = tables().cellCount;
     std::size_t size = 0;
-    for (int cell = 1; cell <= cellCount; ++cell) size += std::max<std::size_t>(1, cellLetters(cell).size());
+    for (int cell = 1; cell <= count; ++cell) size += std::max<std::size_t>(1, cellLetters(cell).size());
     std::string cells(size, emptyCellByte);
     auto at = cells.begin();
-    for (int cell = 1; cell <= cellCount; ++cell) {
+    for (int cell = 1; cell <= count; ++cell) {
         const std::string& letters = cellLetters(cell);
         std::copy(letters.begin(), letters.end(), at);
         at += static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, letters.size()));

@@ -260,8 +260,6 @@ void WebFrontend::present() {
         keysShown_ = keys;
         pageKeysShown(keys);
     }
-    // The key's session once its frame is drawn.
-    if (session_ != nullptr) session_->writeKept();
     // What happened is told after the frame is drawn. The title, the first
     // frame of a run, is told once it has been painted: the first telling
     // takes long (the browser compiles that code when it first runs).

@@ -19,7 +19,6 @@
 #include "frontend/narration.hpp"
 #include "platform/frame.hpp"
 #include "web/web_layout.hpp"
-#include "web/web_session.hpp"
 
 namespace kwirl::web {
 
@@ -56,8 +55,6 @@ public:
 
     // Draws the screen as it stands, taking none of the page's events.
     void showScreen() { present(); }
-    // The run's session keeper, whose session each frame writes once drawn.
-    void writeSessionAfterFrames(WebSessionKeeper& session) { session_ = &session; }
 
     // --- The page's events ---
     void keyDown(const char* code, const char* key, bool shift, bool repeat, int lockBits);
@@ -102,7 +99,6 @@ private:
     std::optional<ShownScreen> named_;
     int keysShown_ = -1;  // what the page's keys were last told (see pageKeysShown)
     bool titleUntold_ = false;
-    WebSessionKeeper* session_ = nullptr;
 };
 
 }  // namespace kwirl::web

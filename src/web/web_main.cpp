@@ -181,10 +181,9 @@ int main() {
         pageAidsShown(game.aidsOn);
         platform.keepAidsChoice = [](bool on) { web::keepAidsChoice(on); };
         platform.milliseconds = [] { return static_cast<std::int64_t>(emscripten_get_now()); };
-        web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
+        web::WebSessionKeeper session(gameDirectory, game.tables().cellCount, SessionFile::Writes::whenSettled);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
-        frontend.writeSessionAfterFrames(session);
         if (stageSize.width > 0)
             frontend.resize(stageSize.width, stageSize.height, stageSize.devicePixels, stageSize.touch);
         int status = 0;

@@ -1,10 +1,6 @@
 #pragma once
 // The page's keeper of the unfinished session: the session file of the
 // game's folder (save/session_file.hpp), stored in IndexedDB after each change.
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "save/session_file.hpp"
 
 namespace kwirl::web {
@@ -14,22 +10,12 @@ namespace kwirl::web {
 // and stored in IndexedDB after every key that changes the letters or the
 // cursor cell, so that a tab closed, reloaded or lost with its browser loses
 // nothing; the next start restores it in place of the progress file. The
-// quit removes it, stored with the save.
-//
-// A key's session is written once the key's frame is drawn (writeKept, by
-// the frontend), in the same turn of the page, so that the file and its
-// store never stand between a key and its picture.
+// quit removes it, stored with the save. A key's session is written once
+// its frame is drawn (Writes::whenSettled, in the same turn of the page), so
+// that the file and its store never stand between a key and its picture.
 class WebSessionKeeper : public SessionFile {
 public:
     using SessionFile::SessionFile;
-    ~WebSessionKeeper() override;
-    WebSessionKeeper(const WebSessionKeeper&) = delete;
-    WebSessionKeeper& operator=(const WebSessionKeeper&) = delete;
-
-    void keep(std::string_view progress) override;
-    void end() override;
-    // Writes the session told last, when it was not written yet.
-    void writeKept();
 
 protected:
     void changed() override;
@@ -37,9 +23,6 @@ protected:
     // The page's folder is in memory, stored in IndexedDB after each change
     // (changed): a flush would store it once more, and wait for it there.
     bool flush(int) override { return true; }
-
-private:
-    std::optional<std::string> told_;
 };
 
 }  // namespace kwirl::web
