@@ -116,36 +116,44 @@ var kwirlPage = (function () {
   // A key without Ctrl, Alt or Meta is the game's and does nothing else in
   // the browser; with one of them, and F5, F11 and F12, it stays the browser's.
   const browserKeys = new Set(['F5', 'F11', 'F12']);
-  window.addEventListener('keydown', (event) => {
+  // Queues the key for the game when it is the game's; true when it was.
+  function gameKey(event) {
     // On-screen keyboards send this; their text comes as input on the typing field.
-    if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
+    if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return false;
     // Added (behaviour 28): a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
     const typesWithAltGraph = () => typeof event.getModifierState === 'function' &&
       event.getModifierState('AltGraph') && [...event.key].length === 1;
-    if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph()) return;
-    if (browserKeys.has(event.code) || browserKeys.has(event.key)) return;
+    if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph()) return false;
+    if (browserKeys.has(event.code) || browserKeys.has(event.key)) return false;
     // Added (behaviour 89): Tab and Shift+Tab go between the game and the
     // page's controls, as on any page (the game does nothing with Tab), and a
     // key on a control is the control's.
     // Added (behaviour 113): but with the aids on the play screen Tab on the
     // game is the game's, its next or previous clue, and F2 leads to the controls.
     if (event.key === 'Tab') {
-      if (!gameTakesTab() || event.target !== canvas) return;
+      if (!gameTakesTab() || event.target !== canvas) return false;
       notice('keys', 'With the aids, Tab and Shift+Tab go through the clues; F2 goes to the page\'s buttons and back.');
     }
     const target = event.target;
     if (target !== canvas && target instanceof Element && target !== typing && target.closest('button, input, select, a'))
-      return;
+      return false;
     event.preventDefault();
     push({ type: 'key', code: event.code, key: event.key, shift: event.shiftKey, repeat: event.repeat,
            locks: lockBits(event) });
-  });
+    return true;
+  }
+  // After the controls' own keys (they keep theirs from the game).
+  window.addEventListener('keydown', gameKey);
 
   // F2 goes from the game to the page's first control, and from anywhere
   // else back to the game: the way out when Tab is the game's. Taken before
-  // the controls' own keys.
+  // the controls' own keys. A key on the game's canvas, where nothing else
+  // listens, is taken here at once: one call of the page's script a key.
   window.addEventListener('keydown', (event) => {
-    if (event.key !== 'F2' || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key !== 'F2' || event.ctrlKey || event.altKey || event.metaKey) {
+      if (event.target === canvas && gameKey(event)) event.stopPropagation();
+      return;
+    }
     event.preventDefault();
     event.stopPropagation();
     const here = document.activeElement;
