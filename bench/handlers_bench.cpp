@@ -24,7 +24,7 @@ Issue openedIssue(const char* fixture) {
         openCrosswordFile(std::filesystem::path(KWIRL_SOURCE_DIR) / "tests/formats/fixtures" / fixture);
     if (!opened.issue)
         throw std::runtime_error(std::string("the fixture does not open: ") + fixture + ": " + opened.refusal);
-    return Issue(std::move(*opened.issue));
+    return std::move(*opened.issue);
 }
 
 const Issue& issueOfSide(std::int64_t side) {

@@ -216,6 +216,8 @@ public:
     // On a larger grid's board, letterGlyphs prepared at the board's scale ("A" first), once one is drawn.
     std::vector<PreparedGlyph> preparedLetters;
     OneBased<std::string, 10> digitGlyphs;  // elements 1 to 9 the digits 1 to 9, element 10 the digit 0
+    // On a board of the smaller digits, digitGlyphs prepared from their pictures, in the same order; else none.
+    std::vector<PreparedGlyph> preparedDigits;
     std::optional<OneBased<std::string, gridSize>> solutionRows;
 
 private:

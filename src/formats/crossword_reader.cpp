@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include <stdexcept>
 #include <utility>
 
 #include "frontend/messages.hpp"
@@ -37,17 +38,17 @@ OpenedCrossword opened(CrosswordReading reading, std::string_view name) {
     const std::string quoted = quotedForMessage(name, 0);
     OpenedCrossword out;
     if (reading.issue) {
-        // The one check of what the game plays.
-        if (const auto problem = issueProblem(*reading.issue)) {
-            reading.issue.reset();
-            reading.refusal = *problem;
+        // The one check of what the game plays: the issue refuses what it cannot play, in issueProblem's words.
+        try {
+            out.issue.emplace(std::move(*reading.issue));
+        } catch (const std::invalid_argument& problem) {
+            reading.refusal = problem.what();
         }
     }
-    if (!reading.issue) {
+    if (!out.issue) {
         out.refusal = quoted + ": " + reading.refusal;
         return out;
     }
-    out.issue = std::move(reading.issue);
     if (!reading.ignored.empty()) {
         std::string list;
         for (std::size_t i = 0; i < reading.ignored.size(); ++i)

@@ -91,12 +91,12 @@ CrosswordReading crosswordIssue(FileReading reading, std::string_view fallbackLa
 // readCrosswordFile, then crosswordIssue under the file's name without its folders and extension.
 CrosswordReading readCrossword(std::string_view bytes, std::string_view name);
 
-// A crossword file opened to play: the issue that passed the game's check,
-// or the refusal, with its messages as whole lines naming the file
+// A crossword file opened to play: the issue that passed the game's check
+// (made once, with its tables), or the refusal, with its messages as whole lines naming the file
 // (quoted): `refusal` when it cannot be played, `notice` for what is left
 // out of one that can. Lines end without a newline.
 struct OpenedCrossword {
-    std::optional<IssueContent> issue;
+    std::optional<Issue> issue;
     std::string refusal;
     std::string notice;
 };

@@ -191,6 +191,11 @@ bool Issue::isRebus(int cell) const {
     return whole.size() != 1 || whole[0] < 'A' || whole[0] > 'Z';
 }
 
+const std::string& Issue::key() const {
+    if (key_.empty()) key_ = issueKey(content_);
+    return key_;
+}
+
 const IssueContent& Issue::shownTexts() const { return issueSix_ ? builtInIssue().content() : content_; }
 
 const Issue& builtInIssue() {

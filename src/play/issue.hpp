@@ -156,6 +156,9 @@ public:
     bool hasIssueSixPattern() const { return sixPattern_; }
     // The texts the title screen, the header and the banner show.
     const IssueContent& shownTexts() const;
+    // issueKey of the content, hashed once when first asked for (the progress
+    // file's name is asked for several times as a game starts).
+    const std::string& key() const;
 
 private:
     friend const Issue& builtInIssue();
@@ -169,6 +172,7 @@ private:
     bool issueSix_ = false;
     bool sixPattern_ = false;
     bool hasRebus_ = false;
+    mutable std::string key_;  // empty until key() is first asked for
 };
 
 // The built-in issue 6, the one the game plays unless it is given another.

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!opened.notice.empty()) std::cerr << "kwirl: " << opened.notice << '\n';
-        issue.emplace(std::move(*opened.issue));
+        issue = std::move(opened.issue);
     }
     const kwirl::Issue& played = issue ? *issue : kwirl::builtInIssue();
 
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     case kwirl::Action::headless:
         command.headless.directory = directory;
         if (issue) {
-            command.headless.issue = *issue;
+            command.headless.issue = std::move(issue);
             command.headless.puzzleFile = command.puzzleFile;
         }
         return kwirl::runHeadlessCommand(std::move(command.headless));

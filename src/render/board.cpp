@@ -59,14 +59,19 @@ void Game::fillDigitGlyphs() {
     };
     for (int d = 1; d <= 9; ++d) digitGlyphs(d) = glyph(d);
     digitGlyphs(10) = glyph(0);
+    // The smaller digits are drawn at a unit a pixel, so each is set as its
+    // picture's pixels (a 21x21 board's first frame draws over two hundred).
+    preparedDigits.clear();
+    if (small && glyphScale() == 4)
+        for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0})
+            preparedDigits.push_back(preparedPicture(tinyDigitPictures[static_cast<std::size_t>(d)], true));
 }
 
 void Game::drawCellNumber(int cell) {
     const IssueTables& t = tables();
     const int number = t.number[static_cast<std::size_t>(cell)];
     if (number == 0) return;
-    std::string commands = "c0";
-    for (char digit : std::to_string(number)) commands += digitGlyphs(digit == '0' ? 10 : digit - '0');
+    const std::string digits = std::to_string(number);
     const int row = t.row[static_cast<std::size_t>(cell)];
     const int column = t.column[static_cast<std::size_t>(cell)];
     if (!t.large()) {
@@ -77,10 +82,21 @@ void Game::drawCellNumber(int cell) {
         // further left.
         const int p = layout_.pitch;
         const int height = p < largeGlyphPitch ? 4 : 6;
-        const int width = p < largeGlyphPitch ? 4 * static_cast<int>(std::to_string(number).size()) : 0;
+        const int width = p < largeGlyphPitch ? 4 * static_cast<int>(digits.size()) : 0;
         const int x = layout_.lineLeftOf(column) + (width > p - 2 ? 1 : 2);
         screen().point(at(x, layout_.lineAbove(row) + 2 + height));
     }
+    // The digits in colour 0, as their prepared pixels while the screen lets
+    // them be, the rest as their strings.
+    auto index = [](char digit) { return digit == '0' ? 10 : digit - '0'; };
+    std::size_t drawn = 0;
+    if (!preparedDigits.empty())
+        while (drawn < digits.size() &&
+               drawPreparedGlyph(screen(), preparedDigits[static_cast<std::size_t>(index(digits[drawn]) - 1)], 0))
+            ++drawn;
+    if (drawn == digits.size()) return;
+    std::string commands = "c0";
+    for (std::size_t i = drawn; i < digits.size(); ++i) commands += digitGlyphs(index(digits[i]));
     if (glyphScale() == 0)
         draw(commands);
     else

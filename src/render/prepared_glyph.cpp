@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/draw_string.hpp"
+#include "render/small_glyphs.hpp"
 
 namespace kwirl {
 
@@ -97,6 +98,46 @@ std::vector<PreparedGlyph> prepareGlyphs(std::span<const std::string> strings, i
     glyphs.reserve(strings.size());
     for (const std::string& commands : strings) glyphs.push_back(prepareOne(scratch, errors, commands, scale));
     return glyphs;
+}
+
+PreparedGlyph preparedPicture(std::string_view picture, bool advance) {
+    PreparedGlyph glyph;
+    glyph.reach = reachOf(pictureGlyph(picture, advance), 4);
+    const std::vector<std::string_view> rows = pictureRows(picture);
+    // Row i of the picture is that many rows above the bottom one, its
+    // reference row; point c of a row is c units right of the pen.
+    const int height = static_cast<int>(rows.size());
+    int left = std::numeric_limits<int>::max(), right = -1, first = height, last = -1, width = 0;
+    for (int i = 0; i < height; ++i) {
+        const std::string_view row = rows[static_cast<std::size_t>(i)];
+        width = std::max(width, static_cast<int>(row.size()));
+        const std::size_t from = row.find('#');
+        if (from == std::string_view::npos) continue;
+        left = std::min(left, static_cast<int>(from));
+        right = std::max(right, static_cast<int>(row.rfind('#')));
+        first = std::min(first, i);
+        last = i;
+    }
+    // The string draws the rows from the bottom up and leaves the pen on the
+    // top row's last point, or one unit right of the widest row.
+    glyph.endX = advance     ? width + 1
+                 : right < 0 ? 0
+                             : static_cast<int>(rows[static_cast<std::size_t>(first)].rfind('#'));
+    glyph.endY = advance || right < 0 ? 0 : first - (height - 1);
+    if ((right >= 0 && right - left >= 32) || glyph.reach >= std::min(startX, startY)) return glyph;
+    if (right >= 0) {
+        glyph.left = left;
+        glyph.top = first - (height - 1);
+        for (int i = first; i <= last; ++i) {
+            std::uint32_t bits = 0;
+            const std::string_view row = rows[static_cast<std::size_t>(i)];
+            for (std::size_t c = 0; c < row.size(); ++c)
+                if (row[c] == '#') bits |= std::uint32_t{1} << (static_cast<int>(c) - left);
+            glyph.rows.push_back(bits);
+        }
+    }
+    glyph.ready = true;
+    return glyph;
 }
 
 bool drawPreparedGlyph(Screen& screen, const PreparedGlyph& glyph, int colour) {

@@ -27,6 +27,12 @@ struct PreparedGlyph {
 // prepared.
 std::vector<PreparedGlyph> prepareGlyphs(std::span<const std::string> strings, int scale);
 
+// The glyph of pictureGlyph(picture, advance) at scale 4, where a unit is a
+// pixel, made from the picture without drawing it: the same glyph as
+// prepareGlyphs makes of that string at that scale, and as cheap to make as
+// to read, with no scratch screen.
+PreparedGlyph preparedPicture(std::string_view picture, bool advance);
+
 // Draws the glyph in `colour` from the pen and moves the pen on, as the
 // string would at its scale after a "C" of that colour: the same pixels,
 // pen and pen colour. False, drawing nothing, where the string must be

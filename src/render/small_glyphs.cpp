@@ -18,13 +18,18 @@ std::string blankMove(int dx, int dy) {
 
 }  // namespace
 
-std::string pictureGlyph(std::string_view picture, bool advance) {
+std::vector<std::string_view> pictureRows(std::string_view picture) {
     std::vector<std::string_view> rows;
     while (!picture.empty()) {
         const auto space = picture.find(' ');
         rows.push_back(picture.substr(0, space));
         picture = space == std::string_view::npos ? std::string_view{} : picture.substr(space + 1);
     }
+    return rows;
+}
+
+std::string pictureGlyph(std::string_view picture, bool advance) {
+    const std::vector<std::string_view> rows = pictureRows(picture);
     std::string out;
     int x = 0;  // the pen, relative to the reference point; the bottom row is y 0
     int y = 0;

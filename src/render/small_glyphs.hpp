@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kwirl {
 
@@ -58,5 +59,7 @@ inline constexpr std::array<std::string_view, 10> tinyDigitPictures = {
 // The drawing string of a picture; with `advance`, it ends one unit right
 // of the picture's widest row, on the reference row.
 std::string pictureGlyph(std::string_view picture, bool advance);
+// A picture's rows from the top, as pictureGlyph reads them (the text between spaces).
+std::vector<std::string_view> pictureRows(std::string_view picture);
 
 }  // namespace kwirl

@@ -174,8 +174,8 @@ int main() {
         // A new program each time, as typing its name at the prompt starts it.
         Platform platform(gameDirectory, folderLock ? folderLock->folder() : -1);
         platform.keyboard.writeFlags(flags);
-        const std::optional<IssueContent> opened = web::currentPuzzle(gameDirectory);
-        Game game(platform, opened ? Issue(*opened) : builtInIssue());
+        const std::optional<Issue> opened = web::currentPuzzle(gameDirectory);
+        Game game(platform, opened ? *opened : builtInIssue());
         // The solver's aids as the player left them, the page's clock for theirs.
         game.aidsOn = web::keptAidsChoice() ? 1 : 0;
         pageAidsShown(game.aidsOn);

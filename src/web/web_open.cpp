@@ -94,8 +94,7 @@ std::optional<Issue> shelvedIssue(const fs::path& folder, const std::string& nam
     const auto bytes = readWhole(puzzleFile(folder, name));
     if (!bytes) return std::nullopt;
     OpenedCrossword opened = openCrosswordBytes(*bytes, name);
-    if (!opened.issue) return std::nullopt;
-    return Issue(std::move(*opened.issue));
+    return std::move(opened.issue);
 }
 
 // The stored names of the crosswords kept, in the order of their names.
@@ -156,7 +155,7 @@ bool removePuzzle(const fs::path& folder, std::string_view name) {
     return !fs::exists(puzzleFile(folder, stored));
 }
 
-std::optional<IssueContent> currentPuzzle(const fs::path& folder) {
+std::optional<Issue> currentPuzzle(const fs::path& folder) {
     const auto current = readWhole(puzzleFile(folder, "current"));
     if (!current || current->empty()) return std::nullopt;
     const auto bytes = readWhole(puzzleFile(folder, storedName(*current)));

@@ -15,7 +15,7 @@
 namespace kwirl::web {
 
 // The issue the next run plays: the last puzzle opened, else none (issue 6).
-std::optional<IssueContent> currentPuzzle(const std::filesystem::path& folder);
+std::optional<Issue> currentPuzzle(const std::filesystem::path& folder);
 
 // Reads a file the page was given. One that plays is kept in the folder and
 // becomes the current puzzle. `line` is what the page's notice says: the

@@ -92,7 +92,7 @@ TEST(CrosswordReader, ReadsEachTestPuzzleTheSameFromPuzIpuzAndXd) {
             const OpenedCrossword opened = openCrosswordFile(fixtures / (puzzle.name + extension));
             ASSERT_TRUE(opened.issue) << opened.refusal;
             EXPECT_EQ(opened.refusal, "");
-            const IssueContent& c = *opened.issue;
+            const IssueContent& c = opened.issue->content();
             EXPECT_EQ(c.width, static_cast<int>(puzzle.rows[0].size()));
             EXPECT_EQ(c.height, static_cast<int>(puzzle.rows.size()));
             EXPECT_EQ(c.squares, joined(puzzle.rows));
@@ -126,23 +126,23 @@ TEST(CrosswordReader, KeepsLongAccentedAndTypographicTextsWhole) {
         SCOPED_TRACE(extension);
         const OpenedCrossword mid = openCrosswordFile(fixtures / (std::string("mid11") + extension));
         ASSERT_TRUE(mid.issue) << mid.refusal;
-        EXPECT_EQ(clue(*mid.issue, 1), "Scar");  // 4 characters
-        EXPECT_EQ(clue(*mid.issue, 5), longClue);
+        EXPECT_EQ(clue(mid.issue->content(), 1), "Scar");  // 4 characters
+        EXPECT_EQ(clue(mid.issue->content(), 5), longClue);
         EXPECT_EQ(longClue.size(), 140U);
-        EXPECT_EQ(clue(*mid.issue, 13), "Written over \u2026 again");
-        EXPECT_EQ(clue(*mid.issue, 1, false), "Caf\u00e9 owners\u2019 herd?");
-        EXPECT_EQ(clue(*mid.issue, 2, false), "Gr\u00fc\u00dfe from a ni\u00f1o\u2019s \u201ccove\u201d");
-        EXPECT_EQ(clue(*mid.issue, 3, false), "L\u2019\u00e2me d\u2019un \u00e9t\u00e9 \u2014 \u20ac5");
+        EXPECT_EQ(clue(mid.issue->content(), 13), "Written over \u2026 again");
+        EXPECT_EQ(clue(mid.issue->content(), 1, false), "Caf\u00e9 owners\u2019 herd?");
+        EXPECT_EQ(clue(mid.issue->content(), 2, false), "Gr\u00fc\u00dfe from a ni\u00f1o\u2019s \u201ccove\u201d");
+        EXPECT_EQ(clue(mid.issue->content(), 3, false), "L\u2019\u00e2me d\u2019un \u00e9t\u00e9 \u2014 \u20ac5");
         const OpenedCrossword quick = openCrosswordFile(fixtures / (std::string("quick13") + extension));
         ASSERT_TRUE(quick.issue) << quick.refusal;
-        EXPECT_EQ(clue(*quick.issue, 2, false), "\u201cRecalculates\u201d \u2014 gets it wrong (13)");
+        EXPECT_EQ(clue(quick.issue->content(), 2, false), "\u201cRecalculates\u201d \u2014 gets it wrong (13)");
     }
 }
 
 TEST(CrosswordReader, QuickCrosswordHasItsUncheckedSquaresInOneEntryOnly) {
     const OpenedCrossword quick = openCrosswordFile(fixtures / "quick13.ipuz");
     ASSERT_TRUE(quick.issue) << quick.refusal;
-    const IssueContent& c = *quick.issue;
+    const IssueContent& c = quick.issue->content();
     // Count the entries each white cell is in: row 1's even columns and
     // column 1's even rows are in one.
     std::vector<std::vector<int>> in(13, std::vector<int>(13, 0));
@@ -190,10 +190,10 @@ TEST(CrosswordReader, ReadsTheBuiltInIssueAsTheExportsWriteIt) {
         SCOPED_TRACE(name);
         const OpenedCrossword opened = openCrosswordFile(dir / name);
         ASSERT_TRUE(opened.issue) << opened.refusal;
-        EXPECT_EQ(opened.issue->width, 13);
-        EXPECT_EQ(opened.issue->squares, builtIn.squares);
-        EXPECT_EQ(opened.issue->acrossClues, builtIn.acrossClues);
-        EXPECT_EQ(opened.issue->downClues, builtIn.downClues);
+        EXPECT_EQ(opened.issue->content().width, 13);
+        EXPECT_EQ(opened.issue->content().squares, builtIn.squares);
+        EXPECT_EQ(opened.issue->content().acrossClues, builtIn.acrossClues);
+        EXPECT_EQ(opened.issue->content().downClues, builtIn.downClues);
     }
 }
 
@@ -233,18 +233,19 @@ TEST(CrosswordReader, ReadsTheXdThatXdCrosswordToolsWrites) {
         ASSERT_TRUE(theirs.issue) << theirs.refusal << "\n" << xd;
         const OpenedCrossword ours = openCrosswordFile(fixtures / (puzzle.name + ".ipuz"));
         ASSERT_TRUE(ours.issue) << ours.refusal;
-        EXPECT_EQ(theirs.issue->squares, joined(puzzle.rows));
+        EXPECT_EQ(theirs.issue->content().squares, joined(puzzle.rows));
         const FileReading file = readCrosswordFile(xd, "theirs.xd");
         ASSERT_TRUE(file.file);
         EXPECT_EQ(file.file->title, puzzle.title);
         EXPECT_EQ(file.file->author, puzzle.author);
         // It writes "N/A" for a copyright the file leaves empty.
         EXPECT_EQ(file.file->copyright, puzzle.copyright.empty() ? "N/A" : puzzle.copyright);
-        ASSERT_EQ(theirs.issue->acrossClues.size(), ours.issue->acrossClues.size());
-        ASSERT_EQ(theirs.issue->downClues.size(), ours.issue->downClues.size());
+        ASSERT_EQ(theirs.issue->content().acrossClues.size(), ours.issue->content().acrossClues.size());
+        ASSERT_EQ(theirs.issue->content().downClues.size(), ours.issue->content().downClues.size());
         int compared = 0;
-        for (const auto& [mine, other] : {std::pair(&ours.issue->acrossClues, &theirs.issue->acrossClues),
-                                          std::pair(&ours.issue->downClues, &theirs.issue->downClues)})
+        for (const auto& [mine, other] :
+             {std::pair(&ours.issue->content().acrossClues, &theirs.issue->content().acrossClues),
+              std::pair(&ours.issue->content().downClues, &theirs.issue->content().downClues)})
             for (std::size_t i = 0; i < mine->size(); ++i) {
                 if (!latin1Only((*mine)[i])) continue;
                 EXPECT_EQ((*other)[i], (*mine)[i]);
@@ -349,8 +350,8 @@ TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
         "clues": {"Across": ["First <i>row</i>", "Second<br>&amp; last"], "Down": [[1, "Left"], {"number": "2", "clue": "Right"}]}})";
     const OpenedCrossword opened = openCrosswordBytes(ipuz, "bare.ipuz");
     ASSERT_TRUE(opened.issue) << opened.refusal;
-    EXPECT_EQ(opened.issue->acrossClues, (std::vector<std::string>{"First row", "Second & last"}));
-    EXPECT_EQ(opened.issue->downClues, (std::vector<std::string>{"Left", "Right"}));
+    EXPECT_EQ(opened.issue->content().acrossClues, (std::vector<std::string>{"First row", "Second & last"}));
+    EXPECT_EQ(opened.issue->content().downClues, (std::vector<std::string>{"Left", "Right"}));
 }
 
 TEST(CrosswordReader, ReadsIpuzJsonAsJsonIsWritten) {
@@ -437,8 +438,8 @@ TEST(CrosswordReader, ReadsIpuzJsonAsJsonIsWritten) {
         const OpenedCrossword opened = openCrosswordBytes(c.bytes, "json.ipuz");
         if (c.refusal.empty()) {
             ASSERT_TRUE(opened.issue) << opened.refusal;
-            EXPECT_EQ(opened.issue->acrossClues, (std::vector<std::string>{"Top", "Low"}));
-            EXPECT_EQ(opened.issue->downClues, (std::vector<std::string>{"Left", "Right"}));
+            EXPECT_EQ(opened.issue->content().acrossClues, (std::vector<std::string>{"Top", "Low"}));
+            EXPECT_EQ(opened.issue->content().downClues, (std::vector<std::string>{"Left", "Right"}));
         } else {
             EXPECT_FALSE(opened.issue);
             EXPECT_EQ(opened.refusal, "\"json.ipuz\": " + c.refusal);

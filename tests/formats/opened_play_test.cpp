@@ -48,16 +48,17 @@ struct IssueRun {
 IssueContent opened(const std::string& file) {
     const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
     EXPECT_TRUE(crossword.issue) << crossword.refusal;
-    return crossword.issue.value_or(builtInIssue().content());
+    return crossword.issue ? crossword.issue->content() : builtInIssue().content();
 }
 
 std::vector<std::string> rowsOf(const std::string& file) {
     const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
     std::vector<std::string> rows;
-    if (crossword.issue)
-        for (int r = 0; r < crossword.issue->height; ++r)
-            rows.push_back(crossword.issue->squares.substr(static_cast<std::size_t>(r * crossword.issue->width),
-                                                           static_cast<std::size_t>(crossword.issue->width)));
+    if (crossword.issue) {
+        const IssueContent& c = crossword.issue->content();
+        for (int r = 0; r < c.height; ++r)
+            rows.push_back(c.squares.substr(static_cast<std::size_t>(r * c.width), static_cast<std::size_t>(c.width)));
+    }
     return rows;
 }
 

@@ -27,7 +27,7 @@ struct Export {
 Issue reopened(const Export& file) {
     const OpenedCrossword opened = openCrosswordBytes(file.bytes, file.name);
     EXPECT_TRUE(opened.issue) << opened.refusal;
-    return Issue(opened.issue.value_or(builtInIssue().content()));
+    return opened.issue.value_or(builtInIssue());
 }
 
 TEST(RoundTrip, ExportedIssueSixPlaysAsIssueSix) {

@@ -219,7 +219,7 @@ TEST(NarrationTest, TheSolutionOfEverySizeIsSaid) {
         SCOPED_TRACE(file);
         const OpenedCrossword crossword = openCrosswordFile(fixtures / file);
         ASSERT_TRUE(crossword.issue) << crossword.refusal;
-        EXPECT_EQ(heardAfter(" ", "\\x", Issue(*crossword.issue)), (Sentences{solution, "The solution is closed."}));
+        EXPECT_EQ(heardAfter(" ", "\\x", *crossword.issue), (Sentences{solution, "The solution is closed."}));
     }
 }
 
@@ -232,7 +232,7 @@ TEST(NarrationTest, TheRebusEntrySaysWhatItHolds) {
         "Rebus entry: type the square's letters, digits or signs; Enter puts them in the square, Esc leaves it as it "
         "was.";
     expectCases(
-        Issue(*crossword.issue),
+        *crossword.issue,
         {{"typed, one taken back, put in",
           " {Right}{Right}{Right}",
           "{ins}hx{backspace}eart{enter}",
@@ -257,21 +257,21 @@ TEST(NarrationTest, ABarEndsTheWordItIsUnder) {
     const fs::path file = fs::path(KWIRL_SOURCE_DIR) / "tests" / "formats" / "fixtures" / "barred12.ipuz";
     const OpenedCrossword crossword = openCrosswordFile(file);
     ASSERT_TRUE(crossword.issue) << crossword.refusal;
-    expectCases(Issue(*crossword.issue), {{"down over the bar under 1 Down",
-                                           " ",
-                                           "{Down}{Down}{Down}",
-                                           {"13 Across, 12 squares, the first D, 12 letters: " + blanks(12) + ".",
-                                            "Row 2, column 1, empty, in 13 Across and 1 Down.",
-                                            "14 Across, 6 squares, the first Y, 6 letters: " + blanks(6) + ".",
-                                            "Row 3, column 1, empty, in 14 Across and 1 Down.",
-                                            "16 Across, 12 squares, the first X, 12 letters: " + blanks(12) + ".",
-                                            "Row 4, column 1, empty, in 16 Across and 16 Down."}},
-                                          {"right over the bar after 1 Across",
-                                           " {Right}{Right}{Right}",
-                                           "{Right}{Right}",
-                                           {"Row 1, column 5, empty, in 1 Across and 5 Down.",
-                                            "6 Across, 7 squares, the first Y, 7 letters: " + blanks(7) + ".",
-                                            "Row 1, column 6, empty, in 6 Across and 6 Down."}}});
+    expectCases(*crossword.issue, {{"down over the bar under 1 Down",
+                                    " ",
+                                    "{Down}{Down}{Down}",
+                                    {"13 Across, 12 squares, the first D, 12 letters: " + blanks(12) + ".",
+                                     "Row 2, column 1, empty, in 13 Across and 1 Down.",
+                                     "14 Across, 6 squares, the first Y, 6 letters: " + blanks(6) + ".",
+                                     "Row 3, column 1, empty, in 14 Across and 1 Down.",
+                                     "16 Across, 12 squares, the first X, 12 letters: " + blanks(12) + ".",
+                                     "Row 4, column 1, empty, in 16 Across and 16 Down."}},
+                                   {"right over the bar after 1 Across",
+                                    " {Right}{Right}{Right}",
+                                    "{Right}{Right}",
+                                    {"Row 1, column 5, empty, in 1 Across and 5 Down.",
+                                     "6 Across, 7 squares, the first Y, 7 letters: " + blanks(7) + ".",
+                                     "Row 1, column 6, empty, in 6 Across and 6 Down."}}});
 }
 
 // Unchecked squares: a square with no Across word says its Down word while Across is active.

@@ -112,6 +112,43 @@ TEST(PreparedGlyph, DrawsWhatTheStringDrawsWhereverThePenIs) {
     EXPECT_EQ(errors.lastError(), 0);
 }
 
+// A picture's glyph, made without drawing, is the glyph of its string drawn:
+// every small letter and digit, and pictures of shapes none of them has (a
+// lone point, blank rows above, between and below, rows of other widths, a
+// trailing or doubled space, none at all, one too wide to keep).
+TEST(PreparedGlyph, APictureGivesTheGlyphItsStringDraws) {
+    std::vector<std::string> pictures(smallLetterPictures.begin(), smallLetterPictures.end());
+    pictures.insert(pictures.end(), tinyDigitPictures.begin(), tinyDigitPictures.end());
+    for (const char* odd : {"#", "... ..# ...", "#.# ... #.#", "##### # ..#", "#. .#.. ", "#  #", "  #", "", "...",
+                            "#....#....#....#....#....#....#..", "#....#....#....#....#....#....#...#"})
+        pictures.emplace_back(odd);
+    for (const std::string& picture : pictures)
+        for (const bool advance : {false, true}) {
+            const std::string where = "\"" + picture + "\"" + (advance ? " advancing" : "");
+            const PreparedGlyph drawn = prepared(pictureGlyph(picture, advance));
+            const PreparedGlyph made = preparedPicture(picture, advance);
+            ASSERT_EQ(made.ready, drawn.ready) << where;
+            if (!drawn.ready) continue;
+            EXPECT_EQ(made.rows, drawn.rows) << where;
+            if (!drawn.rows.empty()) {
+                EXPECT_EQ(made.left, drawn.left) << where;
+                EXPECT_EQ(made.top, drawn.top) << where;
+            }
+            EXPECT_EQ(made.endX, drawn.endX) << where;
+            EXPECT_EQ(made.endY, drawn.endY) << where;
+            EXPECT_EQ(made.reach, drawn.reach) << where;
+        }
+    EXPECT_FALSE(preparedPicture("#....#....#....#....#....#....#...#", false).ready);
+    // The digit 1, written out: two columns, five rows up from the pen, the pen three right after it.
+    const PreparedGlyph one = preparedPicture(tinyDigitPictures[1], true);
+    ASSERT_TRUE(one.ready);
+    EXPECT_EQ(one.rows, (std::vector<std::uint32_t>{0b10, 0b11, 0b10, 0b10, 0b10}));
+    EXPECT_EQ(one.left, 0);
+    EXPECT_EQ(one.top, -4);
+    EXPECT_EQ(one.endX, 3);
+    EXPECT_EQ(one.endY, 0);
+}
+
 // Where the string would read a pending prefix, turn its moves, fail on the
 // colour or the text screen, or carry the pen beyond 16 bits, the glyph draws
 // nothing and says so.

@@ -8,7 +8,7 @@
 #
 #   tests/window/smoke.sh path/to/kwirl
 #
-# Needs Xvfb, openbox, xdotool, xprop and xwininfo. Works as root and as a normal user; leaves
+# Needs Xvfb, openbox, xdotool, xprop, xwininfo and strace. Works as root and as a normal user; leaves
 # nothing behind (the display, its window manager and every kwirl it started are stopped on exit).
 set -u
 
@@ -17,7 +17,7 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 kwirl="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-for tool in Xvfb openbox xdotool xprop xwininfo od timeout; do
+for tool in Xvfb openbox xdotool xprop xwininfo od timeout strace; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "smoke: FAIL: $tool is not installed (scripts/install-deps.sh installs it)" >&2
         exit 1
@@ -439,6 +439,23 @@ for signal in TERM HUP; do
     offered "signal-$signal"
     pass "SIG$signal during play: kwirl ended at once, the lock file gone, the next start offered the letters and the cursor cell"
 done
+
+# A signal in the middle of a key's session write: the session of "b" is
+# written after its frame, and strace refuses that write's rename (the
+# fourth: play's beginning, "a", Right, "b") and sends SIGINT then. The
+# handler writes the session of "b" itself before the game ends; without it
+# the file would hold the session of Right.
+game_env="strace -o /dev/null -e trace=rename -e inject=rename:error=EINTR:signal=SIGINT:when=4"
+start_game signal-mid-write --scale 1
+game_env=""
+keys Return a Right b
+wait_end "$game_pid" 5 "SIGINT during a session write did not end kwirl within 5 s"
+game_pid=""
+[ ! -e "$dir/kwirl6.sav.lock" ] || fail "$dir: SIGINT left the lock file"
+[ "$(head -c 2 "$dir/kwirl6.session" 2>/dev/null)" = AB ] ||
+    fail "$dir: SIGINT during the session's write kept $(head -c 2 "$dir/kwirl6.session" | od -An -c), not AB"
+offered signal-mid-write
+pass "SIGINT in the middle of a key's session write: the handler wrote that key's session whole, the lock file gone, the next start offered it"
 
 # Esc then N keeps nothing of the game: no session is offered next time.
 start_game esc-n --scale 1
