@@ -106,8 +106,8 @@ public:
     void drawSidePanel();
     void drawHelpAndClueBoxes();
     void showSolution();
-    // Every cell of the board drawn again: the solution in red, or the player's letters and the cursor.
-    void drawBoardEntries(bool solution);
+    // Every cell of the board drawn again with its solution in red, without the cursor.
+    void drawSolutionInSquares();
 
     // --- Pictures (render/) ---
     void fillLetterGlyphs();

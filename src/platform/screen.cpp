@@ -179,6 +179,7 @@ void Screen::clearScreen() {
 int Screen::mapX(int x) const {
     const Rect v = clipRect();
     if (!window_) return v.x1 + x;
+    if (v.x2 - v.x1 == window_->x2 - window_->x1) return v.x1 + x - window_->x1;
     return v.x1 + roundHalfEven(static_cast<long long>(x - window_->x1) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
@@ -191,6 +192,7 @@ int Screen::mapY(int y) const {
 int Screen::scaleX(int dx) const {
     if (!window_) return dx;
     const Rect v = clipRect();
+    if (v.x2 - v.x1 == window_->x2 - window_->x1) return dx;
     return roundHalfEven(static_cast<long long>(dx) * (v.x2 - v.x1), window_->x2 - window_->x1);
 }
 
@@ -306,6 +308,34 @@ void Screen::floodFill(Coord p, int paint, int border) {
     movePen(x, y, 128, 128);
     penColour_ = paint;
     pixelFill(x, y, paint, border);
+}
+
+KeptPixels Screen::keepPixels(Coord c1, Coord c2) const {
+    KeptPixels kept;
+    if (mode_ != ScreenMode::graphics) return kept;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    resolve(c1, x1, y1);
+    resolve(c2, x2, y2);
+    const Rect clip = clipRect();
+    kept.left = std::max(std::min(x1, x2), clip.x1);
+    kept.top = std::max(std::min(y1, y2), clip.y1);
+    kept.width = std::max(std::min(std::max(x1, x2), clip.x2) - kept.left + 1, 0);
+    kept.height = std::max(std::min(std::max(y1, y2), clip.y2) - kept.top + 1, 0);
+    if (kept.width == 0 || kept.height == 0) return KeptPixels{};
+    kept.pixels.resize(static_cast<std::size_t>(kept.width) * static_cast<std::size_t>(kept.height));
+    for (int r = 0; r < kept.height; ++r)
+        std::copy_n(pixels_.begin() + (kept.top + r) * screenWidth + kept.left, kept.width,
+                    kept.pixels.begin() + r * kept.width);
+    return kept;
+}
+
+void Screen::putBack(const KeptPixels& kept) {
+    if (mode_ != ScreenMode::graphics || kept.pixels.empty()) return;
+    touchRows(kept.top, kept.top + kept.height - 1);
+    for (int r = 0; r < kept.height; ++r)
+        std::copy_n(kept.pixels.begin() + r * kept.width, kept.width,
+                    pixels_.begin() + (kept.top + r) * screenWidth + kept.left);
+    commitChange();
 }
 
 void Screen::pixelLine(int x0, int y0, int x1, int y1, int colour) {

@@ -62,6 +62,12 @@ struct RowBand {
     bool operator==(const RowBand&) const = default;
 };
 
+// A box of the screen's pixels as they were when kept, to be put back.
+struct KeptPixels {
+    int left = 0, top = 0, width = 0, height = 0;  // in screen pixels
+    std::vector<std::uint8_t> pixels;              // row by row
+};
+
 class Screen {
 public:
     explicit Screen(ErrorTrap& errors);
@@ -98,6 +104,10 @@ public:
     // c1 and c2 (at most 32 pixels each way): the box is only a hint, a
     // region that reaches its edge is filled whole all the same.
     void floodFillInBox(Coord p, int paint, int border, Coord c1, Coord c2);
+    // The pixels of the box of corners c1 and c2, clipped to the viewport, as they are now.
+    KeptPixels keepPixels(Coord c1, Coord c2) const;
+    // Sets the kept pixels again where they were taken, whatever the viewport is now.
+    void putBack(const KeptPixels& kept);
 
     // Text, on the text grid: opaque cells, not clipped by the viewport.
     void locate(int row, int column);

@@ -93,6 +93,22 @@ std::uint32_t runsOf(std::uint32_t open, std::uint32_t seeds) {
     return up | down;
 }
 
+// Sets p[i] to `ink` for each bit i of `bits`; with `wholeWords`, reading
+// and writing back up to 31 bytes past the last one is allowed.
+void paintBits(std::uint8_t* p, std::uint32_t bits, std::uint8_t ink, bool wholeWords) {
+    if (!wholeWords) {
+        for (; bits != 0; bits &= bits - 1) p[std::countr_zero(bits)] = ink;
+        return;
+    }
+    const std::uint64_t inks = lowBits * ink;
+    for (int i = 0; bits != 0; i += 8, bits >>= 8) {
+        const std::uint32_t eight = bits & 0xFFU;
+        if (eight == 0) continue;
+        const std::uint64_t m = byteMasks[eight];
+        storeEight(p + i, (loadEight(p + i) & ~m) | (inks & m));
+    }
+}
+
 }  // namespace
 
 void Screen::floodFillInBox(Coord p, int paint, int border, Coord c1, Coord c2) {
@@ -125,20 +141,24 @@ bool Screen::fillInsideBox(int x, int y, int paint, int border, Rect box) {
     std::array<std::uint32_t, maskBits> open;  // uninitialised: only the box's rows are read
     std::array<std::uint32_t, maskBits> reached;
     std::array<bool, maskBits> oneRun;  // the row's open pixels are one run (or none)
+    bool allOneRun = true;
     const std::size_t firstPixel = static_cast<std::size_t>(b.y1 * screenWidth + b.x1);
     // Words read past a row's end stay inside the screen's pixels but for the last rows.
     const bool wholeWords = firstPixel + static_cast<std::size_t>(height * screenWidth) + maskBits <= pixels_.size();
     for (int r = 0; r < height; ++r) {
-        open[static_cast<std::size_t>(r)] = openBits(
-            pixels_.data() + firstPixel + static_cast<std::size_t>(r * screenWidth), width, borderIndex, wholeWords);
+        const std::uint32_t o = openBits(pixels_.data() + firstPixel + static_cast<std::size_t>(r * screenWidth), width,
+                                         borderIndex, wholeWords);
+        open[static_cast<std::size_t>(r)] = o;
         reached[static_cast<std::size_t>(r)] = 0;
-        const std::uint32_t o = open[static_cast<std::size_t>(r)];
         oneRun[static_cast<std::size_t>(r)] = ((o + (o & (0U - o))) & o) == 0;
+        allOneRun = allOneRun && oneRun[static_cast<std::size_t>(r)];
     }
     const auto seedRow = static_cast<std::size_t>(y - b.y1);
     reached[seedRow] = oneRun[seedRow] ? open[seedRow] : runsOf(open[seedRow], std::uint32_t{1} << (x - b.x1));
     // Rows gain the runs next to what the row above (a sweep down) or below
-    // (a sweep up) reached, until no pixel of the region is left beside one reached.
+    // (a sweep up) reached, until no pixel of the region is left beside one
+    // reached. Where every row is one run, one sweep each way is all: a row
+    // the sweep down left out can be reached only through the one above it.
     const auto rows = static_cast<std::size_t>(height);
     auto widen = [&](std::size_t r, std::uint32_t from) {
         const std::uint32_t seeds = from & open[r] & ~reached[r];
@@ -154,7 +174,7 @@ bool Screen::fillInsideBox(int x, int y, int paint, int border, Rect box) {
     };
     for (std::size_t r = seedRow + 1; r < rows; ++r) widen(r, reached[r - 1]);
     for (std::size_t r = seedRow; r-- > 0;) widen(r, reached[r + 1]);
-    while (!settled()) {
+    while (!allOneRun && !settled()) {
         for (std::size_t r = 1; r < rows; ++r) widen(r, reached[r - 1]);
         for (std::size_t r = rows - 1; r-- > 0;) widen(r, reached[r + 1]);
     }
@@ -162,28 +182,20 @@ bool Screen::fillInsideBox(int x, int y, int paint, int border, Rect box) {
     const std::uint32_t leftEdge = b.x1 > clip.x1 ? 1U : 0U;
     const std::uint32_t rightEdge = b.x2 < clip.x2 ? std::uint32_t{1} << (width - 1) : 0U;
     if ((b.y1 > clip.y1 && reached[0] != 0) || (b.y2 < clip.y2 && reached[rows - 1] != 0)) return false;
-    for (std::size_t r = 0; r < rows; ++r)
-        if ((reached[r] & (leftEdge | rightEdge)) != 0) return false;
+    std::uint32_t anywhere = 0;
+    int firstRow = height, lastRow = -1;
+    for (std::size_t r = 0; r < rows; ++r) {
+        anywhere |= reached[r];
+        if (reached[r] == 0) continue;
+        firstRow = std::min(firstRow, static_cast<int>(r));
+        lastRow = static_cast<int>(r);
+    }
+    if ((anywhere & (leftEdge | rightEdge)) != 0) return false;
 
     const auto paintIndex = static_cast<std::uint8_t>(paint & 15);
-    const std::uint64_t ink = lowBits * paintIndex;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::uint32_t bits = reached[r];
-        if (bits == 0) continue;
-        touchRows(b.y1 + static_cast<int>(r), b.y1 + static_cast<int>(r));
-        std::uint8_t* row = pixels_.data() + firstPixel + r * screenWidth;
-        for (int i = 0; i < width; i += 8) {
-            const std::uint32_t eight = (bits >> i) & 0xFFU;
-            if (eight == 0) continue;
-            if (wholeWords) {
-                const std::uint64_t m = byteMasks[eight];
-                storeEight(row + i, (loadEight(row + i) & ~m) | (ink & m));
-            } else {
-                for (int k = 0; k < 8; ++k)
-                    if (((eight >> k) & 1U) != 0) row[i + k] = paintIndex;
-            }
-        }
-    }
+    touchRows(b.y1 + firstRow, b.y1 + lastRow);
+    for (std::size_t r = 0; r < rows; ++r)
+        paintBits(pixels_.data() + firstPixel + r * screenWidth, reached[r], paintIndex, wholeWords);
     commitChange();
     return true;
 }
@@ -205,9 +217,9 @@ void Screen::drawMask(int x, int y, std::span<const std::uint32_t> rows, int col
         std::uint32_t bits = rows[j] & columns;
         if (py < clip.y1 || py > clip.y2 || bits == 0) continue;
         touchRows(py, py);
-        const std::size_t row =
-            static_cast<std::size_t>(py * screenWidth + x);  // the mask's column 0, maybe off the row
-        for (; bits != 0; bits &= bits - 1) pixels_[row + static_cast<std::size_t>(std::countr_zero(bits))] = ink;
+        // From the first column inside the viewport: the mask's column 0 may be off the row.
+        const std::size_t first = static_cast<std::size_t>(py * screenWidth + x + from);
+        paintBits(pixels_.data() + first, bits >> from, ink, first + maskBits <= pixels_.size());
     }
     commitChange();
 }

@@ -76,7 +76,7 @@ std::string solutionRowText(const IssueTables& t, int row) {
     return text + ' ';
 }
 
-void Game::drawBoardEntries(bool solution) {
+void Game::drawSolutionInSquares() {
     const int cursorCell = currentCell;
     for (int cell = 1; cell <= tables().cellCount; ++cell) {
         currentCell = static_cast<std::int16_t>(cell);
@@ -89,14 +89,13 @@ void Game::drawBoardEntries(bool solution) {
                                 at(lx + layout_.pitch, ly + layout_.pitch));
         drawCellMarks(cell);
         screen().point(letterPoint(), 7);
-        letterColour = solution ? 4 : 1;
-        letterToDraw = solution ? issue().answer(cell) : cellLetters(cell);
+        letterColour = 4;
+        letterToDraw = issue().answer(cell);
         drawLetter();
     }
     letterColour = 1;
     currentCell = static_cast<std::int16_t>(cursorCell);
     setCursorPosition();
-    if (!solution) drawCursor();
 }
 
 void Game::showSolution() {
@@ -106,6 +105,7 @@ void Game::showSolution() {
     const bool known = issue().content().hasSolution;
     // What the view says besides the solution, its prompt last.
     std::vector<std::string_view> told;
+    KeptPixels board;  // a larger board as it was before its squares showed the solution
     if (onBoard) {
         // Added (behaviour 104): a grid too large for the panel's text grid shows its solution in its own squares, in
         // red; a crossword without a solution says so.
@@ -119,7 +119,10 @@ void Game::showSolution() {
             s.locate(static_cast<int>(i) + 8, 52);
             s.print(lines[i], false);
         }
-        if (known) drawBoardEntries(true);
+        if (known) {
+            board = s.keepPixels(at(layout_.x0, layout_.y0), at(layout_.right() + 1, layout_.bottom() + 1));
+            drawSolutionInSquares();
+        }
         told = {lines[0], lines[1], lines[2]};
     } else {
         if (!solutionRows) solutionRows.emplace();
@@ -155,7 +158,8 @@ void Game::showSolution() {
     told.push_back("Press Any Key....");
     events().shown(ShownScreen::solution, told);
     platform().keyboard.waitForKey();
-    if (onBoard && known) drawBoardEntries(false);
+    // Mended (behaviour 117): the board comes back as it was left, the aids' colours, marks and strokes too.
+    s.putBack(board);
 
     for (int i = 15; i >= 1; --i) {
         s.locate(i + 5, 51);

@@ -294,6 +294,59 @@ TEST_F(ScreenTest, FillInABoxPaintsTheRegionWhereverItLies) {
         }
 }
 
+// Pixels kept and put back: the box of the two corners (either way round),
+// clipped to the viewport of the moment it is kept, comes back as it was
+// wherever the viewport is then; the rest of the screen keeps what was
+// drawn since, and only the box's rows change.
+TEST_F(ScreenTest, KeptPixelsComeBackAsTheyWereAndNothingElse) {
+    struct Case {
+        const char* name;
+        Rect viewport;
+        int x1, y1, x2, y2;  // the corners, in the viewport's coordinates
+        Rect kept;           // absolute, inclusive; x1 > x2 for none
+    };
+    const Case cases[] = {
+        {"a box inside the viewport", {0, 59, 639, 479}, 10, 20, 40, 30, {10, 79, 40, 89}},
+        {"the corners the other way round", {0, 59, 639, 479}, 40, 30, 10, 20, {10, 79, 40, 89}},
+        {"a box over the viewport's edges", {100, 100, 200, 150}, -20, 30, 150, 80, {100, 130, 200, 150}},
+        {"a box outside the viewport", {100, 100, 200, 150}, 120, 60, 140, 70, {1, 0, 0, 0}},
+        {"the screen's last pixels", {0, 0, 639, 479}, 630, 470, 639, 479, {630, 470, 639, 479}},
+    };
+    for (const Case& c : cases) {
+        screen.setGraphicsMode();
+        for (int y = 0; y < screenHeight; ++y)
+            for (int x = 0; x < screenWidth; ++x) screen.point(at(x, y), (x * 7 + y * 3) % 16);
+        const std::vector<std::uint8_t> before = screen.pixels();
+        screen.setViewport(c.viewport.x1, c.viewport.y1, c.viewport.x2, c.viewport.y2);
+        const KeptPixels kept = screen.keepPixels(at(c.x1, c.y1), at(c.x2, c.y2));
+        // Drawn over the whole screen since, then another viewport.
+        screen.resetViewport();
+        screen.line(at(0, 0), at(639, 479), 5, LineKind::filledBox);
+        screen.setViewport(300, 300, 310, 310);
+        const std::vector<std::uint8_t> drawn = screen.pixels();
+        const std::uint64_t shown = screen.generation();
+        screen.putBack(kept);
+        std::vector<std::uint8_t> expected = drawn;
+        for (int y = c.kept.y1; y <= c.kept.y2; ++y)
+            for (int x = c.kept.x1; x <= c.kept.x2; ++x)
+                expected[static_cast<std::size_t>(y * screenWidth + x)] =
+                    before[static_cast<std::size_t>(y * screenWidth + x)];
+        EXPECT_TRUE(screen.pixels() == expected) << c.name;
+        const RowBand rows = c.kept.x1 > c.kept.x2 ? RowBand{} : RowBand{c.kept.y1, c.kept.y2 + 1};
+        EXPECT_EQ(screen.rowsChangedSince(shown), rows) << c.name;
+        screen.resetViewport();
+    }
+    // In text mode nothing is kept and nothing put back.
+    screen.setGraphicsMode();
+    const KeptPixels kept = screen.keepPixels(at(0, 0), at(20, 20));
+    screen.setTextMode();
+    EXPECT_TRUE(screen.keepPixels(at(0, 0), at(20, 20)).pixels.empty());
+    const std::uint64_t shown = screen.generation();
+    screen.putBack(kept);
+    EXPECT_EQ(screen.rowsChangedSince(shown), RowBand{});
+    EXPECT_EQ(errors.lastError(), 0);
+}
+
 // --- Text on the graphics screen ---
 
 TEST_F(ScreenTest, TextCellsAreOpaqueAndIgnoreTheViewport) {

@@ -313,6 +313,48 @@ TEST(SquareMarks, BarsAreThickGridLines) {
     }
 }
 
+// The board a larger grid's solution view is closed on is the board that
+// never showed it, pixel for pixel, and the keys after it act on it as on
+// that board: letters typed over clue numbers and erased (which greys the
+// number's pixels under the letter), circles, shading, a rebus entry, and
+// with the aids the active word, pencil, a struck wrong letter and a
+// revealed one; square and not, even sides.
+TEST(LargeGrid, TheSolutionViewClosesOnTheBoardAsItWas) {
+    struct Case {
+        int width, height;
+        bool aids;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {25, 25, true, "{F3}QR{F4}ST{F4}U{F6}V{Shift+F6}{Down}{Down}W {Right}X", "{Left}{Left}Y{Down}"},
+        {21, 25, false, "AB{Right}C {Down}D{Right}{ins}XYZ{enter}", "{Up}E{Right}"},
+        {24, 16, true, "{F3}{F4}KL{F4}M{F7}{Tab}N", "[O"},
+        {16, 24, false, "{Down}{Down}G{Right}H ", "{Right}I"},
+    };
+    for (const Case& k : cases) {
+        const std::string shape = std::to_string(k.width) + "x" + std::to_string(k.height);
+        IssueContent c = test::patternIssue(k.width, k.height);
+        c.marks.assign(c.squares.size(), 0);
+        c.marks[0] = markCircle;                                  // cell 1, its number under the letters typed
+        c.marks[1] = markShade;                                   // cell 2
+        c.marks[static_cast<std::size_t>(k.width)] = markCircle;  // the first square of the second row
+        c.rebus.assign(c.squares.size(), "");
+        c.rebus[4] = "XYZ";  // the square right of the first black one
+        c.squares[4] = 'X';
+        const Issue issue(c);
+        TempDir neverDir, shownDir;
+        GameRun never(std::string(test::leaveTitle) + k.before + k.after, neverDir.path(), issue);
+        GameRun shown(std::string(test::leaveTitle) + k.before + "\\ " + k.after, shownDir.path(), issue);
+        ASSERT_FALSE(shown.result.ended) << shape;
+        EXPECT_EQ(shown.game().aidsOn, k.aids ? 1 : 0) << shape;
+        EXPECT_TRUE(test::snapshot(shown.screen()) == test::snapshot(never.screen())) << shape;
+        EXPECT_EQ(shown.game().currentCell, never.game().currentCell) << shape;
+        EXPECT_EQ(shown.game().cellMarks, never.game().cellMarks) << shape;
+        for (int cell = 1; cell <= issue.tables().cellCount; ++cell)
+            EXPECT_EQ(shown.game().cellLetters(cell), never.game().cellLetters(cell)) << shape << " cell " << cell;
+    }
+}
+
 // A crossword without its solution plays, and its solution view says so.
 TEST(NoSolution, PlaysAndTheSolutionViewSaysItCameWithoutOne) {
     for (int side : {5, 15}) {
