@@ -113,8 +113,15 @@ void ignore(FileReading& reading, std::string what) {
 // named ones crossword texts use, and numeric ones) written as characters.
 std::string plainText(std::string_view html) {
     std::string out;
+    out.reserve(html.size());
     std::size_t i = 0;
     while (i < html.size()) {
+        // Text up to the next tag or reference is itself.
+        std::size_t plain = i;
+        while (plain < html.size() && html[plain] != '<' && html[plain] != '&') ++plain;
+        out.append(html.substr(i, plain - i));
+        i = plain;
+        if (i == html.size()) break;
         const char c = html[i];
         if (c == '<') {
             const std::size_t end = html.find('>', i);
@@ -173,6 +180,7 @@ std::string plainText(std::string_view html) {
     }
     // Blanks at the ends, and runs of blanks, become none and one.
     std::string tidy;
+    tidy.reserve(out.size());
     for (const char ch : out) {
         const bool blank = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
         if (blank) {
@@ -263,16 +271,13 @@ constexpr int deepestNesting = 64;
 // one another (brackets within strings are not counted); one pass, no recursion.
 bool nestedDeeperThan(std::string_view text, int limit) {
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            // A string, to its closing quote; a backslash takes the character after it.
+            for (++i; i < size && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
         } else if (c == '[' || c == '{') {
             if (++depth > limit) return true;
         } else if ((c == ']' || c == '}') && depth > 0) {

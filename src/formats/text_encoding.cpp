@@ -128,6 +128,16 @@ std::string readerText(std::string_view utf8) {
     bool joining = false;   // after a zero-width joiner: the next code point is part of the character before
     bool flagOpen = false;  // after the first of a flag's two regional indicators
     for (std::size_t at = 0; at < utf8.size();) {
+        // A run of printable ASCII is itself, but for a character that a joiner joins to the one before.
+        std::size_t plain = at;
+        if (!joining)
+            while (plain < utf8.size() && utf8[plain] >= ' ' && utf8[plain] < '\x7F') ++plain;
+        if (plain > at) {
+            out.append(utf8.substr(at, plain - at));
+            at = plain;
+            flagOpen = false;
+            continue;
+        }
         const auto read = codeAt(utf8, at);
         if (!read) {  // not UTF-8 (the readers pass only UTF-8): one replacement character
             appendUtf8(out, 0xFFFD);

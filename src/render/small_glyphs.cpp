@@ -1,19 +1,29 @@
 #include "render/small_glyphs.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace kwirl {
 
 namespace {
 
+void appendNumber(std::string& out, int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
 // A relative blank move by (dx, dy), one command per direction.
-std::string blankMove(int dx, int dy) {
-    std::string out;
-    if (dx > 0) out += "br" + std::to_string(dx);
-    if (dx < 0) out += "bl" + std::to_string(-dx);
-    if (dy > 0) out += "bd" + std::to_string(dy);
-    if (dy < 0) out += "bu" + std::to_string(-dy);
-    return out;
+void appendBlankMove(std::string& out, int dx, int dy) {
+    if (dx != 0) {
+        out += dx > 0 ? "br" : "bl";
+        appendNumber(out, dx > 0 ? dx : -dx);
+    }
+    if (dy != 0) {
+        out += dy > 0 ? "bd" : "bu";
+        appendNumber(out, dy > 0 ? dy : -dy);
+    }
 }
 
 }  // namespace
@@ -31,6 +41,7 @@ std::vector<std::string_view> pictureRows(std::string_view picture) {
 std::string pictureGlyph(std::string_view picture, bool advance) {
     const std::vector<std::string_view> rows = pictureRows(picture);
     std::string out;
+    out.reserve(96);
     int x = 0;  // the pen, relative to the reference point; the bottom row is y 0
     int y = 0;
     int width = 0;
@@ -45,14 +56,15 @@ std::string pictureGlyph(std::string_view picture, bool advance) {
             }
             std::size_t end = c;
             while (end + 1 < row.size() && row[end + 1] == '#') ++end;
-            out += blankMove(static_cast<int>(c) - x, rowY - y);
-            out += "r" + std::to_string(end - c);
+            appendBlankMove(out, static_cast<int>(c) - x, rowY - y);
+            out += 'r';
+            appendNumber(out, static_cast<int>(end - c));
             x = static_cast<int>(end);
             y = rowY;
             c = end + 1;
         }
     }
-    if (advance) out += blankMove(width + 1 - x, -y);
+    if (advance) appendBlankMove(out, width + 1 - x, -y);
     return out;
 }
 

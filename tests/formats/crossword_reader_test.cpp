@@ -477,6 +477,8 @@ TEST(CrosswordReader, RefusesIpuzNestedDeeperThanACrosswordNeeds) {
         {"50,000 deep arrays", "{\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}", false},
         {"100,000 deep in the kind", R"({"kind": )" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
         {"100,000 deep objects, never closed", repeated(R"({"a": )", 100000), false},
+        {"65 deep after a string that ends in an escaped backslash",
+         R"({"x": "a\\", "y": )" + std::string(64, '[') + std::string(64, ']') + "}", false},
         {"65 deep after brackets closed that were never opened",
          R"({"x": )" + std::string(10, ']') + std::string(65, '[') + std::string(65, ']') + "}", false},
     };

@@ -306,6 +306,9 @@ TEST(PublishedCrossword, TakesSignsAndEmojiAsTheCharactersTheyShow) {
         {"flag \U0001F1EB\U0001F1F7 here", "flag \U0001F1EB here"},                    // two regional letters
         {"cafe\u0301", "cafe"},                                                        // a combining accent
         {"tab\there", "tab here"},                                                     // a control character
+        {"del\x7F~", "del ~"},                                                         // the last ASCII codes
+        {"a\u200Dbc d", "ac d"},                               // a letter joined to the one before
+        {"\U0001F1EB x\U0001F1F7", "\U0001F1EB x\U0001F1F7"},  // lone regional letters with text between
     };
     for (const Case& c : cases) EXPECT_EQ(readerText(c.text), c.taken) << c.text;
     // In a file: the title and a clue.

@@ -84,8 +84,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowMapping,
                              WindowCase{"play328", {0, 59, 639, 479}, 639, 479, 630, 328, 630, 347},
                              // 10/4 = 2.5 goes down to 2, 30/4 = 7.5 up to 8.
                              WindowCase{"halfDown", {20, 30, 30, 40}, 4, 4, 1, 1, 22, 32},
-                             WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38}),
+                             WindowCase{"halfUp", {20, 30, 30, 40}, 4, 4, 3, 3, 28, 38},
+                             // Wider than its viewport across: 101 x 319 / 639 = 50.4.
+                             WindowCase{"narrowed", {0, 0, 319, 479}, 639, 479, 101, 7, 50, 7}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A move from the pen is scaled as the window maps, across and down.
+TEST_F(ScreenTest, MovesFromThePenScaleAsTheWindowMaps) {
+    struct Case {
+        Rect viewport;
+        int windowX2, windowY2;
+        int dx, dy;
+        int movedX, movedY;  // in pixels
+    };
+    const Case cases[] = {
+        {{0, 59, 639, 479}, 639, 479, 24, 24, 24, 21},  // the play window: 24 x 420 / 479 = 21.04
+        {{0, 0, 319, 479}, 639, 479, 101, -3, 50, -3},  // narrowed across
+        {{20, 30, 30, 40}, 4, 4, 1, 3, 2, 8},           // 2.5 down to 2, 7.5 up to 8
+    };
+    for (const Case& c : cases) {
+        screen.setViewport(c.viewport.x1, c.viewport.y1, c.viewport.x2, c.viewport.y2);
+        screen.setWindow(0, 0, c.windowX2, c.windowY2);
+        screen.point(at(0, 1), 9);
+        const int x = screen.penX(), y = screen.penY();
+        screen.point(fromPen(c.dx, c.dy), 9);
+        EXPECT_EQ(screen.penX() - x, c.movedX) << c.windowX2 << " over " << c.viewport.x2 - c.viewport.x1;
+        EXPECT_EQ(screen.penY() - y, c.movedY) << c.windowY2 << " over " << c.viewport.y2 - c.viewport.y1;
+        screen.resetViewport();
+    }
+}
 
 // --- Viewport ---
 
