@@ -50,11 +50,13 @@ async function recordKeyFrames(page) {
     window.kwirlLatency = [];
     if (window.kwirlLatencyWatched) return;
     window.kwirlLatencyWatched = true;
+    // The first frame drawn after the key's time stamp: the page may draw
+    // it before this listener runs (the game takes a key on its canvas in
+    // the page's first listener).
     window.addEventListener('keydown', (event) => {
-      const framesBefore = window.kwirl.frames;
       const pressed = event.timeStamp;
       const watch = () => {
-        if (window.kwirl.frames === framesBefore) {
+        if (window.kwirl.lastFrameAt === null || window.kwirl.lastFrameAt < pressed) {
           requestAnimationFrame(watch);
           return;
         }

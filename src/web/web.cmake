@@ -59,7 +59,11 @@ add_library(kwirl_core STATIC ${KWIRL_CORE_SOURCES} "${KWIRL_FONT_SOURCE}")
 # the platform and caught by the game's run (flow/), and no drawing code
 # stands between: the drawing is built without exceptions.
 file(GLOB KWIRL_DRAWING_SOURCES CONFIGURE_DEPENDS src/render/*.cpp src/play/*.cpp)
+# The same holds for what a key runs before its frame is drawn besides the
+# game's flow: the page's key mapping and the narration's texts (a dozen
+# trampolines a key), which read the game and throw nothing of the game's.
 set_source_files_properties(${KWIRL_DRAWING_SOURCES} src/platform/screen.cpp src/platform/frame.cpp
+                            src/frontend/host_keys.cpp src/frontend/narration.cpp
                             PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 target_include_directories(kwirl_core PUBLIC src)
 
