@@ -5,7 +5,9 @@
 //                        program with the page's settings, packed the same
 //                        way, that paints one picture), at normal speed and
 //                        with the CPU slowed 4x (goal: at most 1.15x the
-//                        floor at both)
+//                        floor at both); and the frame that paints the
+//                        program's own first picture (the title the page's
+//                        shell paints first is no part of the program)
 //   idle main thread     main-thread busy time over 10 s while the key loop
 //                        polls with no key, and at the title's waiting read
 //                        (goal: under 1 %)
@@ -15,7 +17,8 @@
 //   key beside its floor a key event to the drawing of its effect, letters
 //                        and moves taking turns with a floor page that puts
 //                        the same band of rows of a picture and copies it to
-//                        a canvas of the same scale (goal: at most 1.5x)
+//                        a canvas of the same scale, timed from the
+//                        browser's trace (key.mjs; goal: at most 1.5x)
 //   keys with much kept  40 keys, each until the page has stored its folder,
 //                        with six crossword files of 1 MiB kept in the
 //                        page's storage, beside the same with none kept, in
@@ -26,6 +29,7 @@ import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
+import { describeKeys, keyBesideFloor } from './key.mjs';
 
 const quick = process.argv.includes('--quick');
 // --start: the page's size and its start only; --also=PAGE (any number):
@@ -46,11 +50,13 @@ async function recordKeyFrames(page) {
     window.kwirlLatency = [];
     if (window.kwirlLatencyWatched) return;
     window.kwirlLatencyWatched = true;
+    // The first frame drawn after the key's time stamp: the page may draw
+    // it before this listener runs (the game takes a key on its canvas in
+    // the page's first listener).
     window.addEventListener('keydown', (event) => {
-      const framesBefore = window.kwirl.frames;
       const pressed = event.timeStamp;
       const watch = () => {
-        if (window.kwirl.frames === framesBefore) {
+        if (window.kwirl.lastFrameAt === null || window.kwirl.lastFrameAt < pressed) {
           requestAnimationFrame(watch);
           return;
         }
@@ -86,22 +92,28 @@ try {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
       await page.evaluateOnNewDocument(() => {
         window.firstPaintedAt = null;
-        const painted = () => {
-          if (window.firstPaintAsked) return;
-          window.firstPaintAsked = true;
-          requestAnimationFrame(() => { window.firstPaintedAt = performance.now(); });
-        };
+        window.programPaintedAt = null;
+        let asked = false;
+        let programAsked = false;
         for (const name of ['putImageData', 'drawImage']) {
           const draw = CanvasRenderingContext2D.prototype[name];
           CanvasRenderingContext2D.prototype[name] = function drawn(...args) {
-            if (this.canvas.isConnected) painted();
+            if (this.canvas.isConnected) {
+              if (!asked) requestAnimationFrame(() => { window.firstPaintedAt = performance.now(); });
+              asked = true;
+              // The title the page's shell paints before the program runs
+              // (shell.html) is not the program's.
+              const shell = window.kwirlTitle && !window.kwirlTitle.drawn;
+              if (!shell && !programAsked) requestAnimationFrame(() => { window.programPaintedAt = performance.now(); });
+              programAsked = programAsked || !shell;
+            }
             return draw.apply(this, args);
           };
         }
       });
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.firstPaintedAt !== null, { polling: 5 });
-      return await page.evaluate(() => window.firstPaintedAt);
+      await page.waitForFunction(() => window.programPaintedAt !== null, { polling: 5 });
+      return await page.evaluate(() => ({ title: window.firstPaintedAt, program: window.programPaintedAt }));
     } finally {
       await context.close();
     }
@@ -111,16 +123,23 @@ try {
     const game = [];
     const floor = [];
     const others = otherPages.map(() => []);
+    const program = [];
     for (let run = 0; run < loads; ++run) {
-      floor.push(await paintedAfterNavigation(floorUrl, slowdown));
-      game.push(await paintedAfterNavigation(pageUrl, slowdown));
+      floor.push((await paintedAfterNavigation(floorUrl, slowdown)).program);
+      const painted = await paintedAfterNavigation(pageUrl, slowdown);
+      game.push(painted.title);
+      program.push(painted.program);
       for (const [i, other] of otherPages.entries())
-        others[i].push(await paintedAfterNavigation(pathToFileURL(other).href, slowdown));
+        others[i].push((await paintedAfterNavigation(pathToFileURL(other).href, slowdown)).title);
     }
     const speed = slowdown === 1 ? 'normal speed' : `CPU slowed ${slowdown}x`;
     console.log(`first painted frame, ${speed}: title median ${fixed(median(game))} ms ` +
       `(min ${fixed(Math.min(...game))}, max ${fixed(Math.max(...game))}), floor page median ${fixed(median(floor))} ms, ` +
       `ratio ${fixed(median(game) / median(floor), 2)} (${loads} loads each)`);
+    // The program's own first frame (the same as the title's without the
+    // shell's picture), beside the toolchain's.
+    console.log(`  the program's first painted frame: median ${fixed(median(program))} ms, ` +
+      `ratio ${fixed(median(program) / median(floor), 2)}`);
     for (const [i, other] of otherPages.entries()) {
       console.log(`  ${other} (${statSync(other).size} bytes): median ${fixed(median(others[i]))} ms, ` +
         `ratio ${fixed(median(others[i]) / median(floor), 2)}`);
@@ -174,57 +193,21 @@ try {
     `key to the browser frame showing it: median ${fixed(median(shown), 2)} ms, max ${fixed(Math.max(...shown), 2)} ` +
     `(${latency.length} arrow keys)`);
 
-  // Key beside its floor: each key of the game, then the same key in a page
-  // that on each keydown puts the band the game drew for it (the game's
-  // status names it) into a 640x480 canvas and copies that band to a canvas
-  // enlarged by the game's own whole factor, as the game's page does.
-  const floorContext = await browser.createBrowserContext();
-  const floorPage = await floorContext.newPage();
-  await floorPage.setViewport({ width: 1280, height: 960 });
-  const scale = await page.evaluate(() => window.kwirl.screen.scale);
-  await floorPage.setContent(`<!doctype html><html><body style="margin:0;background:#000">
-<canvas id="view" width="${640 * scale}" height="${480 * scale}"></canvas><script>
-const picture = document.createElement('canvas');
-picture.width = 640; picture.height = 480;
-const pictureContext = picture.getContext('2d');
-const view = document.getElementById('view').getContext('2d');
-view.imageSmoothingEnabled = false;
-const rgba = new Uint8ClampedArray(640 * 480 * 4);
-for (let i = 0; i < rgba.length; i += 4) { rgba[i] = (i >> 4) & 255; rgba[i + 3] = 255; }
-const image = new ImageData(rgba, 640, 480);
-window.band = { top: 0, bottom: 480 };
-window.drawn = [];
-addEventListener('keydown', (event) => {
-  const { top, bottom } = window.band;
-  for (let i = top * 640 * 4; i < bottom * 640 * 4; i += 4) rgba[i + 1] ^= 0x55;
-  pictureContext.putImageData(image, 0, 0, 0, top, 640, bottom - top);
-  view.drawImage(picture, 0, top, 640, bottom - top, 0, top * ${scale}, 640 * ${scale}, (bottom - top) * ${scale});
-  window.drawn.push(performance.now() - event.timeStamp);
-}, true);
-</script></body></html>`);
-  await recordKeyFrames(page);
-  const sequence = ['KeyA', 'ArrowRight', 'KeyB', 'ArrowDown'];
-  const bandRows = [];
-  for (let i = 0; i < presses; ++i) {
-    const key = sequence[i % sequence.length];
-    await page.keyboard.press(key);
-    await settle(page);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const band = await page.evaluate(() => window.kwirl.band);
-    bandRows.push(band.bottom - band.top);
-    await floorPage.evaluate((b) => { window.band = b; }, band);
-    await floorPage.keyboard.press(key);
-    await floorPage.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  }
-  const gameDrawn = (await page.evaluate(() => window.kwirlLatency)).map((l) => l.drawn);
-  const floorDrawn = await floorPage.evaluate(() => window.drawn);
-  const rows = bandRows.reduce((a, b) => a + b, 0) / bandRows.length;
-  console.log(`key to drawn frame, letters and moves: median ${fixed(median(gameDrawn), 3)} ms ` +
-    `(min ${fixed(Math.min(...gameDrawn), 3)}, max ${fixed(Math.max(...gameDrawn), 3)}), floor page putting the same ` +
-    `bands (${fixed(rows)} rows a key on average) median ${fixed(median(floorDrawn), 3)} ms, ` +
-    `ratio ${fixed(median(gameDrawn) / median(floorDrawn), 2)} (${gameDrawn.length} keys)`);
-  await floorContext.close();
+  // Key beside its floor (bench/web/key.mjs), on a page of its own: no
+  // listener of the measurement above stands in its keys' way.
   await context.close();
+  {
+    const keyContext = await browser.createBrowserContext();
+    try {
+      const keyPage = await keyContext.newPage();
+      await keyPage.setViewport({ width: 1280, height: 960 });
+      await openGame(keyPage);
+      await typeScript(keyPage, ' ');
+      console.log(describeKeys(await keyBesideFloor(browser, keyPage, quick ? 40 : 120)));
+    } finally {
+      await keyContext.close();
+    }
+  }
 
   // Keys with much kept: the time of 40 keys that change a letter, each
   // until its store is done, in a page that keeps six files of 1 MiB (as if
