@@ -15,7 +15,8 @@
 //   key beside its floor a key event to the drawing of its effect, letters
 //                        and moves taking turns with a floor page that puts
 //                        the same band of rows of a picture and copies it to
-//                        a canvas of the same scale (goal: at most 1.5x)
+//                        a canvas of the same scale, timed from the
+//                        browser's trace (key.mjs; goal: at most 1.5x)
 //   keys with much kept  40 keys, each until the page has stored its folder,
 //                        with six crossword files of 1 MiB kept in the
 //                        page's storage, beside the same with none kept, in
@@ -26,6 +27,7 @@ import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
+import { describeKeys, keyBesideFloor } from './key.mjs';
 
 const quick = process.argv.includes('--quick');
 // --start: the page's size and its start only; --also=PAGE (any number):
@@ -174,57 +176,21 @@ try {
     `key to the browser frame showing it: median ${fixed(median(shown), 2)} ms, max ${fixed(Math.max(...shown), 2)} ` +
     `(${latency.length} arrow keys)`);
 
-  // Key beside its floor: each key of the game, then the same key in a page
-  // that on each keydown puts the band the game drew for it (the game's
-  // status names it) into a 640x480 canvas and copies that band to a canvas
-  // enlarged by the game's own whole factor, as the game's page does.
-  const floorContext = await browser.createBrowserContext();
-  const floorPage = await floorContext.newPage();
-  await floorPage.setViewport({ width: 1280, height: 960 });
-  const scale = await page.evaluate(() => window.kwirl.screen.scale);
-  await floorPage.setContent(`<!doctype html><html><body style="margin:0;background:#000">
-<canvas id="view" width="${640 * scale}" height="${480 * scale}"></canvas><script>
-const picture = document.createElement('canvas');
-picture.width = 640; picture.height = 480;
-const pictureContext = picture.getContext('2d');
-const view = document.getElementById('view').getContext('2d');
-view.imageSmoothingEnabled = false;
-const rgba = new Uint8ClampedArray(640 * 480 * 4);
-for (let i = 0; i < rgba.length; i += 4) { rgba[i] = (i >> 4) & 255; rgba[i + 3] = 255; }
-const image = new ImageData(rgba, 640, 480);
-window.band = { top: 0, bottom: 480 };
-window.drawn = [];
-addEventListener('keydown', (event) => {
-  const { top, bottom } = window.band;
-  for (let i = top * 640 * 4; i < bottom * 640 * 4; i += 4) rgba[i + 1] ^= 0x55;
-  pictureContext.putImageData(image, 0, 0, 0, top, 640, bottom - top);
-  view.drawImage(picture, 0, top, 640, bottom - top, 0, top * ${scale}, 640 * ${scale}, (bottom - top) * ${scale});
-  window.drawn.push(performance.now() - event.timeStamp);
-}, true);
-</script></body></html>`);
-  await recordKeyFrames(page);
-  const sequence = ['KeyA', 'ArrowRight', 'KeyB', 'ArrowDown'];
-  const bandRows = [];
-  for (let i = 0; i < presses; ++i) {
-    const key = sequence[i % sequence.length];
-    await page.keyboard.press(key);
-    await settle(page);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const band = await page.evaluate(() => window.kwirl.band);
-    bandRows.push(band.bottom - band.top);
-    await floorPage.evaluate((b) => { window.band = b; }, band);
-    await floorPage.keyboard.press(key);
-    await floorPage.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  }
-  const gameDrawn = (await page.evaluate(() => window.kwirlLatency)).map((l) => l.drawn);
-  const floorDrawn = await floorPage.evaluate(() => window.drawn);
-  const rows = bandRows.reduce((a, b) => a + b, 0) / bandRows.length;
-  console.log(`key to drawn frame, letters and moves: median ${fixed(median(gameDrawn), 3)} ms ` +
-    `(min ${fixed(Math.min(...gameDrawn), 3)}, max ${fixed(Math.max(...gameDrawn), 3)}), floor page putting the same ` +
-    `bands (${fixed(rows)} rows a key on average) median ${fixed(median(floorDrawn), 3)} ms, ` +
-    `ratio ${fixed(median(gameDrawn) / median(floorDrawn), 2)} (${gameDrawn.length} keys)`);
-  await floorContext.close();
+  // Key beside its floor (bench/web/key.mjs), on a page of its own: no
+  // listener of the measurement above stands in its keys' way.
   await context.close();
+  {
+    const keyContext = await browser.createBrowserContext();
+    try {
+      const keyPage = await keyContext.newPage();
+      await keyPage.setViewport({ width: 1280, height: 960 });
+      await openGame(keyPage);
+      await typeScript(keyPage, ' ');
+      console.log(describeKeys(await keyBesideFloor(browser, keyPage, quick ? 40 : 120)));
+    } finally {
+      await keyContext.close();
+    }
+  }
 
   // Keys with much kept: the time of 40 keys that change a letter, each
   // until its store is done, in a page that keeps six files of 1 MiB (as if

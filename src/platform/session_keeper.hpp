@@ -29,7 +29,7 @@ public:
     // save would write; told after the restore and after each key of the key loop.
     virtual void keep(std::string_view progress) { (void)progress; }
     // Brings what keep was told to where it is kept, for a keeper that leaves
-    // it pending (the window's); the frontend calls it once the frame is
+    // it pending (the window's, the page's); the frontend calls it once the frame is
     // shown, before it waits for the host. Nothing for a keeper that keeps at once.
     virtual void settle() {}
     // The quit sequence has had its answer (and saved on "Y").

@@ -1,5 +1,7 @@
 // The progress file: the player's letters and the cursor cell, saved at
 // quit and offered again at the next start.
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,10 +21,20 @@ constexpr int progressFile = 1;
 
 static_assert(FolderLock::progressFile == progressFileName, "the folder lock guards the progress file");
 
+// Sized once and filled in place: it is made after every key (the session), and
+// a string appended cell by cell costs the page a call through the browser's
+// exception handling each time.
 std::string Game::progressCells() const {
-    std::string cells;
-    for (int cell = 1; cell <= tables().cellCount; ++cell)
-        cells += cellLetters(cell).empty() ? std::string(1, emptyCellByte) : cellLetters(cell);
+    const int count = tables().cellCount;
+    std::size_t size = 0;
+    for (int cell = 1; cell <= count; ++cell) size += std::max<std::size_t>(1, cellLetters(cell).size());
+    std::string cells(size, emptyCellByte);
+    auto at = cells.begin();
+    for (int cell = 1; cell <= count; ++cell) {
+        const std::string& letters = cellLetters(cell);
+        std::copy(letters.begin(), letters.end(), at);
+        at += static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, letters.size()));
+    }
     return cells;
 }
 

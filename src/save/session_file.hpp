@@ -8,9 +8,10 @@
 // so that a session that ends without a quit (a closed tab, a terminal
 // closed, a logout, a shutdown) loses no letter.
 //
-// The window leaves each key's bytes pending until its frame is shown
-// (Writes::whenSettled): the frontend settles them before it waits for the
-// next event, so the disk's flushes are not between the key and its frame.
+// The window and the page leave each key's bytes pending until its frame is
+// shown (Writes::whenSettled): the frontend settles them before it waits for
+// the next event, so the disk's flushes (the page's file and its store in the
+// browser) are not between the key and its frame.
 // Whatever ends the program writes them first: the destructor, and an end
 // from outside (a signal, the display lost) through settleFromOutside.
 #include <array>
@@ -25,8 +26,8 @@ namespace kwirl {
 
 class SessionFile : public SessionKeeper {
 public:
-    // When keep's bytes reach the file: at once (the page, whose folder is in
-    // memory), or once the frontend settles them after the frame's present.
+    // When keep's bytes reach the file: at once, or once the frontend
+    // settles them after the frame's present.
     enum class Writes { atOnce, whenSettled };
 
     // directory: the game's folder; cells: the white cells of the issue played.

@@ -58,9 +58,14 @@ var kwirlPage = (function () {
     if (wake) wake();
   }
 
-  // The lock keys as the browser tells them: bit 1 NumLock, bit 2 CapsLock.
+  // The lock keys as the browser tells them: bit 1 NumLock, bit 2 CapsLock;
+  // -1 unknown. The game takes them from the first event that tells them
+  // and never again, so only that event asks the browser (each ask costs a
+  // key some microseconds).
+  let locksTold = false;
   function lockBits(event) {
-    if (typeof event.getModifierState !== 'function') return -1;
+    if (locksTold || typeof event.getModifierState !== 'function') return -1;
+    locksTold = true;
     return (event.getModifierState('NumLock') ? 1 : 0) | (event.getModifierState('CapsLock') ? 2 : 0);
   }
 
@@ -111,35 +116,44 @@ var kwirlPage = (function () {
   // A key without Ctrl, Alt or Meta is the game's and does nothing else in
   // the browser; with one of them, and F5, F11 and F12, it stays the browser's.
   const browserKeys = new Set(['F5', 'F11', 'F12']);
-  window.addEventListener('keydown', (event) => {
+  // Queues the key for the game when it is the game's; true when it was.
+  function gameKey(event) {
     // On-screen keyboards send this; their text comes as input on the typing field.
-    if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
+    if (event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return false;
     // Added (behaviour 28): a character typed with AltGr (Ctrl+Alt on some systems) is the game's too.
-    const altGraph = typeof event.getModifierState === 'function' && event.getModifierState('AltGraph');
-    const typesWithAltGraph = altGraph && [...event.key].length === 1;
-    if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph) return;
-    if (browserKeys.has(event.code) || browserKeys.has(event.key)) return;
+    const typesWithAltGraph = () => typeof event.getModifierState === 'function' &&
+      event.getModifierState('AltGraph') && [...event.key].length === 1;
+    if ((event.ctrlKey || event.altKey || event.metaKey) && !typesWithAltGraph()) return false;
+    if (browserKeys.has(event.code) || browserKeys.has(event.key)) return false;
     // Added (behaviour 89): Tab and Shift+Tab go between the game and the
     // page's controls, as on any page (the game does nothing with Tab), and a
     // key on a control is the control's.
     // Added (behaviour 113): but with the aids on the play screen Tab on the
     // game is the game's, its next or previous clue, and F2 leads to the controls.
     if (event.key === 'Tab') {
-      if (!gameTakesTab() || event.target !== canvas) return;
+      if (!gameTakesTab() || event.target !== canvas) return false;
       notice('keys', 'With the aids, Tab and Shift+Tab go through the clues; F2 goes to the page\'s buttons and back.');
     }
-    if (event.target instanceof Element && event.target !== typing && event.target.closest('button, input, select, a'))
-      return;
+    const target = event.target;
+    if (target !== canvas && target instanceof Element && target !== typing && target.closest('button, input, select, a'))
+      return false;
     event.preventDefault();
     push({ type: 'key', code: event.code, key: event.key, shift: event.shiftKey, repeat: event.repeat,
            locks: lockBits(event) });
-  });
+    return true;
+  }
+  // After the controls' own keys (they keep theirs from the game).
+  window.addEventListener('keydown', gameKey);
 
   // F2 goes from the game to the page's first control, and from anywhere
   // else back to the game: the way out when Tab is the game's. Taken before
-  // the controls' own keys.
+  // the controls' own keys. A key on the game's canvas, where nothing else
+  // listens, is taken here at once: one call of the page's script a key.
   window.addEventListener('keydown', (event) => {
-    if (event.key !== 'F2' || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key !== 'F2' || event.ctrlKey || event.altKey || event.metaKey) {
+      if (event.target === canvas && gameKey(event)) event.stopPropagation();
+      return;
+    }
     event.preventDefault();
     event.stopPropagation();
     const here = document.activeElement;
@@ -304,6 +318,9 @@ var kwirlPage = (function () {
 
   // --- Where the canvases stand: in device pixels, as the game placed them ---
   const views = [];
+  let viewsChanged = true;
+  // The picture's image over the module's memory (see drawFrame).
+  let image = null;
   function placeViews() {
     const ratio = window.devicePixelRatio || 1;
     views.forEach((v, i) => {
@@ -365,6 +382,7 @@ var kwirlPage = (function () {
 
     showViews(count) {
       views.length = count;
+      viewsChanged = true;
       canvases.forEach((view, i) => { view.hidden = i >= count; });
     },
 
@@ -372,32 +390,47 @@ var kwirlPage = (function () {
       const view = canvases[index];
       view.width = cropWidth * scale;
       view.height = cropHeight * scale;
+      // (Sizing a canvas sets its context's state back.)
+      contexts[index].imageSmoothingEnabled = false;
       views[index] = { cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height };
+      viewsChanged = true;
       placeViews();
       status.placedAt = performance.now();
     },
 
-    // Rows top to bottom of the picture changed: only they are put and copied.
-    drawFrame(rgba, width, height, top, bottom) {
+    // Rows top to bottom of the width x height RGBA picture at `pointer` in
+    // the module's memory changed: only they are put and copied. The image
+    // over that memory is made again only when the memory grew or the
+    // picture moved; the status's views only when they changed.
+    drawFrame(memory, pointer, width, height, top, bottom) {
       if (picture.width !== width || picture.height !== height) {
         picture.width = width;
         picture.height = height;
         top = 0;
         bottom = height;
+        viewsChanged = true;
       }
-      pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0, 0, top, width, bottom - top);
-      views.forEach((v, i) => {
+      if (!image || image.memory !== memory || image.pointer !== pointer || image.data.width !== width ||
+          image.data.height !== height) {
+        image = { memory, pointer, data: new ImageData(new Uint8ClampedArray(memory, pointer, width * height * 4),
+                                                       width, height) };
+      }
+      pictureContext.putImageData(image.data, 0, 0, 0, top, width, bottom - top);
+      for (let i = 0; i < views.length; ++i) {
+        const v = views[i];
         const from = Math.max(top, v.cropY);
         const to = Math.min(bottom, v.cropY + v.cropHeight);
-        if (from >= to) return;
-        contexts[i].imageSmoothingEnabled = false;
+        if (from >= to) continue;
         contexts[i].drawImage(picture, v.cropX, from, v.cropWidth, to - from, 0, (from - v.cropY) * v.scale,
                               v.cropWidth * v.scale, (to - from) * v.scale);
-      });
-      status.screen = { width, height, scale: views[0].scale };
+      }
       status.band = { top, bottom };
-      status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
-                                            height: v.cropHeight, scale: v.scale }));
+      if (viewsChanged) {
+        viewsChanged = false;
+        status.screen = { width, height, scale: views[0].scale };
+        status.views = views.map((v, i) => ({ id: canvases[i].id, x: v.cropX, y: v.cropY, width: v.cropWidth,
+                                              height: v.cropHeight, scale: v.scale }));
+      }
       const now = performance.now();
       if (status.frames === 0) status.firstFrameAt = now;
       // The title may be shown before the tab lock and the storage are ready; the game plays once they are.

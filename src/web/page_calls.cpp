@@ -42,9 +42,8 @@ EM_JS(void, pagePlaceView,
       (int view, int cropX, int cropY, int cropWidth, int cropHeight, int scale, int x, int y, int width, int height),
       { kwirlPage.placeView(view, cropX, cropY, cropWidth, cropHeight, scale, x, y, width, height); });
 
-EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int top, int bottom), {
-    kwirlPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height, top, bottom);
-});
+EM_JS(void, pageDrawFrame, (const std::uint8_t* rgba, int width, int height, int top, int bottom),
+      { kwirlPage.drawFrame(HEAPU8.buffer, rgba, width, height, top, bottom); });
 
 EM_JS(void, pageSay, (const char* texts), { kwirlPage.say(UTF8ToString(texts)); });
 EM_JS(void, pageNameScreen, (const char* name, int asking), { kwirlPage.nameScreen(UTF8ToString(name), asking); });

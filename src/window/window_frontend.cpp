@@ -39,7 +39,6 @@ void WindowKeySource::endRun(Game& game, int status) {
 void WindowKeySource::tell(const std::string& line) {
     Frontend::tell(line);
     present();
-    settleSession();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "kwirl", line.c_str(), window_.handle());
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }

@@ -216,7 +216,6 @@ TEST_P(SessionPendingTest, EachEndWritesOrDropsThePendingKey) {
     keeper->settle();
     ASSERT_EQ(readFile(dir / "kwirl6.session"), before);
     keeper->keep(after);
-    keeper->keep(after);  // the same again: one write
     EXPECT_EQ(readFile(dir / "kwirl6.session"), before);
 
     GetParam().end(keeper);
@@ -249,6 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
                        k.reset();
                    },
                    "none", 0},
+        // The same bytes again: one write.
+        PendingEnd{"KeptTwiceThenSettled",
+                   [](std::optional<CountingSessionFile>& k) {
+                       k->keep(progressBytes("ABC" + std::string(122, empty), 3));
+                       k->settle();
+                       k->settle();
+                   },
+                   "after", 2},
         // A key that brings the letters back to what the file holds leaves nothing to write.
         PendingEnd{"KeptBackThenSettled",
                    [](std::optional<CountingSessionFile>& k) {
