@@ -5,7 +5,9 @@
 //                        program with the page's settings, packed the same
 //                        way, that paints one picture), at normal speed and
 //                        with the CPU slowed 4x (goal: at most 1.15x the
-//                        floor at both)
+//                        floor at both); and the frame that paints the
+//                        program's own first picture (the title the page's
+//                        shell paints first is no part of the program)
 //   idle main thread     main-thread busy time over 10 s while the key loop
 //                        polls with no key, and at the title's waiting read
 //                        (goal: under 1 %)
@@ -48,11 +50,13 @@ async function recordKeyFrames(page) {
     window.kwirlLatency = [];
     if (window.kwirlLatencyWatched) return;
     window.kwirlLatencyWatched = true;
+    // The first frame drawn after the key's time stamp: the page may draw
+    // it before this listener runs (the game takes a key on its canvas in
+    // the page's first listener).
     window.addEventListener('keydown', (event) => {
-      const framesBefore = window.kwirl.frames;
       const pressed = event.timeStamp;
       const watch = () => {
-        if (window.kwirl.frames === framesBefore) {
+        if (window.kwirl.lastFrameAt === null || window.kwirl.lastFrameAt < pressed) {
           requestAnimationFrame(watch);
           return;
         }
@@ -88,22 +92,28 @@ try {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
       await page.evaluateOnNewDocument(() => {
         window.firstPaintedAt = null;
-        const painted = () => {
-          if (window.firstPaintAsked) return;
-          window.firstPaintAsked = true;
-          requestAnimationFrame(() => { window.firstPaintedAt = performance.now(); });
-        };
+        window.programPaintedAt = null;
+        let asked = false;
+        let programAsked = false;
         for (const name of ['putImageData', 'drawImage']) {
           const draw = CanvasRenderingContext2D.prototype[name];
           CanvasRenderingContext2D.prototype[name] = function drawn(...args) {
-            if (this.canvas.isConnected) painted();
+            if (this.canvas.isConnected) {
+              if (!asked) requestAnimationFrame(() => { window.firstPaintedAt = performance.now(); });
+              asked = true;
+              // The title the page's shell paints before the program runs
+              // (shell.html) is not the program's.
+              const shell = window.kwirlTitle && !window.kwirlTitle.drawn;
+              if (!shell && !programAsked) requestAnimationFrame(() => { window.programPaintedAt = performance.now(); });
+              programAsked = programAsked || !shell;
+            }
             return draw.apply(this, args);
           };
         }
       });
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.firstPaintedAt !== null, { polling: 5 });
-      return await page.evaluate(() => window.firstPaintedAt);
+      await page.waitForFunction(() => window.programPaintedAt !== null, { polling: 5 });
+      return await page.evaluate(() => ({ title: window.firstPaintedAt, program: window.programPaintedAt }));
     } finally {
       await context.close();
     }
@@ -113,16 +123,23 @@ try {
     const game = [];
     const floor = [];
     const others = otherPages.map(() => []);
+    const program = [];
     for (let run = 0; run < loads; ++run) {
-      floor.push(await paintedAfterNavigation(floorUrl, slowdown));
-      game.push(await paintedAfterNavigation(pageUrl, slowdown));
+      floor.push((await paintedAfterNavigation(floorUrl, slowdown)).program);
+      const painted = await paintedAfterNavigation(pageUrl, slowdown);
+      game.push(painted.title);
+      program.push(painted.program);
       for (const [i, other] of otherPages.entries())
-        others[i].push(await paintedAfterNavigation(pathToFileURL(other).href, slowdown));
+        others[i].push((await paintedAfterNavigation(pathToFileURL(other).href, slowdown)).title);
     }
     const speed = slowdown === 1 ? 'normal speed' : `CPU slowed ${slowdown}x`;
     console.log(`first painted frame, ${speed}: title median ${fixed(median(game))} ms ` +
       `(min ${fixed(Math.min(...game))}, max ${fixed(Math.max(...game))}), floor page median ${fixed(median(floor))} ms, ` +
       `ratio ${fixed(median(game) / median(floor), 2)} (${loads} loads each)`);
+    // The program's own first frame (the same as the title's without the
+    // shell's picture), beside the toolchain's.
+    console.log(`  the program's first painted frame: median ${fixed(median(program))} ms, ` +
+      `ratio ${fixed(median(program) / median(floor), 2)}`);
     for (const [i, other] of otherPages.entries()) {
       console.log(`  ${other} (${statSync(other).size} bytes): median ${fixed(median(others[i]))} ms, ` +
         `ratio ${fixed(median(others[i]) / median(floor), 2)}`);

@@ -11,12 +11,11 @@ var kwirlOpen = (function () {
   'use strict';
   const status = { delivered: 0 };
   window.kwirlOpening = status;
-  const bar = document.createElement('div');
-  bar.id = 'open-bar';
-  // A row of its own under the picture, 28 pixels high.
-  bar.style.cssText = 'flex: none; box-sizing: border-box; height: 28px; display: flex; align-items: center; ' +
-    'justify-content: center;';
+  // A row of its own under the picture, 28 pixels high (the page's shell has it).
+  const bar = document.getElementById('open-bar');
   // A button of the bar, after the first one 8 pixels from the one before.
+  // The bar's buttons show once the title has been painted (the bar keeps
+  // its height meanwhile, so the picture's place does not change).
   function barButton(id, text) {
     const made = document.createElement('button');
     made.type = 'button';
@@ -24,6 +23,8 @@ var kwirlOpen = (function () {
     made.textContent = text;
     made.style.cssText = 'font: 14px monospace; color: #ff5; background: #555; border: 1px solid #aaa; ' +
       'border-radius: 4px; padding: 1px 10px;' + (bar.childElementCount > 0 ? ' margin-left: 8px;' : '');
+    made.hidden = true;
+    kwirlPage.afterFirstPaint(() => { made.hidden = false; });
     bar.append(made);
     return made;
   }
@@ -38,8 +39,6 @@ var kwirlOpen = (function () {
   aids.setAttribute('aria-pressed', 'false');
   aids.title = 'The solver\'s aids (F3): the cursor moves on, check, reveal, pencil, a clock';
   bar.append(chooser);
-  const stage = document.getElementById('stage');
-  stage.after(bar);
 
   // Keys go back to the game once the chooser is done with.
   const backToGame = () => document.getElementById('screen').focus({ preventScroll: true });

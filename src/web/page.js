@@ -110,6 +110,23 @@ var kwirlPage = (function () {
   function fail(text) {
     status.state = 'failed';
     notice('failed', text);
+    painted();
+  }
+
+  // --- What waits until the first picture is painted ---
+  // The page's controls show their names once the title's first frame is on
+  // the screen (or the page failed): the first layout of text (the fonts
+  // found and shaped) costs that frame a few milliseconds otherwise.
+  const afterPaint = [];
+  let paintedYet = false;
+  function painted() {
+    if (paintedYet) return;
+    paintedYet = true;
+    for (const run of afterPaint.splice(0)) run();
+  }
+  function afterFirstPaint(run) {
+    if (paintedYet) run();
+    else afterPaint.push(run);
   }
 
   // --- Keys ---
@@ -332,11 +349,18 @@ var kwirlPage = (function () {
     });
   }
 
+  // The keys pressed while the title stood before this script ran (shell.html).
+  if (window.kwirlTitle) {
+    window.kwirlTitle.stop();
+    for (const event of window.kwirlTitle.keys) gameKey(event);
+  }
+
   // --- What the game calls ---
   return {
     notice,
     fail,
     keysShown,
+    afterFirstPaint,
     stageSize: currentStage,
     begin() { begun = true; },
     // Queues an event from another part of the page (open.js).
@@ -432,7 +456,11 @@ var kwirlPage = (function () {
                                               height: v.cropHeight, scale: v.scale }));
       }
       const now = performance.now();
-      if (status.frames === 0) status.firstFrameAt = now;
+      if (status.frames === 0) {
+        status.firstFrameAt = now;
+        // The animation frame that paints it, then a task after that frame.
+        requestAnimationFrame(() => setTimeout(painted));
+      }
       // The title may be shown before the tab lock and the storage are ready; the game plays once they are.
       if (begun && status.state === 'loading') status.state = 'playing';
       status.frames += 1;

@@ -25,6 +25,11 @@ if(NOT KWIRL_HOST_ICON OR NOT EXISTS "${KWIRL_HOST_ICON}")
   message(FATAL_ERROR "KWIRL_HOST_ICON must name the icon the host's build drew (build the release preset first: make web does)")
 endif()
 get_filename_component(KWIRL_HOST_ICON "${KWIRL_HOST_ICON}" ABSOLUTE)
+set(KWIRL_HOST_KWIRL "" CACHE FILEPATH "The game built for the host, whose headless runner draws the title the page paints first")
+if(NOT KWIRL_HOST_KWIRL OR NOT EXISTS "${KWIRL_HOST_KWIRL}")
+  message(FATAL_ERROR "KWIRL_HOST_KWIRL must name the host's kwirl (build the release preset first: make web does)")
+endif()
+get_filename_component(KWIRL_HOST_KWIRL "${KWIRL_HOST_KWIRL}" ABSOLUTE)
 
 set(KWIRL_FONT_SOURCE "${CMAKE_CURRENT_BINARY_DIR}/generated/font_data.cpp")
 add_custom_command(
@@ -40,6 +45,9 @@ add_compile_options(-fexceptions)
 # containers' element access, so that a frame's 300,000 pixels become as many
 # calls: small functions are inlined all the same.
 add_compile_options(-sINLINING_LIMIT=0)
+# The screen's buffers are cleared and copied by the WebAssembly's own
+# memory.fill and memory.copy rather than by the C library's loops.
+add_compile_options(-mbulk-memory)
 
 file(GLOB KWIRL_CORE_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/render/*.cpp src/play/*.cpp src/save/*.cpp src/flow/*.cpp)
@@ -51,7 +59,11 @@ add_library(kwirl_core STATIC ${KWIRL_CORE_SOURCES} "${KWIRL_FONT_SOURCE}")
 # the platform and caught by the game's run (flow/), and no drawing code
 # stands between: the drawing is built without exceptions.
 file(GLOB KWIRL_DRAWING_SOURCES CONFIGURE_DEPENDS src/render/*.cpp src/play/*.cpp)
+# The same holds for what a key runs before its frame is drawn besides the
+# game's flow: the page's key mapping and the narration's texts (a dozen
+# trampolines a key), which read the game and throw nothing of the game's.
 set_source_files_properties(${KWIRL_DRAWING_SOURCES} src/platform/screen.cpp src/platform/frame.cpp
+                            src/frontend/host_keys.cpp src/frontend/narration.cpp
                             PROPERTIES COMPILE_OPTIONS -fignore-exceptions)
 target_include_directories(kwirl_core PUBLIC src)
 
@@ -90,7 +102,10 @@ set_target_properties(kwirl_web PROPERTIES
 # The toolchain's settings of the page, which the floor of its start-up
 # (below) is built with too.
 set(KWIRL_WEB_LINK_SETTINGS
-  -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -fexceptions -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # The smaller allocator and the size optimizer's strongest passes at link
+  # time: 4.8 KB less page, which the title's picture (shell.html) takes.
+  -sMALLOC=emmalloc -Oz
   -sMODULARIZE=1 -sEXPORT_NAME=createKwirl -sENVIRONMENT=web
   # The game's heap peaks near 1 MB: a small memory to start with, grown if need be.
   -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sINITIAL_MEMORY=4MB)
@@ -111,6 +126,20 @@ target_link_options(kwirl_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_kwirl_key,_kwirl_typed,_kwirl_aids,_kwirl_focus,_kwirl_click,_kwirl_resize,_kwirl_open,_kwirl_shelf,_kwirl_choose,_kwirl_remove,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
 
+# The title the page paints before its program runs: the headless runner's
+# picture of issue 6's title (no key), made in a folder of its own.
+set(KWIRL_TITLE_PICTURE "${CMAKE_CURRENT_BINARY_DIR}/title.png")
+set(KWIRL_TITLE_FOLDER "${CMAKE_CURRENT_BINARY_DIR}/title-folder")
+add_custom_command(
+  OUTPUT "${KWIRL_TITLE_PICTURE}"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${KWIRL_TITLE_FOLDER}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KWIRL_TITLE_FOLDER}"
+  COMMAND "${KWIRL_HOST_KWIRL}" --headless --keys "" --game-dir "${KWIRL_TITLE_FOLDER}" --shot "${KWIRL_TITLE_PICTURE}"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${KWIRL_TITLE_FOLDER}"
+  DEPENDS "${KWIRL_HOST_KWIRL}"
+  COMMENT "Drawing the title the page paints first"
+  VERBATIM)
+
 # One page holding everything, for file:// and any static server.
 find_program(KWIRL_NODE node REQUIRED)
 set(KWIRL_PAGE "${CMAKE_CURRENT_BINARY_DIR}/kwirl.html")
@@ -118,15 +147,17 @@ add_custom_command(
   OUTPUT "${KWIRL_PAGE}"
   COMMAND "${KWIRL_NODE}" "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html"
           "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.js" "${CMAKE_CURRENT_BINARY_DIR}/kwirl-module.wasm"
-          "${KWIRL_HOST_ICON}" "${KWIRL_PAGE}"
-  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html" "${KWIRL_HOST_ICON}"
+          "${KWIRL_HOST_ICON}" "${KWIRL_PAGE}" "${KWIRL_TITLE_PICTURE}"
+  DEPENDS kwirl_web "${KWIRL_WEB_DIR}/make_page.mjs" "${KWIRL_WEB_DIR}/shell.html" "${KWIRL_WEB_DIR}/title.html"
+          "${KWIRL_HOST_ICON}" "${KWIRL_TITLE_PICTURE}"
   COMMENT "Making the page kwirl.html"
   VERBATIM)
 add_custom_target(kwirl_page ALL DEPENDS "${KWIRL_PAGE}")
 
 # The floor of the page's start for the benchmark (bench/web/): a program
 # that only puts one picture into the canvas, with the page's compile and
-# link settings, packed into a page of the same shell the same way.
+# link settings, packed into a page of the same shell the same way (without
+# the title picture, which is no part of the toolchain's start).
 add_executable(kwirl_floor "${CMAKE_CURRENT_SOURCE_DIR}/bench/web/floor.cpp")
 set_target_properties(kwirl_floor PROPERTIES
   OUTPUT_NAME kwirl-floor-module
