@@ -355,6 +355,23 @@ var kwirlPage = (function () {
     for (const event of window.kwirlTitle.keys) gameKey(event);
   }
 
+  // A key into the game: its two strings on the module's stack, as ccall
+  // would put them, without ccall's general way (a key's few microseconds).
+  function keyIn(event) {
+    const top = stackSave();
+    try {
+      const text = (string) => {
+        const size = lengthBytesUTF8(string) + 1;
+        const at = stackAlloc(size);
+        stringToUTF8(string, at, size);
+        return at;
+      };
+      Module._kwirl_key(text(event.code), text(event.key), event.shift ? 1 : 0, event.repeat ? 1 : 0, event.locks);
+    } finally {
+      stackRestore(top);
+    }
+  }
+
   // --- What the game calls ---
   return {
     notice,
@@ -371,8 +388,7 @@ var kwirlPage = (function () {
         const event = queue.shift();
         switch (event.type) {
         case 'key':
-          Module.ccall('kwirl_key', null, ['string', 'string', 'number', 'number', 'number'],
-                       [event.code, event.key, event.shift ? 1 : 0, event.repeat ? 1 : 0, event.locks]);
+          keyIn(event);
           break;
         case 'typed': Module.ccall('kwirl_typed', null, ['string'], [event.text]); break;
         case 'click': Module._kwirl_click(event.x, event.y, event.locks); break;
@@ -392,14 +408,17 @@ var kwirlPage = (function () {
       if (queue.length > 0) return Promise.resolve();
       status.waiting = true;
       return new Promise((resolve) => {
-        let timer = 0;
+        let over = false;
+        // A key leaves the poll's timer to run out (clearing it costs the key
+        // some microseconds); it does nothing then.
         const done = () => {
-          clearTimeout(timer);
+          if (over) return;
+          over = true;
           wake = null;
           status.waiting = false;
           resolve();
         };
-        if (timeoutMs >= 0) timer = setTimeout(done, timeoutMs);
+        if (timeoutMs >= 0) setTimeout(done, timeoutMs);
         wake = done;
       });
     },

@@ -344,6 +344,15 @@ TEST(CrosswordReader, RefusesAGridWithoutAnEntryInOneDirection) {
     EXPECT_EQ(openCrosswordBytes(ipuz, "row.ipuz").refusal, "\"row.ipuz\": the grid has no Across or no Down entry");
 }
 
+TEST(CrosswordReader, RefusesAnIpuzWhoseCluesAreNoObjectOfLists) {
+    const std::string grid = R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
+        "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]])";
+    for (const char* clues : {"", R"(, "clues": null)", R"(, "clues": [[1, "Top"]])", R"(, "clues": "Top")"})
+        EXPECT_EQ(openCrosswordBytes(grid + clues + "}", "bare.ipuz").refusal,
+                  "\"bare.ipuz\": it has no clue for 1 Across")
+            << clues;
+}
+
 TEST(CrosswordReader, ReadsIpuzCluesWrittenAsBareTextsInGridOrder) {
     const std::string ipuz = R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 2, "height": 2},
         "puzzle": [[1, 2], [3, 0]], "solution": [["A", "B"], ["C", "D"]],

@@ -309,6 +309,8 @@ TEST(PublishedCrossword, TakesSignsAndEmojiAsTheCharactersTheyShow) {
         {"del\x7F~", "del ~"},                                                         // the last ASCII codes
         {"a\u200Dbc d", "ac d"},                               // a letter joined to the one before
         {"\U0001F1EB x\U0001F1F7", "\U0001F1EB x\U0001F1F7"},  // lone regional letters with text between
+        {"a\xE0\x80\xAF", "a\uFFFD\uFFFD\uFFFD"},              // an overlong slash: each byte replaced
+        {"\xED\xA0\x80z", "\uFFFD\uFFFD\uFFFDz"},              // half a UTF-16 pair written as UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(readerText(c.text), c.taken) << c.text;
     // In a file: the title and a clue.
