@@ -26,7 +26,6 @@ std::string SessionFile::restoreFrom(std::string_view progressFile) {
     // What is pending goes under the name it was kept for; the names of an end from outside are made now.
     settle();
     path_ = directory_ + "/" + sessionFile;
-    folder_ = directory_;
     outsideTemporary_ = directory_ + "/." + sessionFile + ".signal";
     if (std::FILE* in = std::fopen(path_.c_str(), "rb")) {
         std::array<char, 8192> buffer{};
@@ -63,10 +62,6 @@ SessionFile::~SessionFile() {
 
 void SessionFile::keep(std::string_view progress) {
     if (path_.empty()) return;
-    if (writes_ == Writes::atOnce) {
-        if (kept_ != progress && write(progress)) changed();
-        return;
-    }
     const int shown = published_.load();
     if (shown < 0 ? kept_ == progress : pending_[static_cast<std::size_t>(shown)] == progress) return;
     if (kept_ == progress) {
@@ -91,8 +86,8 @@ void SessionFile::settle() {
 bool SessionFile::write(std::string_view progress) {
     // Mended (behaviour 109): the session goes to a temporary file beside it, flushed and renamed over it once whole.
     const std::size_t slash = path_.rfind('/');
-    const std::string folder = path_.substr(0, slash);
-    std::string temporary = folder + "/" + FileService::temporaryTemplate(std::string_view(path_).substr(slash + 1));
+    std::string temporary =
+        directory_ + "/" + FileService::temporaryTemplate(std::string_view(path_).substr(slash + 1));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
     const mode_t mask = ::umask(0);
@@ -104,7 +99,7 @@ bool SessionFile::write(std::string_view progress) {
         return false;
     }
     // The new name reaches the disk with the folder (a folder that cannot be flushed keeps the session all the same).
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int directory = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         flush(directory);
         ::close(directory);
@@ -124,7 +119,7 @@ void SessionFile::settleFromOutside() const noexcept {
         bool whole = writeWhole(fd, progress) && ::fsync(fd) == 0;
         whole = ::close(fd) == 0 && whole;
         if (whole && ::rename(outsideTemporary_.c_str(), path_.c_str()) == 0) {
-            const int directory = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int directory = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (directory >= 0) {
                 ::fsync(directory);
                 ::close(directory);

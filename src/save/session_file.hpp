@@ -8,9 +8,8 @@
 // so that a session that ends without a quit (a closed tab, a terminal
 // closed, a logout, a shutdown) loses no letter.
 //
-// The window and the page leave each key's bytes pending until its frame is
-// shown (Writes::whenSettled): the frontend settles them before it waits for
-// the next event, so the disk's flushes (the page's file and its store in the
+// Each key's bytes are left pending until its frame is shown: the frontend
+// settles them before it waits for the next event, so the disk's flushes (the page's file and its store in the
 // browser) are not between the key and its frame.
 // Whatever ends the program writes them first: the destructor, and an end
 // from outside (a signal, the display lost) through settleFromOutside.
@@ -26,13 +25,8 @@ namespace kwirl {
 
 class SessionFile : public SessionKeeper {
 public:
-    // When keep's bytes reach the file: at once, or once the frontend
-    // settles them after the frame's present.
-    enum class Writes { atOnce, whenSettled };
-
     // directory: the game's folder; cells: the white cells of the issue played.
-    SessionFile(std::string directory, int cells, Writes writes = Writes::atOnce)
-        : directory_(std::move(directory)), cells_(cells), writes_(writes) {}
+    SessionFile(std::string directory, int cells) : directory_(std::move(directory)), cells_(cells) {}
     // Writes what is pending: a run that ends without the quit keeps its game.
     ~SessionFile() override;
     SessionFile(const SessionFile&) = delete;
@@ -71,10 +65,8 @@ private:
 
     std::string directory_;
     int cells_;
-    Writes writes_;
     std::string path_;
-    // Prepared with path_ for settleFromOutside: the folder, and the temporary file's name.
-    std::string folder_;
+    // Prepared with path_ for settleFromOutside: its temporary file's name.
     std::string outsideTemporary_;
     std::optional<std::string> kept_;  // what the session file holds
     // The bytes not yet written, in two buffers: keep fills the one not

@@ -181,7 +181,7 @@ int main() {
         pageAidsShown(game.aidsOn);
         platform.keepAidsChoice = [](bool on) { web::keepAidsChoice(on); };
         platform.milliseconds = [] { return static_cast<std::int64_t>(emscripten_get_now()); };
-        web::WebSessionKeeper session(gameDirectory, game.tables().cellCount, SessionFile::Writes::whenSettled);
+        web::WebSessionKeeper session(gameDirectory, game.tables().cellCount);
         platform.keepSessionWith(session);
         web::WebFrontend frontend(game);
         if (stageSize.width > 0)

@@ -11,7 +11,7 @@ namespace kwirl::web {
 // cursor cell, so that a tab closed, reloaded or lost with its browser loses
 // nothing; the next start restores it in place of the progress file. The
 // quit removes it, stored with the save. A key's session is written once
-// its frame is drawn (Writes::whenSettled, in the same turn of the page), so
+// its frame is drawn (settled by the frontend, in the same turn of the page), so
 // that the file and its store never stand between a key and its picture.
 class WebSessionKeeper : public SessionFile {
 public:

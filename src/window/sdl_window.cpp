@@ -119,7 +119,7 @@ int runWindow(const WindowOptions& options) {
     Platform platform(directory, lock->folder());
     Game game(platform, options.issue != nullptr ? *options.issue : builtInIssue());
     // Added (behaviour 105): the game in play is kept after each key, as the page keeps it, once its frame is shown.
-    SessionFile session(directory.string(), game.tables().cellCount, SessionFile::Writes::whenSettled);
+    SessionFile session(directory.string(), game.tables().cellCount);
     platform.keepSessionWith(session);
     heldLock = &*lock;
     heldSession = &session;

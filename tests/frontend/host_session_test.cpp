@@ -108,7 +108,7 @@ HostRun runInHost(const std::filesystem::path& dir, std::vector<Press> keys, boo
     Platform platform(dir);
     Game game(platform);
     {
-        SessionFile session(dir.string(), game.tables().cellCount, SessionFile::Writes::whenSettled);
+        SessionFile session(dir.string(), game.tables().cellCount);
         platform.keepSessionWith(session);
         ScriptedHost host(dir / "kwirl6.session", platform.screen, std::move(keys));
         host.goneAfterScript = goneAfterScript;

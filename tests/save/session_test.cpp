@@ -151,7 +151,9 @@ TEST(SessionFileTest, KeepsBesideTheProgressFileAndRestoresInItsPlace) {
         // No session yet: the progress file is what the start reads.
         EXPECT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
         keeper.keep(game);
+        keeper.settle();
         keeper.keep(game);  // the same again writes nothing
+        keeper.settle();
         EXPECT_EQ(keeper.changes, 1);
         EXPECT_EQ(readFile(dir / "kwirl6.session"), game);
     }
@@ -245,7 +247,7 @@ TEST_P(SessionPendingTest, EachEndWritesOrDropsThePendingKey) {
     const std::string before = progressBytes("AB" + std::string(123, empty), 2);
     const std::string after = progressBytes("ABC" + std::string(122, empty), 3);
     std::optional<CountingSessionFile> keeper;
-    keeper.emplace(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+    keeper.emplace(dir.path().string(), 125);
     ASSERT_EQ(keeper->restoreFrom("kwirl6.sav"), "kwirl6.sav");
     keeper->keep(before);
     EXPECT_FALSE(std::filesystem::exists(dir / "kwirl6.session"));  // pending, not written
@@ -332,7 +334,7 @@ TEST(SessionSignalTest, TheHandlerWritesThePendingKeyWhole) {
         TempDir dir;
         const std::string before = progressBytes("AB" + std::string(123, empty), 2);
         const std::string after = progressBytes("ABC" + std::string(122, empty), 3);
-        SignalledAtFlush keeper(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+        SignalledAtFlush keeper(dir.path().string(), 125);
         ASSERT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
         keeper.keep(before);
         keeper.settle();
@@ -386,7 +388,7 @@ TEST(SessionFileTest, AFolderThatTakesNoFileKeepsNothingAndFailsNothing) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     {
-        CountingSessionFile keeper(dir.path().string(), 125, SessionFile::Writes::whenSettled);
+        CountingSessionFile keeper(dir.path().string(), 125);
         EXPECT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
         keeper.keep(progressBytes("A" + std::string(124, empty), 1));
         keeper.settle();
@@ -418,6 +420,7 @@ TEST_P(SessionWriteTest, LeavesTheSessionKeptBeforeWhole) {
     CountingSessionFile keeper(dir.path().string(), 125);
     ASSERT_EQ(keeper.restoreFrom("kwirl6.sav"), "kwirl6.sav");
     keeper.keep(before);
+    keeper.settle();
     ASSERT_EQ(readFile(dir / "kwirl6.session"), before);
 
     const pid_t child = ::fork();
@@ -429,6 +432,7 @@ TEST_P(SessionWriteTest, LeavesTheSessionKeptBeforeWhole) {
         ::signal(SIGXFSZ, GetParam().killed ? SIG_DFL : SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &tenBytes) != 0) ::_exit(3);
         keeper.keep(after);
+        keeper.settle();
         ::_exit(keeper.changes == 1 ? 0 : 2);
     }
     int status = 0;
