@@ -443,9 +443,7 @@ TEST_P(SessionWriteTest, LeavesTheSessionKeptBeforeWhole) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;  // nothing counted as kept
     }
     EXPECT_EQ(readFile(dir / "kwirl6.session"), before);
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.insert(entry.path().filename().string());
+    const std::set<std::string> names = namesIn(dir.path());
     // The killed write's ten bytes: in ".kwirl6.session." and six letters or digits.
     std::vector<std::string> left;
     for (const std::string& name : names)
@@ -463,10 +461,7 @@ TEST_P(SessionWriteTest, LeavesTheSessionKeptBeforeWhole) {
     std::string whyNot;
     const std::optional<FolderLock> lock = FolderLock::take(dir.path(), whyNot);
     ASSERT_TRUE(lock) << whyNot;
-    names.clear();
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"kwirl6.session", "kwirl6.sav.lock"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"kwirl6.session", "kwirl6.sav.lock"}));
     CountingSessionFile next(dir.path().string(), 125);
     EXPECT_EQ(next.restoreFrom("kwirl6.sav"), "kwirl6.session");
     EXPECT_EQ(next.damages, 0);
