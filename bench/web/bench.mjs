@@ -29,7 +29,7 @@ import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { launchBrowser, openGame, pagePath, pageUrl, settle, typeScript } from '../../tests/web/lib.mjs';
-import { describeKeys, keyBesideFloor } from './key.mjs';
+import { keyBesideFloorOnItsOwnPage } from './key.mjs';
 
 const quick = process.argv.includes('--quick');
 // --start: the page's size and its start only; --also=PAGE (any number):
@@ -196,18 +196,7 @@ try {
   // Key beside its floor (bench/web/key.mjs), on a page of its own: no
   // listener of the measurement above stands in its keys' way.
   await context.close();
-  {
-    const keyContext = await browser.createBrowserContext();
-    try {
-      const keyPage = await keyContext.newPage();
-      await keyPage.setViewport({ width: 1280, height: 960 });
-      await openGame(keyPage);
-      await typeScript(keyPage, ' ');
-      console.log(describeKeys(await keyBesideFloor(browser, keyPage, quick ? 40 : 120)));
-    } finally {
-      await keyContext.close();
-    }
-  }
+  console.log(await keyBesideFloorOnItsOwnPage(browser, quick ? 40 : 120));
 
   // Keys with much kept: the time of 40 keys that change a letter, each
   // until its store is done, in a page that keeps six files of 1 MiB (as if

@@ -149,6 +149,21 @@ export function describeKeys(figures) {
   ].join('\n');
 }
 
+// One round on a page of its own (no other listener stands in its keys'
+// way), past the title: the figures as describeKeys prints them.
+export async function keyBesideFloorOnItsOwnPage(browser, keys) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 960 });
+    await openGame(page);
+    await typeScript(page, ' ');
+    return describeKeys(await keyBesideFloor(browser, page, keys));
+  } finally {
+    await context.close();
+  }
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const option = (name, fallback) => {
     const arg = process.argv.find((a) => a.startsWith(`--${name}=`));
@@ -158,18 +173,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const rounds = option('rounds', 1);
   const browser = await launchBrowser();
   try {
-    for (let round = 0; round < rounds; ++round) {
-      const context = await browser.createBrowserContext();
-      try {
-        const page = await context.newPage();
-        await page.setViewport({ width: 1280, height: 960 });
-        await openGame(page);
-        await typeScript(page, ' ');
-        console.log(describeKeys(await keyBesideFloor(browser, page, keys)));
-      } finally {
-        await context.close();
-      }
-    }
+    for (let round = 0; round < rounds; ++round) console.log(await keyBesideFloorOnItsOwnPage(browser, keys));
   } finally {
     await browser.close();
   }
