@@ -32,18 +32,28 @@ fail() {
     exit 1
 }
 
+# The first free display counting down from 139. It is ours once our
+# server's framebuffer file stands: a run beside this one may have taken the
+# same number a moment before, and its server then answers on it while ours
+# gives up.
 n=139
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n - 1)); done
-Xvfb ":$n" -screen 0 1920x1200x24 -fbdir "$scratch" -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
+tries=0
+while :; do
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n - 1)); done
+    Xvfb ":$n" -screen 0 1920x1200x24 -fbdir "$scratch" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    until [ -e "$scratch/Xvfb_screen0" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "Xvfb did not start"
+        sleep 0.1
+    done
+    kill -0 "$xvfb_pid" 2>/dev/null && [ -e "$scratch/Xvfb_screen0" ] && break
+    n=$((n - 1))
+    [ $n -gt 0 ] || fail "Xvfb did not start on any display"
+done
 DISPLAY=":$n"
 export DISPLAY
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || fail "Xvfb did not start"
-    sleep 0.1
-done
 
 # The headless runner's name of an xdotool key.
 headless_key() {

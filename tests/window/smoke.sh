@@ -62,12 +62,16 @@ start_display() {
     n=99
     while [ $n -lt 140 ]; do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            # The display is ours once our server's framebuffer file stands: a
+            # run beside this one may have taken the same number a moment
+            # before, and its server then answers on it while ours gives up.
+            rm -f "$scratch/Xvfb_screen0"
             Xvfb ":$n" -screen 0 "${1:-1600x1200}x24" -fbdir "$scratch" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
             xvfb_pid=$!
             tries=0
             while [ $tries -lt 50 ]; do
                 kill -0 "$xvfb_pid" 2>/dev/null || break
-                if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                if [ -e "$scratch/Xvfb_screen0" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                     DISPLAY=":$n"
                     export DISPLAY
                     return 0
